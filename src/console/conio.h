@@ -1,0 +1,57 @@
+// Text console in the style of the DOS conio library, kept as an in-memory
+// screen of cells. Coordinates are 1-based; cursor positions are relative to
+// the active text window, rectangle operations use screen coordinates.
+// Nothing reaches the terminal until getch() waits for a key: then the
+// driver is handed the whole model and shows what changed.
+#pragma once
+
+#include <memory>
+
+#include "driver.h"
+
+namespace conio {
+
+struct text_info {
+    int winleft, wintop, winright, winbottom;  // active window, screen coordinates
+    int attribute, normattr, currmode;
+    int screenheight, screenwidth;
+    int curx, cury;  // cursor, window coordinates
+};
+
+inline constexpr int _NOCURSOR = 0;
+inline constexpr int _NORMALCURSOR = 2;
+
+// 1: writing past the bottom-right of the window scrolls it; 0: it does not.
+extern int _wscroll;
+
+// Attaches a driver and resets the model to its size: whole-screen window,
+// blank cells in attribute 7, cursor at (1,1) and visible, _wscroll 1.
+void attach(std::unique_ptr<Driver> driver);
+// Drops the driver (a curses driver restores the terminal in its destructor).
+void detach();
+// The attached driver, or nullptr.
+Driver* driver();
+
+void textattr(int attr);
+void putch(int c);
+void cputs(const char* s);
+int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void gotoxy(int x, int y);
+int wherex();
+int wherey();
+void window(int left, int top, int right, int bottom);
+void clrscr();
+void clreol();
+int gettext(int left, int top, int right, int bottom, void* dest);
+int puttext(int left, int top, int right, int bottom, const void* src);
+int movetext(int left, int top, int right, int bottom, int destLeft, int destTop);
+void gettextinfo(text_info* ti);
+void _setcursortype(int type);
+// Presents the model, then waits for a key: its character code, or 0 and
+// the extended code on the next call.
+int getch();
+
+// The cell at screen column x, row y (1-based); for tests and drivers.
+Cell cellAt(int x, int y);
+
+}  // namespace conio

@@ -1,0 +1,53 @@
+// What the console model needs from a terminal: its size, a way to show the
+// model's cells, and key input. The curses driver talks to a real terminal;
+// the scripted driver serves tests.
+#pragma once
+
+#include <vector>
+
+#include "../types.h"
+
+namespace conio {
+
+// One screen cell: a code page 437 character and a DOS attribute
+// (background in the high nibble, foreground in the low nibble).
+struct Cell {
+    u8 ch = ' ';
+    u8 attr = 0x07;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Extended key codes as getKey reports them (256 + scan code).
+enum KeyCode : int {
+    kBackspace = 8,
+    kEnter = 13,
+    kEsc = 27,
+    kF1 = 315, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
+    kHome = 327, kUp = 328, kPgUp = 329,
+    kLeft = 331, kRight = 333,
+    kEnd = 335, kDown = 336, kPgDn = 337,
+    kInsert = 338, kDelete = 339,
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+
+    // Size of the terminal in cells, known before anything is shown.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    // Shows the model: `cells` holds width()*height() cells, row by row.
+    // The cursor position is 0-based in screen coordinates.
+    virtual void present(const std::vector<Cell>& cells, int cursorX, int cursorY,
+                         bool cursorVisible) = 0;
+
+    // Blocks until a key arrives. Returns a character code 1..255 (code
+    // page 437) or 256 + scan code for function and cursor keys; never 0.
+    virtual int readKey() = 0;
+
+    // Audible bell for byte 7.
+    virtual void beep() = 0;
+};
+
+}  // namespace conio

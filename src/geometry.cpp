@@ -1,0 +1,4 @@
+#include "geometry.h"
+
+int winCols = 80;
+int winRows = 23;

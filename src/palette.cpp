@@ -1,0 +1,21 @@
+#include "palette.h"
+
+#include <cstdio>
+#include <memory>
+
+u8 flag[3];
+u8 colors[12];
+
+bool readConfigBlock(const char* path) {
+    std::unique_ptr<FILE, int (*)(FILE*)> cfgFile(std::fopen(path, "rb"), std::fclose);
+    if (!cfgFile) return false;
+    u8 block[kConfigBlockSize];
+    if (std::fseek(cfgFile.get(), -static_cast<long>(kConfigBlockSize), SEEK_END) != 0 ||
+        std::fread(block, 1, sizeof block, cfgFile.get()) != sizeof block)
+        return false;
+    for (std::size_t i = 0; i < 3; ++i) flag[i] = block[i];
+    for (std::size_t i = 0; i < 12; ++i) colors[i] = block[3 + i];
+    return true;
+}
+
+void toggleFlag(u8& f) { f = f == 0 ? 1 : 0; }
