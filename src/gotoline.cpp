@@ -1,0 +1,45 @@
+#include "gotoline.h"
+
+#include <string>
+#include <utility>
+
+#include "console/conio.h"
+#include "field.h"
+#include "mouse.h"
+#include "palette.h"
+#include "win.h"
+
+namespace {
+
+constexpr int kWidth = 21;
+constexpr int kHeight = 5;
+
+}  // namespace
+
+int input() {
+    HideMouse();
+    conio::text_info textInfo;
+    conio::gettextinfo(&textInfo);
+    const int X = textInfo.screenwidth / 2 - 10;
+    const int Y = textInfo.screenheight / 2 - 2;
+
+    SavedCells saved = setWin(X, Y, kWidth, kHeight, 0, colors[10], " Goto ");
+    conio::gotoxy(6, 3);
+    conio::cputs("Line number:");
+    conio::gotoxy(8, 4);
+    conio::cputs("[");
+    conio::gotoxy(15, 4);
+    conio::cputs("]");
+
+    // Five digits at most, so the value always fits.
+    const std::string inputBuf = editField({.column = 9, .row = 4, .cells = 6, .maxLength = 5,
+                                            .firstCode = '0', .lastCode = '9',
+                                            .redrawOnExtended = false, .attr = colors[11]});
+
+    closeWin(std::move(saved), X, Y, kWidth, kHeight, textInfo);
+
+    if (inputBuf.empty()) return -1;
+    int value = 0;
+    for (char digit : inputBuf) value = value * 10 + (digit - '0');
+    return value;
+}
