@@ -1,0 +1,34 @@
+// The fixed vocabulary of tokenised ZX Spectrum BASIC: keyword texts and
+// types, control-code names, byte classes and the bytes that can start a
+// TR-DOS command behind "REM :".
+#pragma once
+
+#include "types.h"
+
+// One keyword as the listing shows it.
+struct Token {
+    // Listing text, spaces around the keyword included; at most 10 characters.
+    char name[11];
+    // 0: function/operator/qualifier (inside a statement),
+    // 1: statement keyword (only where a statement begins),
+    // 2: colour item, allowed in both places.
+    u8 type;
+};
+
+inline constexpr int noTokens = 91;
+// Keywords 165..255; the entry for code c is tokenTable[c - 165].
+extern const Token tokenTable[noTokens];
+
+// Position controls: "AT" (22), "TAB" (23); index code - 22.
+extern const char CtrlCharTable1[2][4];
+// Colour controls: "INK" (16) .. "OVER" (21); index code - 16.
+extern const char CtrlCharTable2[6][8];
+
+// Byte classes of a line's text:
+// 0 printable 32..127, 1 other (shown by code), 2 keyword 165..255,
+// 3 PRINT comma (6) / backspace (8), 4 colour control 16..21 + 1 byte,
+// 5 AT/TAB 22..23 + 2 bytes, 6 number marker 14 + 5 bytes.
+int getType(u8 b);
+
+// 1 if `byte` may start a TR-DOS command written as "REM :<command>", else 0.
+int isTRDOSCommand(u8 byte);
