@@ -1,0 +1,116 @@
+#include "startup.h"
+
+#include <cstring>
+#include <ostream>
+
+#include "commandloop.h"
+#include "console/conio.h"
+#include "credits.h"
+#include "decoder.h"
+#include "geometry.h"
+#include "hobeta.h"
+#include "mouse.h"
+#include "palette.h"
+#include "program.h"
+#include "view.h"
+
+using namespace conio;
+
+namespace {
+
+constexpr const char* kSelfExe = "/proc/self/exe";
+
+void writeBanner(std::ostream& out) {
+    out << "\nKelmot,  v0.6b\n" << kCreditLine1 << '\n' << kCreditLine2 << '\n' << '\n';
+    out << "Usage:\nKelmot <HoBeta file>\n" << '\n';
+}
+
+bool loadConfig(const char* argv0) {
+    std::string path = configPathFor(argv0);
+    if (readConfigBlock(path.c_str())) return true;
+    return path != kSelfExe && readConfigBlock(kSelfExe);
+}
+
+// Detaches the console on every way out of the viewer, exceptions included.
+struct ConsoleSession {
+    ~ConsoleSession() { detach(); }
+};
+
+}  // namespace
+
+std::string configPathFor(const char* argv0) {
+    if (argv0 != nullptr && std::strchr(argv0, '/') != nullptr) return argv0;
+    return kSelfExe;
+}
+
+int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, std::ostream& out,
+               std::ostream& err) {
+    if (argc < 2) {
+        writeBanner(out);
+        return kExitUsage;
+    }
+    LoadedFile loaded = loadHoBeta(argv[1]);
+    switch (loaded.status) {
+        case LoadStatus::CantOpen:
+            out << "Can't open file " << argv[1] << '\n';
+            return kExitFailure;
+        case LoadStatus::NotHoBeta:
+            out << argv[1] << " isn't HoBeta Basic file\n";
+            return kExitFailure;
+        case LoadStatus::NoMemory:
+            out << "Not enough memory\n";
+            return kExitFailure;
+        case LoadStatus::Ok:
+            break;
+    }
+    if (!loadConfig(argv[0])) {
+        out << "Can't open cfg file " << argv[0] << '\n';
+        return kExitFailure;
+    }
+
+    std::string why;
+    std::unique_ptr<Driver> drv = makeDriver(why);
+    if (!drv) {
+        err << why << '\n';
+        return kExitFailure;
+    }
+    attach(std::move(drv));
+    ConsoleSession session;
+    _setcursortype(_NOCURSOR);
+    _wscroll = 0;
+    text_info textInfo;
+    gettextinfo(&textInfo);
+    if (textInfo.screenwidth < 80 || textInfo.screenheight < 25) {
+        // Nothing has been shown yet, so the message goes to the normal
+        // screen, where it stays readable after the program has ended.
+        out << "Unsupported videomode\n";
+        return kExitFailure;
+    }
+    winCols = textInfo.screenwidth;
+    winRows = textInfo.screenheight - 2;
+
+    InitMouse();
+    --textInfo.screenwidth;
+    --textInfo.screenheight;
+    SetMouseSpace(0, 0, textInfo.screenwidth * 8, textInfo.screenheight * 8);
+
+    std::string text = makeTitle(loaded.header, basicSize, loaded.startLine);
+    std::strncpy(title, text.c_str(), sizeof title - 1);
+    showTitle();
+    showKeyBar();
+    decodeBasic();
+    show();
+    ShowMouse();
+
+    int status = kExitOk;
+    try {
+        commandLoop(static_cast<unsigned>(textInfo.screenheight));
+    } catch (const QuitRequest& q) {
+        status = q.exitStatus();
+    }
+    quitScreen();
+    fileBuf.clear();
+    fileBuf.shrink_to_fit();
+    basicSize = 0;
+    return status;
+}
