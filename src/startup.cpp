@@ -5,6 +5,7 @@
 
 #include "commandloop.h"
 #include "console/conio.h"
+#include "console/quit_request.h"
 #include "credits.h"
 #include "decoder.h"
 #include "geometry.h"
