@@ -1,0 +1,93 @@
+# Helpers for end-to-end tests: the real kelmot binary in a real terminal
+# (tmux), driven by keys, read back from the pane.
+# Sourced by test_*.sh, which are called as: test_x.sh KELMOT SOURCE_DIR
+set -euo pipefail
+
+KELMOT=$(realpath "$1")
+SRC=$(realpath "$2")
+WORK=$(mktemp -d)
+SOCK="kelmot-e2e-$$"
+TMUX_CMD=(tmux -L "$SOCK" -f /dev/null)
+
+cleanup() {
+    "${TMUX_CMD[@]}" kill-server 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- pane ---" >&2
+    pane >&2 || true
+    exit 1
+}
+
+t() { "${TMUX_CMD[@]}" "$@"; }
+
+# start_shell COLS ROWS [TERM]: a plain shell in a fresh pane of that size.
+start_shell() {
+    local cols=$1 rows=$2 term=${3:-tmux-256color}
+    t kill-server 2>/dev/null || true
+    t new-session -d -s e2e -x "$cols" -y "$rows" \
+        "env -i PATH=$PATH HOME=$WORK TERM=$term LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile"
+    t set-option -g status off
+    t set-option -g escape-time 0
+    t resize-window -t e2e -x "$cols" -y "$rows" 2>/dev/null || true
+    wait_for '^\$ '
+}
+
+# pane [-e]: the visible pane text (-e keeps colour escapes).
+pane() { t capture-pane -p -t e2e "$@"; }
+
+# row N: line N (1-based) of the pane.
+row() { pane | sed -n "${1}p"; }
+
+# wait_for REGEX [SECONDS]: until the pane matches.
+wait_for() {
+    local re=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        if pane | grep -qE -- "$re"; then return 0; fi
+        sleep 0.05
+    done
+    fail "timed out waiting for /$re/"
+}
+
+# wait_gone REGEX [SECONDS]: until the pane no longer matches.
+wait_gone() {
+    local re=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        if ! pane | grep -qE -- "$re"; then return 0; fi
+        sleep 0.05
+    done
+    fail "timed out waiting for /$re/ to go"
+}
+
+keys() { t send-keys -t e2e "$@"; }
+
+# run_cmd TEXT: types a command line into the shell and presses Enter.
+run_cmd() { t send-keys -t e2e -l "$1"; t send-keys -t e2e Enter; }
+
+# pane_flag NAME: a tmux format flag of the pane (alternate_on, cursor_flag...).
+pane_flag() { t display-message -p -t e2e "#{$1}"; }
+
+# Waits for the shell prompt to come back after the program ends, then
+# checks that the terminal is as the shell left it: normal screen, visible
+# cursor, keypad and mouse modes off, cooked input with echo.
+expect_clean_terminal() {
+    wait_for '^\$ $' 10
+    [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
+    [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor left hidden"
+    [ "$(pane_flag keypad_cursor_flag)" = 0 ] || fail "cursor keys left in application mode"
+    [ "$(pane_flag mouse_any_flag)" = 0 ] || fail "mouse reporting left on"
+    t send-keys -t e2e -l 'stty -a | tr " " "\n" | grep -xE -- "-?(icanon|echo|isig)" | tr "\n" " "; echo'
+    t send-keys -t e2e Enter
+    wait_for '^icanon isig echo $|^isig icanon echo $|icanon.*isig.*echo' 5
+}
+
+# last_status: exit status of the last command, printed by the shell.
+last_status() {
+    t send-keys -t e2e -l 'echo "status=$?"'
+    t send-keys -t e2e Enter
+    wait_for '^status=[0-9]+$' 5
+    pane | grep -E '^status=[0-9]+$' | tail -1 | cut -d= -f2
+}

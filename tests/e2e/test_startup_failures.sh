@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Start-up failures in a real terminal: each message is shown, stays
+# readable after the program has ended, the status is non-zero and the
+# terminal is left as it was.
+. "$(dirname "$0")/lib.sh"
+
+cd "$WORK"
+printf 'not a hobeta file at all, just text\n' > notes.txt
+# A valid header (name "empty", type B, sizes 0) and nothing after it.
+printf 'empty   B\x00\x00\x00\x00\x00\x01' > empty.hobeta
+sum=0
+for b in $(od -An -tu1 -v empty.hobeta); do sum=$((sum + b)); done
+chk=$(( (sum * 257 + 105) & 0xFFFF ))
+printf "$(printf '\\x%02x\\x%02x' $((chk & 0xFF)) $((chk >> 8)))" >> empty.hobeta
+[ "$(stat -c %s empty.hobeta)" = 17 ] || fail "fixture is not 17 bytes"
+
+start_shell 80 25
+
+check() {  # check COMMAND EXPECTED-LINE
+    run_cmd "clear; $1"
+    wait_for "^$2\$"
+    local status
+    status=$(last_status)
+    [ "$status" != 0 ] || fail "'$1' exited with status 0"
+    expect_clean_terminal
+}
+
+check "$KELMOT" 'Kelmot <HoBeta file>'
+check "$KELMOT $WORK/no-such-file" "Can't open file $WORK/no-such-file"
+check "$KELMOT $WORK/notes.txt" "$WORK/notes.txt isn't HoBeta Basic file"
+check "$KELMOT $WORK/empty.hobeta" 'Not enough memory'
+check "$KELMOT $WORK" "Can't open file $WORK"
+
+# The whole banner and usage text, line by line.
+run_cmd "clear; $KELMOT > banner.txt; echo done"
+wait_for '^done$'
+expected=$'\nKelmot,  v0.6b\n'
+[ "$(sed -n 2p banner.txt)" = 'Kelmot,  v0.6b' ] || fail "banner line: $(sed -n 2p banner.txt)"
+[ "$(sed -n 1p banner.txt)" = '' ] || fail "banner does not start with an empty line"
+[ "$(sed -n 5,8p banner.txt | tr '\n' '|')" = '|Usage:|Kelmot <HoBeta file>||' ] || fail "usage text: $(cat banner.txt)"
+[ "$(wc -l < banner.txt)" = 8 ] || fail "banner and usage are not 8 lines"
+
+# A console one column too narrow, and one row too low.
+sample="$SRC/samples/tour.hobeta"
+for size in "79 25" "80 24"; do
+    start_shell $size
+    check "$KELMOT $sample" 'Unsupported videomode'
+done
+
+# Not a terminal: one clear line, no escape codes in the pipe.
+out=$("$KELMOT" "$sample" < /dev/null 2>&1 | cat) && status=0 || status=$?
+[ "$(printf '%s' "$out" | wc -l)" -le 1 ] || fail "more than one line when not on a terminal: $out"
+printf '%s' "$out" | grep -q 'terminal' || fail "no word about the terminal: $out"
+if printf '%s' "$out" | grep -q $'\e'; then fail "escape codes written into a pipe"; fi
+set +e
+"$KELMOT" "$sample" < /dev/null > /dev/null 2>&1
+[ $? -ne 0 ] || fail "not-a-terminal exit status is 0"
+echo "ok"
