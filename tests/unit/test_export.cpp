@@ -1,0 +1,110 @@
+// The plain-text export of the listing: markers dropped, CR LF after every
+// line, and failures reported rather than passed over.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "listing.h"
+#include "save.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        list.removeAll();
+        path_ = (fs::path(::testing::TempDir()) / "kelmot-export.txt").string();
+        fs::remove(path_);
+    }
+    void TearDown() override {
+        list.removeAll();
+        fs::remove(path_);
+    }
+
+    static void fill(const std::vector<std::string>& lines) {
+        list.removeAll();
+        for (const std::string& line : lines) list.add(reinterpret_cast<const u8*>(line.c_str()));
+    }
+
+    std::string written() const {
+        std::ifstream in(path_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::string path_;
+};
+
+struct ExportCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string bytes;
+    friend void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExportBytes : public ExportTest, public ::testing::WithParamInterface<ExportCase> {};
+
+TEST_P(ExportBytes, OneTextLinePerDisplayLine) {
+    fill(GetParam().lines);
+    std::string error;
+    ASSERT_TRUE(exportListing(path_, error)) << error;
+    EXPECT_EQ(written(), GetParam().bytes);
+    EXPECT_TRUE(fs::exists(path_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ExportBytes,
+    ::testing::Values(
+        ExportCase{"EmptyList", {}, ""},
+        ExportCase{"MarkersDropped", {"\x05" "10 \x02PRINT\x01 \x03[13]"}, "10 PRINT [13]\r\n"},
+        ExportCase{"AllLowCodesDropped", {"\x01\x1F" "a\x09" "b\x0D\x0A" "c\x08"}, "abc\r\n"},
+        ExportCase{"EmptyDisplayLine", {"\x01", ""}, "\r\n\r\n"},
+        ExportCase{"HighBytesUnchanged", {"\x01\x80\x9F\xC4\xFF"}, "\x80\x9F\xC4\xFF\r\n"},
+        ExportCase{"WrappedLinesStaySeparate", {"\x05" "10 \x01" "AAAA", "\x01    BBBB"},
+                   "10 AAAA\r\n    BBBB\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExportTest, SavingTwiceKeepsOnlyTheSecondListing) {
+    std::string error;
+    fill({"\x01" "a much longer first listing", "\x01second line"});
+    ASSERT_TRUE(exportListing(path_, error)) << error;
+    fill({"\x01" "b"});
+    ASSERT_TRUE(exportListing(path_, error)) << error;
+    EXPECT_EQ(written(), "b\r\n");
+}
+
+struct FailureCase {
+    const char* name;
+    std::string path;  // "{tmp}" stands for the temporary directory
+    int error;
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExportFailure : public ExportTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ExportFailure, ReportsTheReason) {
+    std::string path = GetParam().path;
+    if (path.starts_with("{tmp}")) path.replace(0, 5, ::testing::TempDir());
+    if (path.starts_with("/dev/") && !fs::exists(path)) GTEST_SKIP() << path << " missing";
+    fill({"\x01" "10 PRINT", "\x01" "20 STOP"});
+    std::string error;
+    EXPECT_FALSE(exportListing(path, error));
+    EXPECT_EQ(error, std::strerror(GetParam().error));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ExportFailure,
+    ::testing::Values(FailureCase{"NoSuchDirectory", "{tmp}/kelmot-no-such-dir/out.txt", ENOENT},
+                      FailureCase{"ADirectory", "{tmp}", EISDIR},
+                      FailureCase{"FullDisk", "/dev/full", ENOSPC}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
