@@ -7,7 +7,7 @@
 40 DIM a(10): DIM b$(5,8)
 50 FOR i=1 TO 10: LET a(i)=i*i: NEXT i
 60 PRINT "Squares: ";a(1);" ";a(2);" ";a(3)
-70 LET pi2=PI*2: LET half=0.5: LET big=1234567.89: LET neg=-273.15
+70 LET tau=PI*2: LET half=0.5: LET big=1234567.89: LET neg=-273.15
 80 IF score>100 THEN PRINT "High score!": GO TO 200
 90 GO SUB 1000: IF lives<=0 THEN GO TO 9000
 100 REM ---- this comment is hidden with F8 ----

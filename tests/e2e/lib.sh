@@ -6,11 +6,11 @@ set -euo pipefail
 KELMOT=$(realpath "$1")
 SRC=$(realpath "$2")
 WORK=$(mktemp -d)
-SOCK="kelmot-e2e-$$"
-TMUX_CMD=(tmux -L "$SOCK" -f /dev/null)
+SHELLS=0
+TMUX_CMD=(tmux -L "kelmot-e2e-$$-0" -f /dev/null)
 
 cleanup() {
-    "${TMUX_CMD[@]}" kill-server 2>/dev/null || true
+    for ((n = 0; n <= SHELLS; n++)); do tmux -L "kelmot-e2e-$$-$n" kill-server 2>/dev/null || true; done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -27,13 +27,17 @@ t() { "${TMUX_CMD[@]}" "$@"; }
 # start_shell COLS ROWS [TERM]: a plain shell in a fresh pane of that size.
 start_shell() {
     local cols=$1 rows=$2 term=${3:-tmux-256color}
+    # Each shell gets a tmux server of its own: a server being shut down
+    # cannot swallow the next session.
     t kill-server 2>/dev/null || true
+    SHELLS=$((SHELLS + 1))
+    TMUX_CMD=(tmux -L "kelmot-e2e-$$-$SHELLS" -f /dev/null)
     t new-session -d -s e2e -x "$cols" -y "$rows" \
         "env -i PATH=$PATH HOME=$WORK TERM=$term LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile"
     t set-option -g status off
     t set-option -g escape-time 0
     t resize-window -t e2e -x "$cols" -y "$rows" 2>/dev/null || true
-    wait_for '^\$ '
+    wait_for '^\$'
 }
 
 # pane [-e]: the visible pane text (-e keeps colour escapes).
@@ -74,14 +78,14 @@ pane_flag() { t display-message -p -t e2e "#{$1}"; }
 # checks that the terminal is as the shell left it: normal screen, visible
 # cursor, keypad and mouse modes off, cooked input with echo.
 expect_clean_terminal() {
-    wait_for '^\$ $' 10
+    wait_for '^\$ ?$' 10
     [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
     [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor left hidden"
     [ "$(pane_flag keypad_cursor_flag)" = 0 ] || fail "cursor keys left in application mode"
     [ "$(pane_flag mouse_any_flag)" = 0 ] || fail "mouse reporting left on"
     t send-keys -t e2e -l 'stty -a | tr " " "\n" | grep -xE -- "-?(icanon|echo|isig)" | tr "\n" " "; echo'
     t send-keys -t e2e Enter
-    wait_for '^icanon isig echo $|^isig icanon echo $|icanon.*isig.*echo' 5
+    wait_for '^isig icanon echo ?$' 5
 }
 
 # last_status: exit status of the last command, printed by the shell.

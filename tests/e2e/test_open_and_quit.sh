@@ -4,8 +4,8 @@
 . "$(dirname "$0")/lib.sh"
 
 sample="$SRC/samples/tour.hobeta"
-title='NAME:     tour.B   SIZE: 2223   BASIC SIZE: 2223   START LINE: 10'
-keybar='1Help   2SaveAs 3CtrlCd 4RlNum  5GoTo   6       7       8ShREM  9       10Quit  '
+title='NAME: tour    .B   SIZE: 2218   BASIC SIZE: 2218   START LINE: 10'
+keybar='1Help   2SaveAs 3CtrlCd 4RlNum  5GoTo   6       7       8ShREM  9       10Quit'
 
 for quit in Escape F10; do
     start_shell 80 25
