@@ -171,9 +171,9 @@ const LineCase kEdgeLines[] = {
 
     // Damaged lengths: the rest of the program becomes the body.
     {"LengthZero", {0x00, 0x0A, 0x00, 0x00, 0xF5, 0x0D, 0x00, 0x14, 0x02, 0x00, 0xF5, 0x0D}, kAllOff,
-     {"\x05   10 \x02PRINT \x03[13][0]\x02PRINT \x05[skiped]"}},
+     {"\x05   10 \x02PRINT \x03[13][0][0]\x02PRINT \x05[skiped]"}},
     {"LengthOne", {0x00, 0x0A, 0x01, 0x00, 0xF5, 0x0D, 0x00, 0x14, 0x02, 0x00, 0xF5, 0x0D}, kAllOn,
-     {"\x05   10 \x02PRINT \x03[13][0]\x02PRINT \x03[13]"}},
+     {"\x05   10 \x02PRINT \x03[13][0]\x06[INVERSE 2]\x03[0]\x02PRINT \x03[13]"}},
     {"LengthPastEnd", {0x00, 0x0A, 0xFF, 0x00, 0xF5, 0x0D}, kAllOn, {"\x05   10 \x02PRINT \x03[13]"}},
     {"ItemRunsPastDeclaredEnd", {0x00, 0x0A, 0x02, 0x00, 0xF5, 0x10, 0x07, 0x00, 0x14, 0x02, 0x00, 0xF5, 0x0D},
      kCodesOnly, {"\x05   10 \x02PRINT \x06[INK 7]", "\x05   20 \x02PRINT \x03[13]"}},
@@ -273,7 +273,9 @@ TEST_F(DecodePass, WideConsoleHoldsLinesOfManyColourChanges) {
         const int cols = columns(lines[i]);
         EXPECT_LE(cols, kCols - 1) << "display line " << i;
         // Pieces are at most two columns wide: nothing wraps earlier than it must.
-        if (i + 1 < lines.size()) EXPECT_GE(cols, kCols - 2) << "display line " << i;
+        if (i + 1 < lines.size()) {
+            EXPECT_GE(cols, kCols - 2) << "display line " << i;
+        }
         std::string plain;
         for (const char c : lines[i])
             if (c < 1 || c > 8) plain += c;
@@ -328,6 +330,8 @@ struct ListingCase {
     Switches switches;
     const char* expectedFile;
 };
+
+void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
 
 class DecodeListing : public DecoderTest, public ::testing::WithParamInterface<ListingCase> {};
 
