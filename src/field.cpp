@@ -20,11 +20,11 @@ bool rightButtonPressed() {
 
 }  // namespace
 
-std::string editField(const FieldSpec& spec) {
-    conio::textattr(spec.attr);
-    conio::gotoxy(spec.column, spec.row);
-    conio::cputs(std::string(static_cast<std::size_t>(spec.cells), ' ').c_str());
-    conio::gotoxy(spec.column, spec.row);
+std::string editField(const EntryField& field) {
+    conio::textattr(field.attr);
+    conio::gotoxy(field.column, field.row);
+    conio::cputs(std::string(static_cast<std::size_t>(field.cells), ' ').c_str());
+    conio::gotoxy(field.column, field.row);
     ShowMouse();
     conio::_setcursortype(conio::_NORMALCURSOR);
 
@@ -41,14 +41,14 @@ std::string editField(const FieldSpec& spec) {
             text.clear();
             break;
         }
-        if (key == 0 || (key > 255 && !spec.redrawOnExtended)) continue;
-        if (key >= spec.firstCode && key <= spec.lastCode &&
-            static_cast<int>(text.size()) < spec.maxLength)
+        if (key == 0 || (key > 255 && !field.redrawOnExtended)) continue;
+        if (key >= field.firstCode && key <= field.lastCode &&
+            static_cast<int>(text.size()) < field.maxLength)
             text.push_back(static_cast<char>(key));
 
         // The blank wipes the cell of a character just dropped; the
         // backspace leaves the cursor just after the text.
-        conio::gotoxy(spec.column, spec.row);
+        conio::gotoxy(field.column, field.row);
         HideMouse();
         conio::cprintf("%s \b", text.c_str());
         ShowMouse();

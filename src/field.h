@@ -5,7 +5,7 @@
 
 #include "types.h"
 
-struct FieldSpec {
+struct EntryField {
     int column, row;    // window position of the first field cell
     int cells;          // width of the empty field drawn before editing
     int maxLength;      // characters kept at most
@@ -14,8 +14,8 @@ struct FieldSpec {
     u8 attr;            // attribute of the field and of the echoed text
 };
 
-// Draws the empty field in spec.attr, shows the pointer and the cursor, and
+// Draws the empty field in its attribute, shows the pointer and the cursor, and
 // edits until Enter (the text is kept) or Esc / the right pointer button
 // (the text is dropped). Backspace drops the last character. Expects the
 // pointer hidden on entry; leaves the cursor hidden. Returns the bytes typed.
-std::string editField(const FieldSpec& spec);
+std::string editField(const EntryField& field);
