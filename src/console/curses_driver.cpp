@@ -595,7 +595,10 @@ private:
         default: break;
         }
         if (wc < 127) return static_cast<int>(wc);
-        return cp437::fromUnicode(static_cast<char32_t>(wc));
+        // Typed glyphs of the control range (a smiley, say) would come out as
+        // control codes; only the upper half of the code page is taken.
+        const u8 code = cp437::fromUnicode(static_cast<char32_t>(wc));
+        return code >= 128 ? code : 0;
     }
 
     int width_;
@@ -639,6 +642,13 @@ std::unique_ptr<Driver> makeCursesDriver(std::string& error) {
         const char* term = std::getenv("TERM");
         error = term && *term ? std::string("kelmot: unknown terminal type \"") + term + "\""
                               : std::string("kelmot: the terminal type is not set (TERM)");
+        return nullptr;
+    }
+    if (!capability("cup")) {
+        const char* term = std::getenv("TERM");
+        error = std::string("kelmot: terminal type \"") + (term ? term : "") +
+                "\" cannot position the cursor";
+        del_curterm(cur_term);
         return nullptr;
     }
     int cols = 0, rows = 0;
