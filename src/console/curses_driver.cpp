@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -57,7 +58,6 @@ volatile std::size_t gRestoreLength = 0;
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 void writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -94,11 +94,18 @@ void onResize(int) {
     gResized = 1;
     wake();
 }
-void onCrash(int sig) {
-    // SA_RESETHAND has put the default action back; with SA_NODEFER the
-    // raise takes effect at once.
+// The actions that were in place for the crash signals before ours, so
+// that a sanitizer's or a debugger's handler still gets the fault.
+struct sigaction gPreviousCrashAction[std::size(kCrashSignals)];
+
+void onCrash(int sig, siginfo_t* info, void*) {
     restoreTerminal();
-    std::raise(sig);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        if (kCrashSignals[i] == sig) sigaction(sig, &gPreviousCrashAction[i], nullptr);
+    // A signal sent by kill(), raise() or abort() is delivered again at once
+    // (SA_NODEFER). A real fault repeats when the handler returns and then
+    // reaches the previous action with its own details.
+    if (!info || info->si_code <= 0) std::raise(sig);
 }
 
 void restoreAtExit() { restoreTerminal(); }
@@ -366,11 +373,7 @@ private:
     }
 
     void installSignals() {
-        const auto install = [this](int sig, void (*handler)(int), int flags) {
-            struct sigaction sa{};
-            sa.sa_handler = handler;
-            sa.sa_flags = flags;
-            sigemptyset(&sa.sa_mask);
+        const auto install = [this](int sig, const struct sigaction& sa) {
             struct sigaction old{};
             sigaction(sig, nullptr, &old);
             saved_.emplace_back(sig, old);
@@ -379,11 +382,25 @@ private:
             if (old.sa_handler == SIG_IGN && sig != SIGWINCH && sig != SIGCONT) return;
             sigaction(sig, &sa, nullptr);
         };
-        for (int sig : kQuitSignals) install(sig, onQuitSignal, SA_RESTART);
-        install(SIGTSTP, onSuspend, SA_RESTART);
-        install(SIGCONT, onContinue, SA_RESTART);
-        install(SIGWINCH, onResize, SA_RESTART);
-        for (int sig : kCrashSignals) install(sig, onCrash, SA_RESETHAND | SA_NODEFER);
+        const auto action = [](void (*handler)(int)) {
+            struct sigaction sa{};
+            sa.sa_handler = handler;
+            sa.sa_flags = SA_RESTART;
+            sigemptyset(&sa.sa_mask);
+            return sa;
+        };
+        for (int sig : kQuitSignals) install(sig, action(onQuitSignal));
+        install(SIGTSTP, action(onSuspend));
+        install(SIGCONT, action(onContinue));
+        install(SIGWINCH, action(onResize));
+        struct sigaction crash{};
+        crash.sa_sigaction = onCrash;
+        crash.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
+        sigemptyset(&crash.sa_mask);
+        for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+            sigaction(kCrashSignals[i], nullptr, &gPreviousCrashAction[i]);
+            install(kCrashSignals[i], crash);
+        }
     }
 
     void restoreSignals() {
