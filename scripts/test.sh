@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: once in a normal build, once built
+# with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
@@ -9,3 +10,10 @@ jobs=$(nproc)
 cmake -S "$top" -B "$top/build" > /dev/null
 cmake --build "$top/build" -j "$jobs"
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
+
+echo "=== again with AddressSanitizer and UndefinedBehaviorSanitizer ==="
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake -S "$top" -B "$top/build-sanitize" -DKELMOT_SANITIZE=ON -DKELMOT_BENCHMARKS=OFF > /dev/null
+cmake --build "$top/build-sanitize" -j "$jobs"
+ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$jobs"

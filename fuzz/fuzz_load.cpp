@@ -1,0 +1,67 @@
+// Fuzz target: arbitrary bytes taken as a HoBeta file through the whole load
+// path (header, sizes, autostart, title) and full decoding passes with every
+// combination of the three display switches, on a narrow and a very wide
+// console. Besides crashes it checks what every display line must be.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+
+#include "decoder.h"
+#include "geometry.h"
+#include "hobeta.h"
+#include "listing.h"
+#include "palette.h"
+#include "program.h"
+
+namespace {
+
+void require(bool ok) {
+    if (!ok) std::abort();
+}
+
+// A display line: starts with a marker, holds only markers and printable
+// bytes, and its text stays left of the last column.
+void checkListing() {
+    for (unsigned i = 0; i < list.size(); ++i) {
+        const u8* line = list[i];
+        require(line[0] >= 1 && line[0] <= 6);
+        int columns = 0;
+        for (const u8* p = line; *p != 0; ++p) {
+            if (*p <= 8) continue;
+            require(*p >= 32 && *p <= 127);
+            ++columns;
+        }
+        require(columns <= winCols - 1);
+    }
+    // The look-ups the command loop makes land on a display line (or on 0
+    // for an empty listing). Checked at both ends only: each walks the chain.
+    if (list.size() == 0) {
+        require(lineList[0] == 0 && lineList2(0) == 0);
+    } else {
+        for (unsigned i : {0u, list.size() - 1}) require(lineList[lineList2(i)] < list.size());
+        require(lineList[0xFFFFFFFFu] == 0);
+    }
+    require(cur == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    LoadedFile loaded = loadHoBetaBytes(std::span<const u8>(data, size));
+    if (loaded.status != LoadStatus::Ok) return 0;
+    std::string title = makeTitle(loaded.header, basicSize, loaded.startLine);
+    require(title.size() <= 68);
+    for (int cols : {80, 1000}) {
+        winCols = cols;
+        for (int switches = 0; switches < 8; ++switches) {
+            flag[0] = switches & 1;
+            flag[1] = (switches >> 1) & 1;
+            flag[2] = (switches >> 2) & 1;
+            decodeBasic();
+            checkListing();
+        }
+    }
+    return 0;
+}
