@@ -3,7 +3,8 @@
 // Signals: the handlers only set flags and wake the key wait through a
 // self-pipe; readKey() acts on them in normal context (quit request,
 // suspension, redraw after resume or resize). Crash signals restore the
-// terminal with prepared bytes and die by the default action.
+// terminal with prepared bytes, then go on to the action that was there
+// before (by default: the program dies).
 #define NCURSES_WIDECHAR 1
 #include "curses_driver.h"
 
@@ -30,7 +31,6 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
