@@ -96,7 +96,7 @@ std::vector<u8> realisticProgram(std::size_t targetSize) {
                 break;
         }
         body.push_back(0x0D);
-        appendLine(program, number % 10000, body);
+        appendLine(program, number, body);
     }
     return program;
 }
@@ -104,7 +104,7 @@ std::vector<u8> realisticProgram(std::size_t targetSize) {
 // Lines of declared length 2 ("PRINT" and ENTER), 6 bytes each, to 65,535 bytes.
 std::vector<u8> shortestLines() {
     std::vector<u8> program;
-    for (unsigned n = 0; program.size() + 6 <= 65535; ++n) appendLine(program, n % 10000, {0xF5, 0x0D});
+    for (unsigned n = 0; program.size() + 6 <= 65535; ++n) appendLine(program, n, {0xF5, 0x0D});
     program.resize(65535, 0);  // the last 3 bytes are too few for a header
     return program;
 }

@@ -15,7 +15,7 @@ void ISList::remove() {
 
 void ISList::removeAll() {
     remove();
-    head = tail = last = beforeLastRun = nullptr;
+    head = tail = last = beforeLastRun = lastAdded = nullptr;
     noNodes = 0;
 }
 
@@ -23,13 +23,15 @@ void ISList::add(unsigned bl, unsigned l) {
     if (noNodes == 0) {
         INode* node = new (std::nothrow) INode(bl, l, nullptr);
         if (!node) return;
-        head = tail = last = node;
+        head = tail = last = lastAdded = node;
         beforeLastRun = nullptr;
         noNodes = 1;
         return;
     }
 
     // Where the new node goes: after `prev` (none: at head), before `at`.
+    // Only nodes with a key below `bl` are ever passed over, so a walk may
+    // start behind any such node instead of at head.
     INode* prev;
     INode* at;
     if (bl > last->basicLine) {
@@ -39,8 +41,9 @@ void ISList::add(unsigned bl, unsigned l) {
         prev = beforeLastRun;
         at = prev ? prev->next : head;
     } else {
-        prev = nullptr;
-        at = head;
+        const bool fromFinger = lastAdded && lastAdded->basicLine < bl;
+        prev = fromFinger ? lastAdded : nullptr;
+        at = fromFinger ? lastAdded->next : head;
         while (at && at->basicLine < bl) {
             prev = at;
             at = at->next;
@@ -51,6 +54,7 @@ void ISList::add(unsigned bl, unsigned l) {
     if (!node) return;
     (prev ? prev->next : head) = node;
     ++noNodes;
+    lastAdded = node;
 
     if (!at) {
         beforeLastRun = last;

@@ -42,9 +42,12 @@ private:
     INode* tail = nullptr;
     unsigned noNodes = 0;
 
-    // Keep appends in key order O(1): the last node of the chain, and the node
-    // before the final run of nodes whose key equals the last key (none when
-    // that run starts at head).
+    // Keep adds in key order O(1), so that a pass stays linear: the last node
+    // of the chain, the node before the final run of nodes whose key equals
+    // the last key (none when that run starts at head), and the node added
+    // last, behind which a walk for a greater key may start (a program whose
+    // first line has a high number and the rest rising ones).
     INode* last = nullptr;
     INode* beforeLastRun = nullptr;
+    INode* lastAdded = nullptr;
 };
