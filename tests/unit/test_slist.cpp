@@ -93,6 +93,7 @@ TEST(SListDeathTest, StaysConsistentWhenMemoryRunsOut) {
         rlimit saved{};
         getrlimit(RLIMIT_AS, &saved);
         const auto limitTo = [&saved](unsigned long extra) {
+            setrlimit(RLIMIT_AS, &saved);  // reading the usage needs memory too
             unsigned long pages = 0;
             if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
                 if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
