@@ -24,12 +24,9 @@ int input() {
     const int Y = textInfo.screenheight / 2 - 2;
 
     SavedCells saved = setWin(X, Y, kWidth, kHeight, 0, colors[10], " Goto ");
-    conio::gotoxy(6, 3);
-    conio::cputs("Line number:");
-    conio::gotoxy(8, 4);
-    conio::cputs("[");
-    conio::gotoxy(15, 4);
-    conio::cputs("]");
+    putAt(6, 3, "Line number:");
+    putAt(8, 4, "[");
+    putAt(15, 4, "]");
 
     // Five digits at most, so the value always fits.
     const std::string inputBuf = editField({.column = 9, .row = 4, .cells = 6, .maxLength = 5,

@@ -58,12 +58,9 @@ void reportSaveError(const std::string& shownName, const std::string& reason) {
 
     SavedCells saved =
         setWin(X, Y, kErrorWidth, kErrorHeight, kErrorSeparatorRow, colors[10], " Error ");
-    conio::gotoxy(3, 2);
-    conio::cputs("Can't save the listing to");
-    conio::gotoxy(3, 3);
-    conio::cputs(fitted(shownName, kErrorTextWidth).c_str());
-    conio::gotoxy(3, 4);
-    conio::cputs(fitted(printable(reason), kErrorTextWidth).c_str());
+    putAt(3, 2, "Can't save the listing to");
+    putAt(3, 3, fitted(shownName, kErrorTextWidth).c_str());
+    putAt(3, 4, fitted(printable(reason), kErrorTextWidth).c_str());
     static constexpr char kPrompt[] = "Press any key";
     conio::gotoxy((kErrorWidth + 1 - static_cast<int>(sizeof kPrompt - 1)) / 2, 6);
     conio::cputs(kPrompt);
@@ -116,16 +113,11 @@ void save() {
     const int Y = textInfo.screenheight / 2 - 3;
 
     SavedCells saved = setWin(X, Y, kWidth, kHeight, kSeparatorRow, colors[10], " Save file ");
-    conio::gotoxy(3, 3);
-    conio::cputs("Save file as:");
-    conio::gotoxy(3, 4);
-    conio::cputs("[");
-    conio::gotoxy(69, 4);
-    conio::cputs("]");
-    conio::gotoxy(3, 6);
-    conio::cputs("Warning !");
-    conio::gotoxy(5, 7);
-    conio::cputs("If file already exist, it will be overwritten without prompt");
+    putAt(3, 3, "Save file as:");
+    putAt(3, 4, "[");
+    putAt(69, 4, "]");
+    putAt(3, 6, "Warning !");
+    putAt(5, 7, "If file already exist, it will be overwritten without prompt");
 
     const std::string inputBuf = editField({.column = 4, .row = 4, .cells = 65, .maxLength = 64,
                                             .firstCode = 32, .lastCode = 255,

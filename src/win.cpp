@@ -126,3 +126,8 @@ void waitKeyOrPress() {
         if (key != 0) return;
     }
 }
+
+void putAt(int x, int y, const char* text) {
+    conio::gotoxy(x, y);
+    conio::cputs(text);
+}

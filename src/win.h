@@ -25,6 +25,9 @@ SavedCells setWin(int X, int Y, int width, int height, int sep, u8 color, const 
 void closeWin(SavedCells saved, int X, int Y, int width, int height,
               const conio::text_info& before);
 
+// Writes `text` at column x, row y of the active window.
+void putAt(int x, int y, const char* text);
+
 // Waits for one key or one pointer press (waiting out its release); the key
 // is consumed.
 void waitKeyOrPress();
