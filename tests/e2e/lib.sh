@@ -68,6 +68,9 @@ wait_gone() {
 
 keys() { t send-keys -t e2e "$@"; }
 
+# colours N: the colour runs of row N, "FG,BG*COUNT ..." (see colours.pl).
+colours() { t capture-pane -p -e -N -t e2e | perl "$SRC/tests/e2e/colours.pl" "$1"; }
+
 # run_cmd TEXT: types a command line into the shell and presses Enter.
 run_cmd() { t send-keys -t e2e -l "$1"; t send-keys -t e2e Enter; }
 
@@ -88,8 +91,10 @@ expect_clean_terminal() {
     wait_for '^isig icanon echo ?$' 5
 }
 
-# last_status: exit status of the last command, printed by the shell.
+# last_status: exit status of the last command, printed by the shell once
+# its prompt is back. Call it before anything else is typed.
 last_status() {
+    wait_for '^\$ ?$' 10
     t send-keys -t e2e -l 'echo "status=$?"'
     t send-keys -t e2e Enter
     wait_for '^status=[0-9]+$' 5

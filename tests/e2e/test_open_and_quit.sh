@@ -12,12 +12,17 @@ for quit in Escape F10; do
     run_cmd "$KELMOT $sample"
     wait_for "^$title"
     [ "$(row 25)" = "$keybar" ] || fail "key bar is '$(row 25)'"
+    # The shipped palette: title black on cyan across the row; key-bar
+    # numbers light grey on black, labels black on cyan.
+    [ "$(colours 1)" = "0,6*80" ] || fail "title colours: $(colours 1)"
+    [ "$(colours 25)" = "7,0*1 0,6*6$(printf ' 7,0*2 0,6*6%.0s' 1 2 3 4 5 6 7 8) 7,0*3 0,6*6" ] ||
+        fail "key bar colours: $(colours 25)"
     [ "$(pane_flag alternate_on)" = 1 ] || fail "not on the alternate screen"
     [ "$(pane_flag cursor_flag)" = 0 ] || fail "cursor visible in the listing"
     row 2 | grep -q '^    1 REM ' || fail "first listing row is '$(row 2)'"
     keys "$quit"
-    expect_clean_terminal
     [ "$(last_status)" = 0 ] || fail "status after $quit is not 0"
+    expect_clean_terminal
     pane | grep -q "kelmot $sample" || fail "the shell's screen did not come back"
 done
 echo "ok"

@@ -85,8 +85,8 @@ for size in "80 25" "120 40"; do
     [ "$(pane)" = "$before" ] || fail "the screen is not as before the help window"
 
     keys Escape
-    expect_clean_terminal
     [ "$(last_status)" = 0 ] || fail "status after Esc is not 0"
+    expect_clean_terminal
 done
 
 # Both saved listings have the same BASIC content, wrapped differently.
