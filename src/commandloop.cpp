@@ -151,4 +151,7 @@ void quitScreen() {
     textattr(7);
     window(1, 1, winCols, winRows + 2);
     clrscr();
+    // A terminal without a separate full-screen page keeps what it shows
+    // last: leave it blank rather than with the listing.
+    flush();
 }

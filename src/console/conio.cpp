@@ -234,6 +234,11 @@ void gettextinfo(text_info* ti) {
 
 void _setcursortype(int type) { con().cursorVisible = type != _NOCURSOR; }
 
+void flush() {
+    Console& c = con();
+    if (c.drv) c.drv->present(c.cells, c.left + c.curX - 2, c.top + c.curY - 2, c.cursorVisible);
+}
+
 int getch() {
     Console& c = con();
     if (c.pendingScan >= 0) {
@@ -244,7 +249,7 @@ int getch() {
     // Without a terminal nobody can answer: behave as if Esc was pressed so
     // that every loop waiting for a key comes to an end.
     if (!c.drv) return kEsc;
-    c.drv->present(c.cells, c.left + c.curX - 2, c.top + c.curY - 2, c.cursorVisible);
+    flush();
     const int key = c.drv->readKey();
     if (key > 255) {
         c.pendingScan = key - 256;

@@ -47,6 +47,8 @@ int puttext(int left, int top, int right, int bottom, const void* src);
 int movetext(int left, int top, int right, int bottom, int destLeft, int destTop);
 void gettextinfo(text_info* ti);
 void _setcursortype(int type);
+// Shows the model on the terminal now, without waiting for a key.
+void flush();
 // Presents the model, then waits for a key: its character code, or 0 and
 // the extended code on the next call.
 int getch();

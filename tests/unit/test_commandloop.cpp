@@ -49,8 +49,9 @@ TEST_P(Movement, PutsTheExpectedLineOnTop) {
     const MoveCase& c = GetParam();
     ViewerRun run = runViewer(hobetaFile(numberedProgram(c.lines)), c.keys + std::vector<int>{kEsc});
     ASSERT_EQ(run.status, 0);
-    ASSERT_EQ(run.frames.size(), c.keys.size() + 1);
-    EXPECT_EQ(topIndex(run.frames.back()), c.expectedTop);
+    // One frame before each key, and the blank screen the quit leaves.
+    ASSERT_EQ(run.frames.size(), c.keys.size() + 2);
+    EXPECT_EQ(topIndex(run.frames[c.keys.size()]), c.expectedTop);
 }
 
 const std::vector<int> goTo = {kF5};
@@ -92,7 +93,7 @@ TEST(CommandLoop, OneLineScrollsMatchAFullRepaint) {
     // frame after it is what a full repaint draws.
     const auto program = hobetaFile(numberedProgram(40));
     ViewerRun down = runViewer(program, {kDown, kDown, kF3, kF3, kEsc});
-    ASSERT_EQ(down.frames.size(), 5u);
+    ASSERT_EQ(down.frames.size(), 6u);
     EXPECT_EQ(topIndex(down.frames[2]), 2);
     EXPECT_TRUE(bandsEqual(down.frames[2], down.frames[4]));
 
@@ -141,7 +142,7 @@ TEST(CommandLoop, DuplicateLineNumbersGoToTheLaterLine) {
         program.insert(program.end(), line.begin(), line.end());
     }
     ViewerRun jump = runViewer(hobetaFile(program), goTo + digits("10") + std::vector<int>{kEnter, kEsc});
-    EXPECT_EQ(jump.frames.back().row(2).substr(0, 24), "   10 PRINT \"second ten\"");
+    EXPECT_EQ(jump.frames[jump.frames.size() - 2].row(2).substr(0, 24), "   10 PRINT \"second ten\"");
 
     // Either line 10 on top, a switch puts the later one there.
     ViewerRun sw = runViewer(hobetaFile(program), {kDown, kF4, kEsc});
@@ -157,9 +158,24 @@ TEST(CommandLoop, SwitchingTwiceGivesTheSameScreen) {
     }
 }
 
+TEST(CommandLoop, QuitLeavesABlankScreenAndTheNormalCursor) {
+    for (int key : {kEsc, kF10}) {
+        ViewerRun run = runViewer(hobetaFile(numberedProgram(40)), {kDown, key});
+        ASSERT_EQ(run.frames.size(), 3u);
+        const Frame& last = run.frames.back();
+        for (int y = 1; y <= 25; ++y)
+            for (int x = 1; x <= 80; ++x) {
+                EXPECT_EQ(last.at(x, y).ch, ' ');
+                EXPECT_EQ(last.at(x, y).attr, 0x07);
+            }
+        EXPECT_TRUE(last.cursorVisible);
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
 TEST(CommandLoop, UnboundKeysChangeNothing) {
     ViewerRun run = runViewer(hobetaFile(numberedProgram(40)), {kDown, kF6, kF7, kF9, 'a', ' ', kLeft, kEsc});
-    for (std::size_t i = 2; i < run.frames.size(); ++i) EXPECT_TRUE(bandsEqual(run.frames[1], run.frames[i])) << i;
+    for (std::size_t i = 2; i + 1 < run.frames.size(); ++i) EXPECT_TRUE(bandsEqual(run.frames[1], run.frames[i])) << i;
 }
 
 TEST(CommandLoop, ProgramWithoutLinesLeavesTheBandBlank) {
@@ -167,7 +183,7 @@ TEST(CommandLoop, ProgramWithoutLinesLeavesTheBandBlank) {
     ViewerRun run = runViewer(hobetaFile({0x00, 0x0A, 0x05}),
                               goTo + digits("10") + std::vector<int>{kEnter, kDown, kPgDn, kEnd, kF3, kF4, kF8, kEsc});
     ASSERT_EQ(run.status, 0);
-    ASSERT_EQ(run.frames.size(), 11u);
+    ASSERT_EQ(run.frames.size(), 12u);
     for (std::size_t i : {0u, 4u, 5u, 6u, 7u, 8u, 9u, 10u}) {  // 1..3: the go-to dialog
         for (int y = 2; y <= 24; ++y) EXPECT_EQ(run.frames[i].row(y), std::string(80, ' ')) << "row " << y;
     }
