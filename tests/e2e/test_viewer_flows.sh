@@ -77,6 +77,19 @@ for size in "80 25" "120 40"; do
     head -c 44 "$WORK/listing-$cols.txt" | od -c | grep -q '\\r  \\n' || fail "no CR LF line end"
     grep -q $'^ 9010 PRINT "Thanks for playing.":STOP\r$' "$WORK/listing-$cols.txt" || fail "last line missing"
 
+    # A place where no file can be made: the user is told, nothing is
+    # claimed, and the listing comes back as it was.
+    keys F2
+    wait_for 'Save file as:'
+    t send-keys -t e2e -l "/nonexistent-dir/listing.txt"
+    keys Enter
+    wait_for "Can't save the listing to"
+    pane | grep -q 'No such file or directory' || fail "no reason given for the failed save"
+    keys x
+    wait_gone "Can't save the listing to"
+    [ "$(pane)" = "$before" ] || fail "the screen is not as before the failed save"
+    [ ! -e /nonexistent-dir ] || fail "something was created"
+
     # Help: any key closes it and is not passed on (F10 does not quit).
     keys F1
     wait_for 'Keyboard reference'
