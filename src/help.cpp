@@ -33,8 +33,7 @@ constexpr const char* kKeyReference[] = {
 
 // Centred between the frame sides (columns 1 and kWidth + 1).
 void centred(int row, const char* text) {
-    conio::gotoxy((kWidth + 1 - static_cast<int>(std::strlen(text))) / 2, row);
-    conio::cputs(text);
+    putAt((kWidth + 1 - static_cast<int>(std::strlen(text))) / 2, row, text);
 }
 
 }  // namespace
@@ -53,10 +52,7 @@ void help() {
     centred(5, "This product is a freeware");
     centred(7, "Keyboard reference");
     int row = 8;
-    for (const char* line : kKeyReference) {
-        conio::gotoxy(kKeyColumn, row++);
-        conio::cputs(line);
-    }
+    for (const char* line : kKeyReference) putAt(kKeyColumn, row++, line);
     ShowMouse();
 
     waitKeyOrPress();

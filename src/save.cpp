@@ -62,8 +62,7 @@ void reportSaveError(const std::string& shownName, const std::string& reason) {
     putAt(3, 3, fitted(shownName, kErrorTextWidth).c_str());
     putAt(3, 4, fitted(printable(reason), kErrorTextWidth).c_str());
     static constexpr char kPrompt[] = "Press any key";
-    conio::gotoxy((kErrorWidth + 1 - static_cast<int>(sizeof kPrompt - 1)) / 2, 6);
-    conio::cputs(kPrompt);
+    putAt((kErrorWidth + 1 - static_cast<int>(sizeof kPrompt - 1)) / 2, 6, kPrompt);
     ShowMouse();
 
     waitKeyOrPress();
