@@ -1,16 +1,15 @@
-// Time of one decoding pass over (a) a realistic program of about 40 KB and
-// (b) the worst case a HoBeta file allows: 65,535 bytes of the shortest lines.
+// Time of the decoding pass and of laying its lines out: a realistic
+// program of about 40 KB; the worst cases a HoBeta file allows, 65,535 bytes
+// of the shortest lines, their numbers rising or jumping between high and
+// low as in damaged and protected files.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "decoder.h"
-#include "geometry.h"
-#include "listing.h"
-#include "palette.h"
-#include "program.h"
+#include "basic/decoder.h"
+#include "basic/listing.h"
 
 namespace {
 
@@ -101,39 +100,87 @@ std::vector<u8> realisticProgram(std::size_t targetSize) {
     return program;
 }
 
-// Lines of declared length 2 ("PRINT" and ENTER), 6 bytes each, to 65,535 bytes.
-std::vector<u8> shortestLines() {
+// Lines of declared length 2 ("PRINT" and ENTER), 6 bytes each, to 65,535
+// bytes; numbered 0, 1, 2, ... or, alternating, 65535, 0, 65534, 1, ...
+std::vector<u8> shortestLines(bool alternating) {
     std::vector<u8> program;
-    for (unsigned n = 0; program.size() + 6 <= 65535; ++n) appendLine(program, n, {0xF5, 0x0D});
+    for (unsigned n = 0; program.size() + 6 <= 65535; ++n) {
+        const unsigned number = !alternating ? n : n % 2 ? n / 2 : 65535 - n / 2;
+        appendLine(program, number, {0xF5, 0x0D});
+    }
     program.resize(65535, 0);  // the last 3 bytes are too few for a header
     return program;
 }
 
-void runPasses(benchmark::State& state, const std::vector<u8>& program) {
-    fileBuf = program;
-    basicSize = static_cast<int>(program.size());
-    winCols = 80;
+DisplayFlags switches(benchmark::State& state) {
     const u8 on = state.range(0) ? 1 : 0;
-    flag[0] = flag[1] = flag[2] = on;
-    for (auto _ : state) {
-        decodeBasic();
-        benchmark::DoNotOptimize(list.size());
-    }
-    state.counters["displayLines"] = static_cast<double>(list.size());
-    state.counters["bytes"] = static_cast<double>(program.size());
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * basicSize);
+    return DisplayFlags{{on, on, on}};
 }
 
-void BM_DecodeRealistic40K(benchmark::State& state) {
-    static const std::vector<u8> program = realisticProgram(40 * 1024);
-    runPasses(state, program);
+void report(benchmark::State& state, const std::vector<u8>& program, const Listing& listing) {
+    state.counters["displayLines"] = static_cast<double>(listing.list.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * program.size()));
 }
+
+// Decoding and laying out at 80 columns, as at start and on F3/F4/F8.
+void runPasses(benchmark::State& state, const std::vector<u8>& program) {
+    const DisplayFlags flags = switches(state);
+    DecodedProgram decoded;
+    Listing listing;
+    for (auto _ : state) {
+        decodeBasic(program, flags, decoded);
+        layOut(decoded, 80, listing);
+        benchmark::DoNotOptimize(listing.list.size());
+    }
+    report(state, program, listing);
+}
+
+const std::vector<u8>& realistic40K() {
+    static const std::vector<u8> program = realisticProgram(40 * 1024);
+    return program;
+}
+
+void BM_DecodeRealistic40K(benchmark::State& state) { runPasses(state, realistic40K()); }
 BENCHMARK(BM_DecodeRealistic40K)->ArgName("switchesOn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The decoding alone, without a layout.
+void BM_DecodeOnlyRealistic40K(benchmark::State& state) {
+    const DisplayFlags flags = switches(state);
+    DecodedProgram decoded;
+    for (auto _ : state) {
+        decodeBasic(realistic40K(), flags, decoded);
+        benchmark::DoNotOptimize(decoded.lines().size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * realistic40K().size()));
+}
+BENCHMARK(BM_DecodeOnlyRealistic40K)->ArgName("switchesOn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Laying the decoded lines out again at a new width, as on a resize.
+void BM_LayOutAgainRealistic40K(benchmark::State& state) {
+    const DisplayFlags flags = switches(state);
+    DecodedProgram decoded;
+    decodeBasic(realistic40K(), flags, decoded);
+    Listing listing;
+    int width = 80;
+    for (auto _ : state) {
+        width = width == 80 ? 132 : 80;
+        layOut(decoded, width, listing);
+        benchmark::DoNotOptimize(listing.list.size());
+    }
+    report(state, realistic40K(), listing);
+}
+BENCHMARK(BM_LayOutAgainRealistic40K)->ArgName("switchesOn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_DecodeShortestLines64K(benchmark::State& state) {
-    static const std::vector<u8> program = shortestLines();
+    static const std::vector<u8> program = shortestLines(false);
     runPasses(state, program);
 }
 BENCHMARK(BM_DecodeShortestLines64K)->ArgName("switchesOn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAlternatingNumbers64K(benchmark::State& state) {
+    static const std::vector<u8> program = shortestLines(true);
+    runPasses(state, program);
+}
+BENCHMARK(BM_DecodeAlternatingNumbers64K)->ArgName("switchesOn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

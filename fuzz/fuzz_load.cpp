@@ -1,19 +1,16 @@
 // Fuzz target: arbitrary bytes taken as a HoBeta file through the whole load
 // path (header, sizes, autostart, title) and full decoding passes with every
-// combination of the three display switches, on a narrow and a very wide
-// console. Besides crashes it checks what every display line must be.
+// combination of the three display switches, each laid out on a narrow and
+// a very wide console. Besides crashes it checks what every display line must be.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 
-#include "decoder.h"
-#include "geometry.h"
-#include "hobeta.h"
-#include "listing.h"
-#include "palette.h"
-#include "program.h"
+#include "basic/decoder.h"
+#include "basic/listing.h"
+#include "formats/hobeta.h"
 
 namespace {
 
@@ -23,7 +20,10 @@ void require(bool ok) {
 
 // A display line: starts with a marker, holds only markers and printable
 // bytes, and its text stays left of the last column.
-void checkListing() {
+void checkListing(const Listing& listing, int winCols) {
+    const SList& list = listing.list;
+    const ISList& lineList = listing.lineList;
+    const ISList& lineList2 = listing.lineList2;
     for (unsigned i = 0; i < list.size(); ++i) {
         const u8* line = list[i];
         require(line[0] >= 1 && line[0] <= 6);
@@ -43,7 +43,6 @@ void checkListing() {
         for (unsigned i : {0u, list.size() - 1}) require(lineList[lineList2(i)] < list.size());
         require(lineList[0xFFFFFFFFu] == 0);
     }
-    require(cur == 0);
 }
 
 }  // namespace
@@ -51,16 +50,18 @@ void checkListing() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     LoadedFile loaded = loadHoBetaBytes(std::span<const u8>(data, size));
     if (loaded.status != LoadStatus::Ok) return 0;
-    std::string title = makeTitle(loaded.header, basicSize, loaded.startLine);
-    require(title.size() <= 68);
-    for (int cols : {80, 1000}) {
-        winCols = cols;
-        for (int switches = 0; switches < 8; ++switches) {
-            flag[0] = switches & 1;
-            flag[1] = (switches >> 1) & 1;
-            flag[2] = (switches >> 2) & 1;
-            decodeBasic();
-            checkListing();
+    require(loaded.program.title.size() <= 68);
+    DecodedProgram decoded;
+    Listing listing;
+    for (int switches = 0; switches < 8; ++switches) {
+        DisplayFlags flags;
+        flags.flag[0] = switches & 1;
+        flags.flag[1] = (switches >> 1) & 1;
+        flags.flag[2] = (switches >> 2) & 1;
+        decodeBasic(loaded.program.basic, flags, decoded);
+        for (int cols : {80, 1000}) {
+            layOut(decoded, cols, listing);
+            checkListing(listing, cols);
         }
     }
     return 0;

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "console/curses_driver.h"
-#include "startup.h"
+#include "ui/startup.h"
 
 int main(int argc, char** argv) {
     return kelmotMain(argc, argv, conio::makeCursesDriver, std::cout, std::cerr);

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "hobeta.h"
+#include "formats/hobeta.h"
 
 namespace {
 

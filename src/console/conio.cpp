@@ -239,6 +239,20 @@ void flush() {
     if (c.drv) c.drv->present(c.cells, c.left + c.curX - 2, c.top + c.curY - 2, c.cursorVisible);
 }
 
+Event getEvent() {
+    Console& c = con();
+    if (c.pendingScan >= 0) {
+        const int scan = c.pendingScan;
+        c.pendingScan = -1;
+        return Event::ofKey(256 + scan);
+    }
+    // Without a terminal nobody can answer: behave as if Esc was pressed so
+    // that every loop waiting for a key comes to an end.
+    if (!c.drv) return Event::ofKey(kEsc);
+    flush();
+    return c.drv->readEvent();
+}
+
 int getch() {
     Console& c = con();
     if (c.pendingScan >= 0) {
@@ -246,16 +260,20 @@ int getch() {
         c.pendingScan = -1;
         return scan;
     }
-    // Without a terminal nobody can answer: behave as if Esc was pressed so
-    // that every loop waiting for a key comes to an end.
-    if (!c.drv) return kEsc;
-    flush();
-    const int key = c.drv->readKey();
-    if (key > 255) {
-        c.pendingScan = key - 256;
+    Event e;
+    do e = getEvent();
+    while (e.type != EventType::Key);
+    if (e.key > 255) {
+        c.pendingScan = e.key - 256;
         return 0;
     }
-    return key;
+    return e.key;
+}
+
+int getKey() {
+    const int key = getch();
+    if (key != 0) return key;
+    return 256 + getch();
 }
 
 Cell cellAt(int x, int y) {

@@ -50,8 +50,13 @@ void _setcursortype(int type);
 // Shows the model on the terminal now, without waiting for a key.
 void flush();
 // Presents the model, then waits for a key: its character code, or 0 and
-// the extended code on the next call.
+// the extended code on the next call. Other input is passed over.
 int getch();
+// One code per key press, never 0: a character key as its code (1..255), a
+// function or cursor key as 256 plus its scan code (F1 = 315, Up = 328, ...).
+int getKey();
+// Presents the model, then waits for the next piece of input of any kind.
+Event getEvent();
 
 // The cell at screen column x, row y (1-based); for tests and drivers.
 Cell cellAt(int x, int y);

@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-#include "cp437.h"
+#include "export/cp437.h"
 
 namespace conio {
 
@@ -272,11 +272,11 @@ public:
         wrefresh(stdscr);
     }
 
-    int readKey() override {
+    Event readEvent() override {
         ensureActive();
         int idleWakes = 0;
         for (;;) {
-            handleSignals();
+            if (handleSignals()) return Event::ofResize(COLS, LINES);
             wint_t wc = 0;
             const int r = wget_wch(stdscr, &wc);
             if (r == ERR) {
@@ -284,8 +284,13 @@ public:
                 continue;
             }
             idleWakes = 0;
+            if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
+                syncSize();
+                repaint();
+                return Event::ofResize(COLS, LINES);
+            }
             const int key = translate(r, wc);
-            if (key > 0) return key;
+            if (key > 0) return Event::ofKey(key);
         }
     }
 
@@ -545,7 +550,9 @@ private:
 
     // --- input --------------------------------------------------------------
 
-    void handleSignals() {
+    // Acts on the signals that arrived; true when the terminal may have a
+    // new size.
+    bool handleSignals() {
         if (gQuitSignal) {
             const int sig = gQuitSignal;
             gQuitSignal = 0;
@@ -562,7 +569,9 @@ private:
             syncSize();
             clearok(curscr, TRUE);
             repaint();
+            return true;
         }
+        return false;
     }
 
     // Sleeps until the terminal or a signal has something for us.
@@ -597,10 +606,6 @@ private:
             case KEY_DC: return kDelete;
             case KEY_ENTER: return kEnter;
             case KEY_BACKSPACE: return kBackspace;
-            case KEY_RESIZE:
-                syncSize();
-                repaint();
-                return 0;
             default: return 0;
             }
         }

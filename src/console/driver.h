@@ -1,11 +1,11 @@
 // What the console model needs from a terminal: its size, a way to show the
-// model's cells, and key input. The curses driver talks to a real terminal;
+// model's cells, and input as events (keys, pointer, resizes). The curses driver talks to a real terminal;
 // the scripted driver serves tests.
 #pragma once
 
 #include <vector>
 
-#include "../types.h"
+#include "types.h"
 
 namespace conio {
 
@@ -29,6 +29,30 @@ enum KeyCode : int {
     kInsert = 338, kDelete = 339,
 };
 
+// One piece of input. Keys carry the getKey coding; pointer events a
+// button (1 left, 2 right, 3 middle; 0 for the wheel), what happened and the
+// cell (0-based column and row); a resize the terminal's new size in cells.
+enum class EventType { Key, Pointer, Resize };
+enum class PointerAction { Press, Release, WheelUp, WheelDown };
+
+struct Event {
+    EventType type = EventType::Key;
+    int key = 0;
+    PointerAction action = PointerAction::Press;
+    int button = 0;
+    int x = 0, y = 0;            // pointer cell
+    int width = 0, height = 0;   // resize
+
+    static Event ofKey(int code) { return Event{.key = code}; }
+    static Event ofPointer(PointerAction action, int button, int x, int y) {
+        return Event{.type = EventType::Pointer, .action = action, .button = button, .x = x, .y = y};
+    }
+    static Event ofResize(int width, int height) {
+        return Event{.type = EventType::Resize, .width = width, .height = height};
+    }
+    bool isKey(int code) const { return type == EventType::Key && key == code; }
+};
+
 class Driver {
 public:
     virtual ~Driver() = default;
@@ -42,9 +66,9 @@ public:
     virtual void present(const std::vector<Cell>& cells, int cursorX, int cursorY,
                          bool cursorVisible) = 0;
 
-    // Blocks until a key arrives. Returns a character code 1..255 (code
+    // Blocks until input arrives. A key is a character code 1..255 (code
     // page 437) or 256 + scan code for function and cursor keys; never 0.
-    virtual int readKey() = 0;
+    virtual Event readEvent() = 0;
 
     // Audible bell for byte 7.
     virtual void beep() = 0;

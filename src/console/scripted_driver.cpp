@@ -5,7 +5,9 @@
 namespace conio {
 
 ScriptedDriver::ScriptedDriver(int width, int height, std::vector<int> keys)
-    : width_(width), height_(height), keys_(keys.begin(), keys.end()) {}
+    : width_(width), height_(height) {
+    addKeys(keys);
+}
 
 void ScriptedDriver::present(const std::vector<Cell>& cells, int cursorX, int cursorY,
                              bool cursorVisible) {
@@ -16,19 +18,23 @@ void ScriptedDriver::present(const std::vector<Cell>& cells, int cursorX, int cu
     ++presents_;
 }
 
-int ScriptedDriver::readKey() {
-    if (keys_.empty()) {
+Event ScriptedDriver::readEvent() {
+    if (events_.empty()) {
         ++exhaustedReads_;
-        return kEsc;
+        return Event::ofKey(kEsc);
     }
-    const int key = keys_.front();
-    keys_.pop_front();
-    if (key < 0) throw QuitRequest{-key};
-    return key;
+    const Event event = events_.front();
+    events_.pop_front();
+    if (event.type == EventType::Key && event.key < 0) throw QuitRequest{-event.key};
+    return event;
 }
 
 void ScriptedDriver::addKeys(const std::vector<int>& keys) {
-    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    for (int key : keys) events_.push_back(Event::ofKey(key));
+}
+
+void ScriptedDriver::addEvents(const std::vector<Event>& events) {
+    events_.insert(events_.end(), events.begin(), events.end());
 }
 
 Cell ScriptedDriver::frameCell(int x, int y) const {

@@ -1,5 +1,5 @@
-// A terminal without a terminal: a fixed size, keys taken from a script and
-// the last presented frame kept for inspection. Tests drive the viewer
+// A terminal without a terminal: a fixed size, input events taken from a
+// script and the last presented frame kept for inspection. Tests drive the viewer
 // through it.
 #pragma once
 
@@ -14,9 +14,9 @@ namespace conio {
 
 class ScriptedDriver : public Driver {
 public:
-    // `keys` uses the coding of readKey(): 1..255, or 256 + scan code.
-    // A negative entry -s makes readKey() throw QuitRequest{s}, as a
-    // signal arriving during the wait would (see quitKey()).
+    // `keys` uses the key coding of readEvent(): 1..255, or 256 + scan
+    // code. A negative entry -s makes readEvent() throw QuitRequest{s}, as
+    // a signal arriving during the wait would (see quitKey()).
     ScriptedDriver(int width, int height, std::vector<int> keys = {});
 
     // Script entry that stands for signal `signal` arriving while waiting.
@@ -26,14 +26,15 @@ public:
     int height() const override { return height_; }
     void present(const std::vector<Cell>& cells, int cursorX, int cursorY,
                  bool cursorVisible) override;
-    // Next key of the script; once it is used up, Esc (counted in
+    // Next event of the script; once it is used up, Esc (counted in
     // exhaustedReads()) so that a loop that waits for more keys ends.
-    int readKey() override;
+    Event readEvent() override;
     void beep() override { ++beeps_; }
 
-    // Appends keys to the script.
+    // Appends keys, or events of any kind, to the script.
     void addKeys(const std::vector<int>& keys);
-    std::size_t keysLeft() const { return keys_.size(); }
+    void addEvents(const std::vector<Event>& events);
+    std::size_t keysLeft() const { return events_.size(); }
     int exhaustedReads() const { return exhaustedReads_; }
 
     // The last presented frame; empty before the first present().
@@ -52,7 +53,7 @@ public:
 private:
     int width_;
     int height_;
-    std::deque<int> keys_;
+    std::deque<Event> events_;
     std::vector<Cell> frame_;
     int cursorX_ = 0;
     int cursorY_ = 0;

@@ -1,20 +1,15 @@
-// Shared by the decoder, line builder and listing tests: keeps the global
-// state a decoding pass reads and writes from leaking between tests, and
-// turns the display line list into strings.
+// Shared by the decoder, line builder and listing tests: a decoding pass
+// laid out at a width, and the display line list as strings.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "decoder.h"
-#include "geometry.h"
-#include "linebuilder.h"
-#include "listing.h"
-#include "palette.h"
-#include "program.h"
+#include "basic/decoder.h"
+#include "basic/linebuilder.h"
+#include "basic/listing.h"
 
 namespace decode_helpers {
 
@@ -27,60 +22,29 @@ struct Switches {
 inline constexpr Switches kAllOff{0, 0, 0};
 inline constexpr Switches kAllOn{1, 1, 1};
 
-// Saves fileBuf, basicSize, flag and winCols, and empties the listing, before
-// each test; puts everything back afterwards.
+inline DisplayFlags flagsOf(Switches s) { return DisplayFlags{{s.numbers, s.codes, s.comments}}; }
+
+inline std::vector<std::string> linesOf(const SList& list) {
+    std::vector<std::string> lines;
+    for (unsigned i = 0; i < list.size(); ++i) lines.emplace_back(reinterpret_cast<const char*>(list[i]));
+    return lines;
+}
+
+// Each test owns a listing; decode() runs one pass into it.
 class DecoderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedBuf_ = fileBuf;
-        savedSize_ = basicSize;
-        savedCols_ = winCols;
-        std::memcpy(savedFlags_, flag, sizeof flag);
-        clearListing();
-        winCols = 80;
-    }
-    void TearDown() override {
-        fileBuf = savedBuf_;
-        basicSize = savedSize_;
-        winCols = savedCols_;
-        std::memcpy(flag, savedFlags_, sizeof flag);
-        clearListing();
-    }
-
-    static void clearListing() {
-        list.removeAll();
-        lineList.removeAll();
-        lineList2.removeAll();
-        cur = 0;
-    }
-
-    static void setSwitches(Switches s) {
-        flag[0] = s.numbers;
-        flag[1] = s.codes;
-        flag[2] = s.comments;
-    }
-
-    // Runs one pass over `program` and returns the display lines.
-    static std::vector<std::string> decode(const std::vector<u8>& program, Switches s, int cols = 80) {
-        fileBuf = program;
-        basicSize = static_cast<int>(program.size());
-        winCols = cols;
-        setSwitches(s);
-        decodeBasic();
+    // Runs one pass over `program` laid out at `cols` and returns the
+    // display lines.
+    std::vector<std::string> decode(const std::vector<u8>& program, Switches s, int cols = 80) {
+        decodeBasic(program, flagsOf(s), decoded);
+        layOut(decoded, cols, listing);
         return listed();
     }
 
-    static std::vector<std::string> listed() {
-        std::vector<std::string> lines;
-        for (unsigned i = 0; i < list.size(); ++i) lines.emplace_back(reinterpret_cast<const char*>(list[i]));
-        return lines;
-    }
+    std::vector<std::string> listed() const { return linesOf(listing.list); }
 
-private:
-    std::vector<u8> savedBuf_;
-    int savedSize_ = 0;
-    int savedCols_ = 80;
-    u8 savedFlags_[3] = {};
+    DecodedProgram decoded;
+    Listing listing;
 };
 
 // Colour markers 1..8 written as "⟨n⟩" (bytes above 127 never occur in a

@@ -7,16 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "console/conio.h"
 #include "console/scripted_driver.h"
-#include "geometry.h"
-#include "listing.h"
-#include "palette.h"
+#include "ui/viewer.h"
 
 namespace dialog_fixture {
 
@@ -33,24 +31,16 @@ inline Cell patternCell(int x, int y) {
 
 class ConsoleTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::memcpy(savedColors_, colors, sizeof colors); }
-
-    void TearDown() override {
-        list.removeAll();
-        cur = 0;
-        conio::detach();
-        winCols = savedCols_;
-        winRows = savedRows_;
-        std::memcpy(colors, savedColors_, sizeof colors);
-    }
+    void TearDown() override { conio::detach(); }
 
     // Attaches a scripted console of the given size with `keys` to read,
-    // paints the pattern over the whole screen, fills `list` with three
-    // display lines and puts the console in the state the listing view keeps.
+    // paints the pattern over the whole screen, makes a viewer whose listing
+    // holds three display lines and puts the console in the state the
+    // listing view keeps.
     void open(int width = 80, int height = 25, std::vector<int> keys = {}) {
-        std::memcpy(colors, kPalette.data(), sizeof colors);
-        winCols = width;
-        winRows = height - 2;
+        ConfigBlock config;
+        std::copy(kPalette.begin(), kPalette.end(), config.palette.colors);
+        viewer_ = std::make_unique<Viewer>(program_, config, width, height - 2);
         auto drv = std::make_unique<conio::ScriptedDriver>(width, height, std::move(keys));
         driver_ = drv.get();
         conio::attach(std::move(drv));
@@ -66,16 +56,16 @@ protected:
             }
         conio::puttext(1, 1, width, height, cells.data());
 
-        list.removeAll();
         for (const char* line : {"\x05" "10 \x02PRINT\x01 \"one\"", "\x05" "20 \x02STOP", "\x01"})
-            list.add(reinterpret_cast<const u8*>(line));
-        cur = 0;
+            viewer_->listing.list.add(reinterpret_cast<const u8*>(line));
 
         conio::window(1, 1, width, height);
         conio::_wscroll = 0;
         conio::_setcursortype(conio::_NOCURSOR);
-        conio::textattr(colors[0]);
+        conio::textattr(kPalette[0]);
     }
+
+    Viewer& viewer() { return *viewer_; }
 
     std::vector<Cell> screen() const {
         std::vector<Cell> cells;
@@ -114,8 +104,8 @@ protected:
     int width_ = 0, height_ = 0;
 
 private:
-    int savedCols_ = winCols, savedRows_ = winRows;
-    u8 savedColors_[12] = {};
+    Program program_;
+    std::unique_ptr<Viewer> viewer_;
 };
 
 }  // namespace dialog_fixture

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "console/driver.h"
-#include "hobeta.h"
+#include "formats/hobeta.h"
 #include "viewer_harness.h"
 
 using namespace harness;

@@ -16,6 +16,7 @@ using decode_helpers::columns;
 using decode_helpers::DecoderTest;
 using decode_helpers::kAllOff;
 using decode_helpers::kAllOn;
+using decode_helpers::flagsOf;
 using decode_helpers::Switches;
 using decode_helpers::visible;
 
@@ -210,11 +211,10 @@ std::vector<u8> printString(u8 lineNum, std::size_t n) {
 using DecodePass = DecoderTest;
 
 TEST_F(DecodePass, EmptyProgramGivesEmptyListing) {
-    cur = 7;
     EXPECT_TRUE(decode({}, kAllOn).empty());
-    EXPECT_EQ(cur, 0u);
-    EXPECT_EQ(lineList.size(), 0u);
-    EXPECT_EQ(lineList2.size(), 0u);
+    EXPECT_TRUE(decoded.lines().empty());
+    EXPECT_EQ(listing.lineList.size(), 0u);
+    EXPECT_EQ(listing.lineList2.size(), 0u);
 }
 
 TEST_F(DecodePass, ReplacesEverythingOfThePreviousPass) {
@@ -222,12 +222,11 @@ TEST_F(DecodePass, ReplacesEverythingOfThePreviousPass) {
     const auto second = printString(20, 1);
     program.insert(program.end(), second.begin(), second.end());
     decode(program, kAllOn);
-    cur = 2;
     const auto lines = decode(second, kAllOn);
     EXPECT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lineList.size(), 1u);
-    EXPECT_EQ(lineList2.size(), 1u);
-    EXPECT_EQ(cur, 0u);
+    EXPECT_EQ(decoded.lines().size(), 1u);
+    EXPECT_EQ(listing.lineList.size(), 1u);
+    EXPECT_EQ(listing.lineList2.size(), 1u);
 }
 
 TEST_F(DecodePass, LongLineWrapsWithIndexEntriesForItsFirstLineOnly) {
@@ -242,12 +241,12 @@ TEST_F(DecodePass, LongLineWrapsWithIndexEntriesForItsFirstLineOnly) {
     EXPECT_EQ(lines[1], "\x01      " + std::string(34, 'x') + "\"");
     EXPECT_EQ(lines[2], "\x05   20 \x02PRINT \x01\"x\"");
 
-    EXPECT_EQ(lineList.size(), 2u);
-    EXPECT_EQ(lineList[10], 0u);
-    EXPECT_EQ(lineList[20], 2u);
-    EXPECT_EQ(lineList2.size(), 2u);
-    EXPECT_EQ(lineList2(1), 10u);  // the continuation belongs to line 10
-    EXPECT_EQ(lineList2(2), 20u);
+    EXPECT_EQ(listing.lineList.size(), 2u);
+    EXPECT_EQ(listing.lineList[10], 0u);
+    EXPECT_EQ(listing.lineList[20], 2u);
+    EXPECT_EQ(listing.lineList2.size(), 2u);
+    EXPECT_EQ(listing.lineList2(1), 10u);  // the continuation belongs to line 10
+    EXPECT_EQ(listing.lineList2(2), 20u);
 }
 
 TEST_F(DecodePass, WideConsoleHoldsLinesOfManyColourChanges) {
@@ -293,23 +292,21 @@ TEST_F(DecodePass, DuplicateLineNumbersBothGetIndexEntries) {
     const auto again = printString(10, 2);
     program.insert(program.end(), again.begin(), again.end());
     decode(program, kAllOff);
-    EXPECT_EQ(lineList.size(), 2u);
-    EXPECT_EQ(lineList[10], 1u);  // the later of the two
-    EXPECT_EQ(lineList2(0), 10u);
-    EXPECT_EQ(lineList2(1), 10u);
+    EXPECT_EQ(listing.lineList.size(), 2u);
+    EXPECT_EQ(listing.lineList[10], 1u);  // the later of the two
+    EXPECT_EQ(listing.lineList2(0), 10u);
+    EXPECT_EQ(listing.lineList2(1), 10u);
 }
 
-TEST_F(DecodePass, ReadsOnlyBasicSizeBytes) {
-    // Bytes of fileBuf beyond basicSize are not part of the program.
+TEST_F(DecodePass, ReadsOnlyTheBytesItIsGiven) {
+    // Bytes behind the program's end are not part of it.
     auto program = printString(10, 1);
     const std::size_t size = program.size();
     const auto extra = printString(20, 1);
     program.insert(program.end(), extra.begin(), extra.end());
-    fileBuf = program;
-    basicSize = static_cast<int>(size);
-    setSwitches(kAllOff);
-    decodeBasic();
-    EXPECT_EQ(list.size(), 1u);
+    decodeBasic(std::span<const u8>(program.data(), size), flagsOf(kAllOff), decoded);
+    layOut(decoded, 80, listing);
+    EXPECT_EQ(listing.list.size(), 1u);
 }
 
 // The realistic program of tests/fixtures/listing.bas, made by zmakebas.

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "credits.h"
+#include "ui/credits.h"
 #include "dialog_fixture.h"
-#include "getkey.h"
-#include "gotoline.h"
-#include "help.h"
-#include "save.h"
+#include "console/conio.h"
+#include "ui/gotoline.h"
+#include "ui/help.h"
+#include "ui/save.h"
 
 using namespace dialog_fixture;
 using namespace conio;
@@ -44,12 +44,12 @@ protected:
     // and checks that the screen, the window and _wscroll are as before, that
     // the next key is the sentinel and that the cursor is hidden again. The
     // last frame shown during the dialog stays in the driver's frame.
-    void runDialog(const std::function<void()>& dialog, std::vector<int> script, int width = 80,
+    void runDialog(const std::function<void(Viewer&)>& dialog, std::vector<int> script, int width = 80,
                    int height = 25) {
         script.push_back(kSentinel);
         open(width, height, std::move(script));
         const std::vector<Cell> before = screen();
-        dialog();
+        dialog(viewer());
         EXPECT_TRUE(sameScreen(before, screen()));
         expectListingState();
         lastFrame_ = driver_->frame();
@@ -83,16 +83,16 @@ protected:
 
 struct CentringCase {
     const char* name;
-    void (*dialog)();
+    void (*dialog)(Viewer&);
     int width, height;  // of the window, as given to setWin
     int sw, sh;
     int x, y;  // expected top-left frame corner
     friend void PrintTo(const CentringCase& c, std::ostream* os) { *os << c.name; }
 };
 
-void runHelp() { help(); }
-void runInput() { input(); }
-void runSave() { save(); }
+void runHelp(Viewer& v) { help(v); }
+void runInput(Viewer& v) { input(v); }
+void runSave(Viewer& v) { save(v); }
 
 class DialogCentring : public DialogTest, public ::testing::WithParamInterface<CentringCase> {};
 
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DialogTest, HelpShowsItsTextsInTheWindowColour) {
     runDialog(help, {kEsc});
     // Window column c, row r is screen column 9 + c, row 2 + r.
-    const auto at = [&](int c, int r, const std::string& text) { expectShown(9 + c, 2 + r, text, colors[9]); };
+    const auto at = [&](int c, int r, const std::string& text) { expectShown(9 + c, 2 + r, text, kPalette[9]); };
     const auto centred = [&](int r, const std::string& text) {
         at((62 - static_cast<int>(text.size())) / 2, r, text);
     };
@@ -166,13 +166,13 @@ class GotoField : public DialogTest, public ::testing::WithParamInterface<GotoCa
 TEST_P(GotoField, ReturnsTheNumberTyped) {
     const GotoCase& c = GetParam();
     int result = -2;
-    runDialog([&] { result = input(); }, c.keys);
+    runDialog([&](Viewer& v) { result = input(v); }, c.keys);
     EXPECT_EQ(result, c.result);
     // Frame at X 30, Y 10: field on screen row 13, columns 38..43.
-    expectShown(38, 13, c.field, colors[11]);
-    expectShown(37, 13, "[", colors[10]);
-    expectShown(44, 13, "]", colors[10]);
-    expectShown(35, 12, "Line number:", colors[10]);
+    expectShown(38, 13, c.field, kPalette[11]);
+    expectShown(37, 13, "[", kPalette[10]);
+    expectShown(44, 13, "]", kPalette[10]);
+    expectShown(35, 12, "Line number:", kPalette[10]);
     EXPECT_TRUE(lastCursorVisible_);
     EXPECT_EQ(lastCursorX_ + 1, 29 + c.cursorColumn);
     EXPECT_EQ(lastCursorY_ + 1, 13);
@@ -245,12 +245,12 @@ TEST_P(SaveField, TakesBlanksAndHighCodesUpTo64) {
     // Frame at X 5, Y 9: field on screen row 12 from column 8, 65 cells.
     std::string field = c.field;
     field.resize(65, ' ');
-    expectShown(8, 12, field, colors[11]);
-    expectShown(7, 12, "[", colors[10]);
-    expectShown(73, 12, "]", colors[10]);
-    expectShown(7, 11, "Save file as:", colors[10]);
-    expectShown(7, 14, "Warning !", colors[10]);
-    expectShown(9, 15, "If file already exist, it will be overwritten without prompt", colors[10]);
+    expectShown(8, 12, field, kPalette[11]);
+    expectShown(7, 12, "[", kPalette[10]);
+    expectShown(73, 12, "]", kPalette[10]);
+    expectShown(7, 11, "Save file as:", kPalette[10]);
+    expectShown(7, 14, "Warning !", kPalette[10]);
+    expectShown(9, 15, "If file already exist, it will be overwritten without prompt", kPalette[10]);
     EXPECT_TRUE(lastCursorVisible_);
     EXPECT_EQ(lastCursorX_ + 1, 4 + c.cursorColumn);
     EXPECT_EQ(lastCursorY_ + 1, 12);
@@ -333,14 +333,14 @@ TEST_P(SaveError, ToldInAWindowThatTheNextKeyCloses) {
     // The key after Enter closes the error window and goes no further.
     runDialog(save, keys(path, {kEnter, 'k'}));
 
-    // The error window: frame at X 10, Y 9, 60 by 6, in colors[10].
-    const u8 title = static_cast<u8>((colors[10] << 4 | colors[10] >> 4) & 0xFF);
+    // The error window: frame at X 10, Y 9, 60 by 6, in kPalette[10].
+    const u8 title = static_cast<u8>((kPalette[10] << 4 | kPalette[10] >> 4) & 0xFF);
     expectShown(38, 9, " Error ", title);
-    expectShown(12, 10, "Can't save the listing to", colors[10]);
+    expectShown(12, 10, "Can't save the listing to", kPalette[10]);
     const std::string name = path.size() <= 57 ? path : "..." + path.substr(path.size() - 54);
-    expectShown(12, 11, name, colors[10]);
-    expectShown(12, 12, std::strerror(c.error), colors[10]);
-    expectShown(33, 14, "Press any key", colors[10]);
+    expectShown(12, 11, name, kPalette[10]);
+    expectShown(12, 12, std::strerror(c.error), kPalette[10]);
+    expectShown(33, 14, "Press any key", kPalette[10]);
     EXPECT_EQ(shown(10, 9).ch, 0xC9);
     EXPECT_EQ(shown(70, 15).ch, 0xBC);
     EXPECT_FALSE(lastCursorVisible_);

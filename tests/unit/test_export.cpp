@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "listing.h"
-#include "save.h"
+#include "basic/slist.h"
+#include "export/export.h"
 
 namespace fs = std::filesystem;
 
@@ -21,16 +21,12 @@ namespace {
 class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        list.removeAll();
         path_ = (fs::path(::testing::TempDir()) / "kelmot-export.txt").string();
         fs::remove(path_);
     }
-    void TearDown() override {
-        list.removeAll();
-        fs::remove(path_);
-    }
+    void TearDown() override { fs::remove(path_); }
 
-    static void fill(const std::vector<std::string>& lines) {
+    void fill(const std::vector<std::string>& lines) {
         list.removeAll();
         for (const std::string& line : lines) list.add(reinterpret_cast<const u8*>(line.c_str()));
     }
@@ -40,6 +36,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    SList list;
     std::string path_;
 };
 
@@ -55,7 +52,7 @@ class ExportBytes : public ExportTest, public ::testing::WithParamInterface<Expo
 TEST_P(ExportBytes, OneTextLinePerDisplayLine) {
     fill(GetParam().lines);
     std::string error;
-    ASSERT_TRUE(exportListing(path_, error)) << error;
+    ASSERT_TRUE(exportListing(list, path_, error)) << error;
     EXPECT_EQ(written(), GetParam().bytes);
     EXPECT_TRUE(fs::exists(path_));
 }
@@ -75,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExportTest, SavingTwiceKeepsOnlyTheSecondListing) {
     std::string error;
     fill({"\x01" "a much longer first listing", "\x01second line"});
-    ASSERT_TRUE(exportListing(path_, error)) << error;
+    ASSERT_TRUE(exportListing(list, path_, error)) << error;
     fill({"\x01" "b"});
-    ASSERT_TRUE(exportListing(path_, error)) << error;
+    ASSERT_TRUE(exportListing(list, path_, error)) << error;
     EXPECT_EQ(written(), "b\r\n");
 }
 
@@ -96,7 +93,7 @@ TEST_P(ExportFailure, ReportsTheReason) {
     if (path.starts_with("/dev/") && !fs::exists(path)) GTEST_SKIP() << path << " missing";
     fill({"\x01" "10 PRINT", "\x01" "20 STOP"});
     std::string error;
-    EXPECT_FALSE(exportListing(path, error));
+    EXPECT_FALSE(exportListing(list, path, error));
     EXPECT_EQ(error, std::strerror(GetParam().error));
 }
 

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "hobeta.h"
-#include "program.h"
+#include "formats/hobeta.h"
 
 namespace {
 
@@ -127,8 +126,10 @@ TEST(HoBetaLoad, StatusesAndProgramBytes) {
 
     LoadedFile ok = loadHoBetaBytes(fileOf(good, program));
     ASSERT_EQ(ok.status, LoadStatus::Ok);
-    EXPECT_EQ(fileBuf, program);
-    EXPECT_EQ(basicSize, 6);
+    EXPECT_EQ(ok.program.basic, program);
+    EXPECT_EQ(ok.program.basicSize(), 6);
+    EXPECT_TRUE(ok.program.variables.empty());
+    EXPECT_EQ(ok.program.title, makeTitle(good, 6, 0));
 
     EXPECT_EQ(loadHoBetaBytes(fileOf(good, {})).status, LoadStatus::NoMemory);
     std::vector<u8> shortFile = fileOf(good, {});
@@ -140,7 +141,7 @@ TEST(HoBetaLoad, StatusesAndProgramBytes) {
     HoHdr farStart = header("x", 60000, 6);
     LoadedFile far = loadHoBetaBytes(fileOf(farStart, program));
     EXPECT_EQ(far.status, LoadStatus::Ok);
-    EXPECT_EQ(far.startLine, 0);
+    EXPECT_EQ(far.program.startLine, 0);
 }
 
 TEST(HoBetaTitle, Formats) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "islist.h"
+#include "basic/islist.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "palette.h"
-#include "startup.h"
+#include "config/palette.h"
+#include "ui/startup.h"
 
 namespace fs = std::filesystem;
 
@@ -32,30 +32,34 @@ TEST(ConfigBlock, ReadFromACopyOfTheExecutableWithOtherBytes) {
     fs::path copy = fs::path(testing::TempDir()) / "kelmot-copy";
     writeAll(copy, exe);
 
-    ASSERT_TRUE(readConfigBlock(copy.c_str()));
-    EXPECT_EQ(flag[0], 0xF0);
-    EXPECT_EQ(flag[2], 0xF2);
-    EXPECT_EQ(colors[0], 0xF3);
-    EXPECT_EQ(colors[11], 0xFE);
+    ConfigBlock block;
+    ASSERT_TRUE(readConfigBlock(copy.c_str(), block));
+    EXPECT_EQ(block.flags.flag[0], 0xF0);
+    EXPECT_EQ(block.flags.flag[2], 0xF2);
+    EXPECT_EQ(block.palette.colors[0], 0xF3);
+    EXPECT_EQ(block.palette.colors[11], 0xFE);
 }
 
 TEST(ConfigBlock, ShippedBlockIsReadable) {
-    ASSERT_TRUE(readConfigBlock(KELMOT_BINARY));
+    ConfigBlock block;
+    ASSERT_TRUE(readConfigBlock(KELMOT_BINARY, block));
     // Every palette entry used for text must be visible: foreground differs
     // from background.
+    const u8* colors = block.palette.colors;
     for (int i = 0; i < 12; ++i)
         EXPECT_NE(colors[i] & 0x0F, (colors[i] >> 4) & 0x0F) << "colors[" << i << "]";
 }
 
 TEST(ConfigBlock, MissingOrShortFileIsRefusedAndLeavesValues) {
-    flag[0] = 7;
-    colors[0] = 0x17;
-    EXPECT_FALSE(readConfigBlock("/nonexistent/kelmot"));
+    ConfigBlock block;
+    block.flags.flag[0] = 7;
+    block.palette.colors[0] = 0x17;
+    EXPECT_FALSE(readConfigBlock("/nonexistent/kelmot", block));
     fs::path tiny = fs::path(testing::TempDir()) / "kelmot-tiny";
     writeAll(tiny, {1, 2, 3});
-    EXPECT_FALSE(readConfigBlock(tiny.c_str()));
-    EXPECT_EQ(flag[0], 7);
-    EXPECT_EQ(colors[0], 0x17);
+    EXPECT_FALSE(readConfigBlock(tiny.c_str(), block));
+    EXPECT_EQ(block.flags.flag[0], 7);
+    EXPECT_EQ(block.palette.colors[0], 0x17);
 }
 
 TEST(ConfigBlock, ToggleGoesBetweenOffAndOne) {

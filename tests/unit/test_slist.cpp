@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "slist.h"
+#include "basic/slist.h"
 
 namespace {
 

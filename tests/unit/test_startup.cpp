@@ -4,8 +4,8 @@
 
 #include "console/driver.h"
 #include "console/scripted_driver.h"
-#include "palette.h"
-#include "startup.h"
+#include "config/palette.h"
+#include "ui/startup.h"
 #include "viewer_harness.h"
 
 using namespace harness;

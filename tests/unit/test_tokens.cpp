@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "tokens.h"
+#include "basic/tokens.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "dialog_fixture.h"
-#include "view.h"
-#include "win.h"
+#include "ui/view.h"
+#include "ui/win.h"
 
 using namespace dialog_fixture;
 
@@ -83,7 +83,7 @@ TEST_F(WinTest, HelpWindowOn80x25DrawsFrameShadowTitleAndKeepsTheCellsBeneath) {
     EXPECT_EQ(ti.attribute, 0x1F);
     EXPECT_EQ(conio::_wscroll, 1);
 
-    closeWin(std::move(saved), 10, 3, 61, 19, before);
+    closeWin(viewer(), std::move(saved), 10, 3, 61, 19, before);
     EXPECT_TRUE(sameScreen(was, screen()));
     expectListingState();
 }
@@ -161,11 +161,11 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, WinTitle,
 TEST_F(WinTest, ClosingWithoutACopyRepaintsTheListingBand) {
     open();
     const conio::text_info before = listingInfo();
-    show();
+    show(viewer());
     const std::vector<Cell> listing = screen();
 
     SavedCells saved = setWin(10, 3, 61, 19, 6, 0x1F, " About ");
-    closeWin(nullptr, 10, 3, 61, 19, before);
+    closeWin(viewer(), nullptr, 10, 3, 61, 19, before);
 
     EXPECT_TRUE(sameScreen(listing, screen()));
     expectListingState();

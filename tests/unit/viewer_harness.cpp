@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "console/scripted_driver.h"
-#include "hobeta.h"
-#include "startup.h"
+#include "formats/hobeta.h"
+#include "ui/startup.h"
 
 namespace harness {
 

@@ -1,0 +1,51 @@
+#include "basic/decoded.h"
+
+#include <cstring>
+
+void DecodedProgram::clear() {
+    stream_.clear();
+    lines_.clear();
+    openRun_ = npos;
+}
+
+void DecodedProgram::beginLine(u16 basicLine) {
+    lines_.push_back({basicLine, static_cast<u32>(stream_.size()), static_cast<u32>(stream_.size())});
+    openRun_ = npos;
+}
+
+void DecodedProgram::endLine() {
+    lines_.back().end = static_cast<u32>(stream_.size());
+    openRun_ = npos;
+}
+
+void DecodedProgram::header(u8 tag, std::size_t size) {
+    stream_.push_back(tag);
+    stream_.push_back(static_cast<u8>(size & 0xFF));
+    stream_.push_back(static_cast<u8>(size >> 8));
+}
+
+void DecodedProgram::piece(u8 color, const char* text, std::size_t size) {
+    // Pieces are short texts (a keyword, a number, a code); longer ones are
+    // not made by the decoder.
+    if (size > 0xFFFF) size = 0xFFFF;
+    header(color, size);
+    stream_.insert(stream_.end(), text, text + size);
+    openRun_ = npos;
+}
+
+void DecodedProgram::piece(u8 color, const char* text) { piece(color, text, std::strlen(text)); }
+
+void DecodedProgram::character(u8 color, u8 c) {
+    if (openRun_ != npos && stream_[openRun_] == (color | kRunBit)) {
+        const std::size_t size = stream_[openRun_ + 1] | stream_[openRun_ + 2] << 8;
+        if (size < 0xFFFF) {
+            stream_[openRun_ + 1] = static_cast<u8>((size + 1) & 0xFF);
+            stream_[openRun_ + 2] = static_cast<u8>((size + 1) >> 8);
+            stream_.push_back(c);
+            return;
+        }
+    }
+    openRun_ = stream_.size();
+    header(static_cast<u8>(color | kRunBit), 1);
+    stream_.push_back(c);
+}

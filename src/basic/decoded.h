@@ -1,0 +1,50 @@
+// What a decoding pass produces: one logical line per BASIC line, each a
+// sequence of coloured pieces, independent of any console width. Laying the
+// pieces out at a width (layout.h) gives the display lines; the pieces keep
+// exactly the boundaries the wrapping needs, so no width ever needs a new
+// decoding pass.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "types.h"
+
+class DecodedProgram {
+public:
+    // A BASIC line: its number and its pieces, bytes [begin, end) of stream().
+    struct Line {
+        u16 basicLine;
+        u32 begin;
+        u32 end;
+    };
+
+    // Every piece starts with a header byte, the colour marker (1..8) with
+    // kRunBit set for a run, then its length (two bytes, low first), then
+    // its text. A piece is wrapped as a whole; a run is a sequence of
+    // one-character pieces of one colour stored together.
+    static constexpr u8 kRunBit = 0x80;
+    static constexpr std::size_t kHeaderBytes = 3;
+
+    void clear();
+    void beginLine(u16 basicLine);
+    // Appends a piece of `size` bytes that is never cut by a wrap.
+    void piece(u8 color, const char* text, std::size_t size);
+    void piece(u8 color, const char* text);
+    // Appends a one-character piece.
+    void character(u8 color, u8 c);
+    void endLine();
+
+    const std::vector<Line>& lines() const { return lines_; }
+    const std::vector<u8>& stream() const { return stream_; }
+
+private:
+    void header(u8 tag, std::size_t size);
+
+    std::vector<u8> stream_;
+    std::vector<Line> lines_;
+    // Where the header of the run being extended starts; npos when the last
+    // piece is not a run.
+    std::size_t openRun_ = npos;
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+};

@@ -1,0 +1,228 @@
+#include "basic/decoder.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "basic/tokens.h"
+
+namespace {
+
+constexpr u8 kEnter = 13;
+constexpr u8 kQuote = '"';
+constexpr u8 kColon = ':';
+constexpr u8 kThen = 203;
+constexpr u8 kRem = 234;
+constexpr u8 kBin = 196;
+constexpr int kNumberBytes = 5;
+
+// Small formatted pieces without printf: `prefix`, the number, `suffix`.
+struct PieceText {
+    char text[24];
+    std::size_t size = 0;
+
+    PieceText& add(const char* s) {
+        while (*s) text[size++] = *s++;
+        return *this;
+    }
+    PieceText& add(unsigned value) {
+        size = static_cast<std::size_t>(std::to_chars(text + size, text + sizeof text, value).ptr - text);
+        return *this;
+    }
+};
+
+// "%5u ": the line number right-aligned in five columns, then a blank.
+PieceText lineNumberText(u16 number) {
+    PieceText digits;
+    digits.add(number);
+    PieceText t;
+    for (std::size_t i = digits.size; i < 5; ++i) t.add(" ");
+    t.add(unsigned{number});
+    return t.add(" ");
+}
+
+}  // namespace
+
+Decoder::Decoder(std::span<const u8> program, const DisplayFlags& flags, DecodedProgram& out)
+    : programBegin(program.data()),
+      programEnd(program.data() + program.size()),
+      flags(flags),
+      out(out),
+      ptr(program.data()) {}
+
+u8 Decoder::GC() {
+    ++count;
+    if (ptr >= programEnd) return 0;
+    return *ptr++;
+}
+
+u16 Decoder::GW() {
+    const u8 low = GC();
+    const u8 high = GC();
+    return static_cast<u16>(low | high << 8);
+}
+
+// Bytes shown by their code: "[%u]" in colour 3.
+void Decoder::showCode(u8 b) {
+    PieceText t;
+    t.add("[").add(unsigned{b}).add("]");
+    out.piece(3, t.text, t.size);
+}
+
+// A REM stays BASIC when a colon and a TR-DOS command follow it; the two
+// bytes are only looked at.
+bool Decoder::remStartsTRDOSCommand() const {
+    return bytesLeft() >= 2 && ptr[0] == kColon && isTRDOSCommand(ptr[1]);
+}
+
+// The five bytes behind a number marker: the integer form when the first is
+// 0, else exponent and four mantissa bytes.
+void Decoder::decodeNumber() {
+    const u8 power = GC();
+    if (power == 0) {
+        GC();  // sign byte
+        const u16 number = GW();
+        GC();
+        if (!flags.numbers()) return;
+        PieceText t;
+        t.add("{").add(unsigned{number}).add("}");
+        out.piece(4, t.text, t.size);
+        return;
+    }
+    u32 mantisa = 0;
+    for (int i = 0; i < 4; ++i) mantisa = (mantisa << 8) | GC();
+    if (!flags.numbers()) return;
+    // The top mantissa bit carries the sign; the leading 1 it stands for is
+    // implicit for positive numbers. Scaling by a power of two is exact.
+    const double floatNum = (mantisa & 0x80000000u)
+                                ? -std::ldexp(static_cast<double>(mantisa), power - 160)
+                                : std::ldexp(static_cast<double>(mantisa) + 2147483648.0, power - 160);
+    // Up to 39 digits before the point for the largest magnitudes.
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "{%.2f}", floatNum);
+    if (n > 0) out.piece(4, text, static_cast<std::size_t>(n));
+}
+
+void Decoder::keyword(u8 cb, Mode& mode, int& tokenDetected, int& tokType) {
+    const Token& token = tokenTable[cb - 165];
+    if (mode == INSIDE_REM) {
+        showCode(cb);
+        return;
+    }
+    if (mode == NORMAL) {
+        tokenDetected = 1;
+        if (token.type != 2 && token.type != tokType) mode = INSIDE_REM;
+        tokType = cb == kThen ? 1 : 0;
+        if (cb == kRem && !remStartsTRDOSCommand()) mode = INSIDE_REM;
+    }
+    out.piece(2, token.name);
+}
+
+void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, Mode& mode, int& tokenDetected, int& tokType) {
+    switch (getType(cb)) {
+        case 0:
+            out.character(1, cb);
+            if (cb == kColon && mode == NORMAL) {
+                tokType = 1;
+                tokenDetected = 0;
+            }
+            if (cb == kQuote) {
+                if (mode == NORMAL) mode = INSIDE_QUOTAS;
+                else if (mode == INSIDE_QUOTAS) mode = NORMAL;
+            }
+            break;
+        case 1:
+            if (cb == kEnter && count == lineSize && !flags.codes()) break;
+            showCode(cb);
+            break;
+        case 2:
+            keyword(cb, mode, tokenDetected, tokType);
+            break;
+        case 3:
+            if (flags.codes()) out.piece(6, cb == 6 ? "[,]" : "[BS]");
+            break;
+        case 4: {
+            // An item whose parameter bytes are cut off by the end of the
+            // program shows its first byte by code; the bytes that are there
+            // follow as items of their own.
+            if (bytesLeft() < 1) {
+                showCode(cb);
+                break;
+            }
+            const u8 parameter = GC();
+            if (!flags.codes()) break;
+            PieceText t;
+            t.add("[").add(CtrlCharTable2[cb - 16]).add(" ").add(unsigned{parameter}).add("]");
+            out.piece(6, t.text, t.size);
+            break;
+        }
+        case 5: {
+            if (bytesLeft() < 2) {
+                showCode(cb);
+                break;
+            }
+            const u8 first = GC();
+            const u8 second = GC();
+            if (!flags.codes()) break;
+            PieceText t;
+            t.add("[").add(CtrlCharTable1[cb - 22]).add("  ").add(unsigned{first});
+            t.add(", ").add(unsigned{second}).add("]");
+            out.piece(6, t.text, t.size);
+            break;
+        }
+        case 6:
+            if (mode == NORMAL && tokenDetected && (pb < 165 || pb == kBin) && bytesLeft() >= kNumberBytes)
+                decodeNumber();
+            else
+                showCode(cb);
+            break;
+    }
+}
+
+void Decoder::decodeBasicLine() {
+    Mode mode = NORMAL;
+    int tokenDetected = 0;
+    int tokType = 1;
+
+    if (bytesLeft() < 4) {
+        ptr = programEnd;
+        return;
+    }
+    const u8 high = GC();
+    const u8 low = GC();
+    const u16 lineNum = static_cast<u16>(high << 8 | low);
+    out.beginLine(lineNum);
+    const PieceText number = lineNumberText(lineNum);
+    out.piece(5, number.text, number.size);
+
+    u16 lineSize = GW();
+    const std::size_t rest = bytesLeft();
+    if (lineSize > rest || lineSize < 2) lineSize = static_cast<u16>(rest);
+
+    count = 0;
+    u8 cb = 0;
+    while (count < lineSize && ptr < programEnd) {
+        if (mode == INSIDE_REM && !flags.comments()) {
+            out.piece(5, "[skiped]");
+            ptr += lineSize - count;
+            break;
+        }
+        const u8 pb = cb;
+        cb = GC();
+        decodeItem(cb, pb, lineSize, mode, tokenDetected, tokType);
+    }
+    out.endLine();
+}
+
+void Decoder::decodeBasic() {
+    out.clear();
+    ptr = programBegin;
+    if (programEnd > programBegin) {
+        do decodeBasicLine();
+        while (ptr < programEnd);
+    }
+}
+
+void decodeBasic(std::span<const u8> program, const DisplayFlags& flags, DecodedProgram& out) {
+    Decoder(program, flags, out).decodeBasic();
+}

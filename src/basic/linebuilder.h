@@ -1,0 +1,58 @@
+// Builds coloured display lines piece by piece: writes a colour marker only
+// where the colour changes, counts the console columns covered, and when the
+// next piece would reach the console's last column stores the line in the
+// display line list and goes on in a continuation line indented by six
+// columns.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "basic/slist.h"
+#include "types.h"
+
+class LineBuilder {
+public:
+    // Lines `winCols` columns wide go to `list`.
+    LineBuilder(int winCols, SList& list);
+
+    // Starts an empty display line: pos, screenPos and currentColor 0.
+    void startLine();
+    // Appends the NUL-terminated text `buf` in colour `color` (marker 1..8).
+    void putToken(u8 color, const u8* buf);
+    void putToken(u8 color, const char* buf);
+    // The same for a text of `size` bytes that need no NUL.
+    void putToken(u8 color, const u8* buf, int size);
+    // Appends `size` one-character pieces of one colour, exactly as that
+    // many putToken calls of one character would.
+    void putRun(u8 color, const u8* chars, int size);
+    // Formats printf-style and appends the result as one piece; the piece is
+    // never cut, however long the formatted text.
+    void putString(u8 color, const char* fmtString, ...) __attribute__((format(printf, 3, 4)));
+    // Stores the line under construction as the last display line.
+    void endLine();
+
+    // The display line under construction: marker bytes 1..8 and printable
+    // bytes, NUL-terminated at index `pos` after every append. It grows to
+    // hold a full display line at any console width, so it is never written
+    // past its end.
+    const std::vector<u8>& lineBuf() const { return lineBuf_; }
+    // Index in lineBuf where the next byte goes (markers count).
+    int pos() const { return pos_; }
+    // Console columns covered by the text of the line so far (markers do not).
+    int screenPos() const { return screenPos_; }
+    // Marker in force at the end of lineBuf; 0 while the line has none.
+    u8 currentColor() const { return currentColor_; }
+
+private:
+    void reserveLine(std::size_t bytes);
+    // Closes the line and starts a continuation line in `color`.
+    void wrap(u8 color);
+
+    int winCols_;
+    SList& list_;
+    std::vector<u8> lineBuf_;
+    int pos_ = 0;
+    int screenPos_ = 0;
+    u8 currentColor_ = 0;
+};

@@ -1,0 +1,16 @@
+#include "config/palette.h"
+
+#include <cstdio>
+#include <memory>
+
+bool readConfigBlock(const char* path, ConfigBlock& out) {
+    std::unique_ptr<FILE, int (*)(FILE*)> cfgFile(std::fopen(path, "rb"), std::fclose);
+    if (!cfgFile) return false;
+    u8 block[kConfigBlockSize];
+    if (std::fseek(cfgFile.get(), -static_cast<long>(kConfigBlockSize), SEEK_END) != 0 ||
+        std::fread(block, 1, sizeof block, cfgFile.get()) != sizeof block)
+        return false;
+    for (std::size_t i = 0; i < 3; ++i) out.flags.flag[i] = block[i];
+    for (std::size_t i = 0; i < 12; ++i) out.palette.colors[i] = block[3 + i];
+    return true;
+}

@@ -1,0 +1,66 @@
+// Replacing the whole content of a file without ever losing it. The new
+// bytes go to a temporary file beside the target, which is renamed over the
+// target only once everything was written, synced and closed; a failure at
+// any step leaves the old file exactly as it was. The program file being
+// viewed is recognised by its identity and never written to.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Identity of a file on disk (device and inode), used to recognise the
+// program file being viewed however it is named (another path, a symlink,
+// a hard link).
+struct FileIdentity {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// The identity of the file `path` names, following symlinks; not known when
+// the file cannot be reached.
+FileIdentity identityOf(const std::string& path);
+// The identity of an open file; not known when fstat() fails.
+FileIdentity identityOf(int fd);
+
+enum class WriteStatus { Written, IsProtectedFile, Failed };
+
+struct WriteResult {
+    WriteStatus status = WriteStatus::Failed;
+    int error = 0;  // errno of the failing step when Failed
+};
+
+// The steps of a write that WriteHooks can make fail.
+enum class WriteStep { None, CreateTemp, Write, Fsync, Close, Rename };
+
+// For tests only: failures that cannot be provoked for real when running as
+// root (a full disk, a failing close, a directory that refuses new files)
+// are injected at one step, which then reports `error` instead of the result
+// of its system call. Write fails the first write() call, so it fires only
+// when there are bytes to write; Close still releases the descriptor.
+// A `writeChunk` other than 0 hands each write() call at most that many
+// bytes, as if the kernel had written less than asked.
+struct WriteHooks {
+    WriteStep failAt = WriteStep::None;
+    int error = EIO;
+    std::size_t writeChunk = 0;
+};
+
+// Writes `bytes` as the whole new content of the file at `path`.
+//
+// Symlinks are followed (a dangling one too): the file they lead to is
+// replaced and the links stay as they are. When that file is
+// `protectedFile`, nothing is written and the result is IsProtectedFile.
+// An existing regular file keeps its permission bits (and its owner and
+// group where that is allowed); a new file gets 0666 less the umask.
+// Devices, FIFOs and other non-regular files are written in place, never
+// replaced; a FIFO without a reader fails with ENXIO instead of waiting.
+// Only when the directory refuses a temporary file (EACCES, EPERM, EROFS)
+// but the existing target can be opened for writing is it rewritten in
+// place, the one case where a failed write can cost the old content.
+WriteResult writeReplacing(const std::string& path, std::string_view bytes,
+                           const FileIdentity& protectedFile, const WriteHooks& hooks = {});

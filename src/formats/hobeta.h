@@ -1,0 +1,71 @@
+// HoBeta container: the 17-byte header that TR-DOS tools put in front of a
+// disk file, its checksum, and how a BASIC program is taken out of it.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "formats/program.h"
+#include "types.h"
+
+// The file's identity as TR-DOS keeps it.
+struct FileId {
+    u8 name[8];  // not terminated
+    u8 type;     // 'B' for a BASIC program
+    u16 start;   // size of the block before the autostart marker
+    u16 length;  // size of the program text
+};
+
+// The 17-byte header at the start of a HoBeta file.
+struct HoHdr {
+    FileId file;
+    u8 reserved;
+    u8 noSex;  // length in 256-byte sectors; not interpreted
+    u16 checkSum;
+};
+
+inline constexpr std::size_t kHoHdrSize = 17;
+
+// The header as stored: little-endian, packed.
+HoHdr decodeHeader(const u8 (&bytes)[kHoHdrSize]);
+void encodeHeader(const HoHdr& header, u8 (&bytes)[kHoHdrSize]);
+
+// Checksum over the first 15 header bytes: sum * 257 + 105, 16 bits.
+u16 checkSum(const HoHdr& header);
+
+// Stored checksum matches and the type is an upper-case 'B'.
+bool isHoBetaBasic(const HoHdr& header);
+
+// Bytes of BASIC text to take: `length`, or `start` when `length` is below
+// 6, never more than follow the header.
+int basicSizeFor(const HoHdr& header, long long fileSize);
+
+// The autostart line stored after the marker 0x80 0xAA at offset 17+start,
+// or 0 when there is none. `file` is the whole file (or its first part).
+u16 autostartLine(std::span<const u8> file, const HoHdr& header);
+
+// The most of a file that loading ever looks at: header, the largest
+// program a header can describe, and the autostart marker and line number
+// behind the largest `start`.
+inline constexpr std::size_t kMaxUsefulFileSize = kHoHdrSize + 65535 + 4;
+
+enum class LoadStatus { Ok, CantOpen, NotHoBeta, NoMemory };
+
+struct LoadedFile {
+    LoadStatus status = LoadStatus::CantOpen;
+    HoHdr header{};
+    // On success: the program bytes, the variables behind them (the bytes
+    // from `length` up to `start`), the title and the autostart line.
+    Program program;
+};
+
+// Reads the HoBeta BASIC file at `path`. Reads at most kMaxUsefulFileSize
+// bytes, so a device or a pipe cannot make it hang or fill memory.
+LoadedFile loadHoBeta(const char* path);
+
+// The same checks on bytes already in memory.
+LoadedFile loadHoBetaBytes(std::span<const u8> file);
+
+// The title row text: name, sizes, and the autostart line when there is one.
+std::string makeTitle(const HoHdr& header, int basicSize, u16 startLine);

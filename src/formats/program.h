@@ -1,0 +1,22 @@
+// A BASIC program as a container gives it to the viewer: the tokenised
+// bytes, the variables saved with it, and what the title row says about it.
+// Nothing here depends on the container it came from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "types.h"
+
+struct Program {
+    // The tokenised program text (basicSize bytes).
+    std::vector<u8> basic;
+    // The variables area saved behind the program, when the container has one.
+    std::vector<u8> variables;
+    // The title row text, built by the loader in its container's form.
+    std::string title;
+    // Autostart line, 0 when there is none.
+    u16 startLine = 0;
+
+    int basicSize() const { return static_cast<int>(basic.size()); }
+};

@@ -1,4 +1,0 @@
-#include "geometry.h"
-
-int winCols = 80;
-int winRows = 23;

@@ -1,5 +1,0 @@
-// The go-to-line dialog.
-#pragma once
-
-// Asks for a BASIC line number: 0..99999, or -1 when cancelled or left empty.
-int input();

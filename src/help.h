@@ -1,6 +1,0 @@
-// The About window with the keyboard reference.
-#pragma once
-
-// Shows the window until one key or pointer press, which is consumed, then
-// puts the screen back as it was.
-void help();

@@ -1,6 +1,0 @@
-#include "listing.h"
-
-SList list;
-ISList lineList;
-ISList lineList2;
-unsigned cur = 0;

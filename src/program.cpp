@@ -1,4 +1,0 @@
-#include "program.h"
-
-std::vector<u8> fileBuf;
-int basicSize = 0;

@@ -1,0 +1,155 @@
+#include "ui/commandloop.h"
+
+#include "console/conio.h"
+#include "ui/gotoline.h"
+#include "ui/help.h"
+#include "ui/save.h"
+#include "ui/view.h"
+#include "ui/win.h"
+
+using namespace conio;
+
+namespace {
+
+// Lets a pointer press stand in for the key: the right button quits, the
+// left one scrolls in the upper or lower half of the screen or presses a
+// key-bar button.
+int pointerOverride(int key, Mouse& mouse, unsigned lastRow) {
+    mouse.GetMouseButton();
+    if (mouse.Button == 2) {
+        waitForRelease(mouse);
+        key = kEsc;
+    }
+    if (mouse.Button == 1) {
+        mouse.GetMousePosition();
+        const unsigned half = lastRow / 2;
+        if (mouse.CoordY > 0 && mouse.CoordY < half) {
+            key = kUp;
+        } else if (mouse.CoordY > half && mouse.CoordY < lastRow) {
+            key = kDown;
+        } else {
+            waitForRelease(mouse);
+            mouse.GetMousePosition();
+            if (mouse.CoordY == lastRow && mouse.CoordX < 80) key = kF1 + static_cast<int>(mouse.CoordX / 8);
+        }
+    }
+    return key;
+}
+
+// The command for the next piece of input: a key, or what a pointer press
+// stands for; 0 for input that means nothing here.
+int nextCommand(Viewer& v, unsigned lastRow) {
+    const Event event = nextEvent(v.mouse);
+    const bool press = event.type == EventType::Pointer && event.action == PointerAction::Press;
+    if (event.type != EventType::Key && !press) return 0;
+    return pointerOverride(event.type == EventType::Key ? event.key : 0, v.mouse, lastRow);
+}
+
+// Switches one display flag and decodes again, keeping the BASIC line that
+// was on the first listing row there.
+void switchFlag(Viewer& v, u8& f) {
+    toggleFlag(f);
+    const unsigned basicLine = v.listing.lineList2(v.cur);
+    v.decode();
+    v.cur = v.listing.lineList[basicLine];
+}
+
+// Carries out a movement key; true when the band needs a full repaint.
+bool move(Viewer& v, int key) {
+    const unsigned rows = static_cast<unsigned>(v.winRows);
+    const unsigned size = v.listing.list.size();
+    const unsigned linesLeft = size - v.cur;
+    unsigned& cur = v.cur;
+    switch (key) {
+        case kHome:
+            if (cur == 0) return false;
+            cur = 0;
+            return true;
+        case kEnd:
+            if (linesLeft <= rows) return false;
+            cur = size - rows;
+            return true;
+        case kUp:
+            if (cur != 0) {
+                v.mouse.HideMouse();
+                up(v);
+                v.mouse.ShowMouse();
+            }
+            return false;
+        case kDown:
+            if (linesLeft > rows) {
+                v.mouse.HideMouse();
+                down(v);
+                v.mouse.ShowMouse();
+            }
+            return false;
+        case kPgUp:
+            if (cur == 0) return false;
+            cur = cur + 1 > rows ? cur - (rows - 1) : 0;
+            return true;
+        case kPgDn:
+            if (linesLeft <= rows) return false;
+            cur = cur + rows - 1;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Carries out one command other than quitting; true when the band needs a
+// full repaint.
+bool command(Viewer& v, int key) {
+    switch (key) {
+        case kF1:
+            help(v);
+            textattr(v.colors[0]);
+            return false;
+        case kF2:
+            save(v);
+            textattr(v.colors[0]);
+            return false;
+        case kF3:
+            switchFlag(v, v.flags.flag[1]);
+            return true;
+        case kF4:
+            switchFlag(v, v.flags.flag[0]);
+            return true;
+        case kF8:
+            switchFlag(v, v.flags.flag[2]);
+            return true;
+        case kF5: {
+            const int inputResult = input(v);
+            textattr(v.colors[0]);
+            if (inputResult == -1) return false;
+            v.cur = v.listing.lineList[static_cast<unsigned>(inputResult)];
+            return true;
+        }
+        default:
+            return move(v, key);
+    }
+}
+
+}  // namespace
+
+void commandLoop(Viewer& v, unsigned lastRow) {
+    for (;;) {
+        const int key = nextCommand(v, lastRow);
+        if (key == kEsc || key == kF10) return;
+        if (command(v, key)) {
+            v.mouse.HideMouse();
+            show(v);
+            v.mouse.ShowMouse();
+        }
+    }
+}
+
+void quitScreen(Viewer& v) {
+    _setcursortype(_NORMALCURSOR);
+    v.mouse.HideMouse();
+    textattr(7);
+    window(1, 1, v.winCols, v.winRows + 2);
+    clrscr();
+    // A terminal without a separate full-screen page keeps what it shows
+    // last: leave it blank rather than with the listing.
+    flush();
+}

@@ -1,0 +1,22 @@
+// The listing view: title row, listing band and key bar.
+#pragma once
+
+#include "types.h"
+#include "ui/viewer.h"
+
+// Ten key-bar buttons: marker 7, number, marker 8, six-character label.
+extern const u8 keyBar[101];
+
+// Writes a display line at the cursor; bytes 1..8 select colors[byte-1].
+void showString(const u8* ptr, const u8* colors);
+// Repaints the listing band from display line `cur`; leaves the whole
+// screen as the active window.
+void show(const Viewer& v);
+// Scrolls the band one line up (next line appears at the bottom); cur+1.
+void down(Viewer& v);
+// Scrolls the band one line down (previous line appears at the top); cur-1.
+void up(Viewer& v);
+// Draws the title row.
+void showTitle(const Viewer& v);
+// Draws the key-bar row.
+void showKeyBar(const Viewer& v);

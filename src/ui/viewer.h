@@ -1,0 +1,41 @@
+// Everything one viewer session owns: the program, its switches and
+// palette, the decoded lines, the laid-out listing with the view position
+// and geometry, and the pointer state. Passed to every screen function.
+#pragma once
+
+#include <string>
+
+#include "basic/decoded.h"
+#include "basic/flags.h"
+#include "basic/listing.h"
+#include "config/palette.h"
+#include "console/mouse.h"
+#include "formats/program.h"
+
+struct Viewer {
+    const Program& program;
+    DisplayFlags flags;
+    // Console attributes, one per screen role (see config/palette.h).
+    u8 colors[12];
+
+    DecodedProgram decoded;
+    Listing listing;
+    // Index of the display line shown on the first listing row.
+    unsigned cur = 0;
+    // Console width in cells; display lines are laid out for it.
+    int winCols = 80;
+    // Number of listing rows: console height minus the title row and the key bar.
+    int winRows = 23;
+    std::string title;
+    Mouse mouse;
+
+    Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows);
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+
+    // One decoding pass with the current switches, laid out at winCols;
+    // cur becomes 0.
+    void decode();
+    // Lays the decoded lines out again at a new width, without decoding.
+    void layOutAt(int cols);
+};

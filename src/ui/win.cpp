@@ -1,0 +1,134 @@
+#include "ui/win.h"
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+#include "ui/view.h"
+
+namespace {
+
+constexpr u8 kShadowMask = 0x07;  // black background, foreground without intensity
+
+void darken(u8* cells, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) cells[2 * i + 1] &= kShadowMask;
+}
+
+void repeat(u8 ch, int count) {
+    for (int i = 0; i < count; ++i) conio::putch(ch);
+}
+
+}  // namespace
+
+SavedCells setWin(int X, int Y, int width, int height, int sep, u8 color, const char* title) {
+    const std::size_t savedBytes = static_cast<std::size_t>(width + 3) * (height + 2) * 2;
+    const std::size_t sideBytes = static_cast<std::size_t>(2) * (height + 1) * 2;
+    const std::size_t bottomBytes = static_cast<std::size_t>(width + 1) * 2;
+
+    // Without memory for all three areas the window is still drawn, only
+    // without a shadow and without a copy of what it covers.
+    SavedCells saved;
+    std::unique_ptr<u8[]> side, bottom;
+    try {
+        saved = std::make_unique<u8[]>(savedBytes);
+        side = std::make_unique<u8[]>(sideBytes);
+        bottom = std::make_unique<u8[]>(bottomBytes);
+    } catch (const std::bad_alloc&) {
+        saved.reset();
+        side.reset();
+        bottom.reset();
+    }
+
+    conio::window(X, Y, X + width, Y + height);
+
+    if (saved) {
+        conio::gettext(X, Y, X + width + 2, Y + height + 1, saved.get());
+
+        conio::gettext(X + width + 1, Y + 1, X + width + 2, Y + height + 1, side.get());
+        darken(side.get(), sideBytes / 2);
+        conio::puttext(X + width + 1, Y + 1, X + width + 2, Y + height + 1, side.get());
+        side.reset();
+
+        // The last cell of the bottom row belongs to the right-hand shadow,
+        // which is dark already.
+        conio::gettext(X + 1, Y + height + 1, X + width + 1, Y + height + 1, bottom.get());
+        darken(bottom.get(), static_cast<std::size_t>(width));
+        conio::puttext(X + 1, Y + height + 1, X + width + 1, Y + height + 1, bottom.get());
+        bottom.reset();
+    }
+
+    conio::textattr(color);
+    conio::_wscroll = 1;
+    conio::clrscr();
+
+    // One column and one row to spare, so that the bottom-right corner
+    // neither wraps nor scrolls the window.
+    conio::window(X, Y, X + width + 1, Y + height + 1);
+    conio::gotoxy(2, 1);
+    repeat(0xCD, width - 1);
+    conio::gotoxy(2, height + 1);
+    repeat(0xCD, width - 1);
+    for (int sideX : {1, width + 1}) {
+        conio::gotoxy(sideX, 2);
+        for (int i = 0; i < height - 1; ++i) conio::cputs("\xBA\b\n");
+    }
+    conio::gotoxy(1, 1);
+    conio::putch(0xC9);
+    conio::gotoxy(1, height + 1);
+    conio::putch(0xC8);
+    conio::gotoxy(width + 1, 1);
+    conio::putch(0xBB);
+    conio::gotoxy(width + 1, height + 1);
+    conio::putch(0xBC);
+    if (sep != 0) {
+        conio::gotoxy(2, sep);
+        repeat(0xC4, width - 1);
+        conio::gotoxy(1, sep);
+        conio::putch(0xC7);
+        conio::gotoxy(width + 1, sep);
+        conio::putch(0xB6);
+    }
+    conio::window(X, Y, X + width, Y + height);
+
+    const int n = static_cast<int>(std::strlen(title));
+    conio::textattr(((color & 0x0F) << 4) | ((color & 0xF0) >> 4));
+    conio::gotoxy(width / 2 - n / 2 + 2, 1);
+    conio::cputs(title);
+    conio::textattr(color);
+
+    return saved;
+}
+
+void closeWin(Viewer& v, SavedCells saved, int X, int Y, int width, int height,
+              const conio::text_info& before) {
+    v.mouse.HideMouse();
+    if (saved)
+        conio::puttext(X, Y, X + width + 2, Y + height + 1, saved.get());
+    else
+        show(v);
+    saved.reset();
+    v.mouse.ShowMouse();
+    conio::window(before.winleft, before.wintop, before.winright, before.winbottom);
+    conio::_wscroll = 0;
+}
+
+void waitForRelease(Mouse& mouse) {
+    while (mouse.GetMouseButton() != 0) nextEvent(mouse);
+}
+
+void waitKeyOrPress(Mouse& mouse) {
+    for (;;) {
+        const conio::Event event = nextEvent(mouse);
+        mouse.GetMouseButton();
+        if (mouse.Button != 0) {
+            waitForRelease(mouse);
+            return;
+        }
+        if (event.type == conio::EventType::Key) return;
+    }
+}
+
+void putAt(int x, int y, const char* text) {
+    conio::gotoxy(x, y);
+    conio::cputs(text);
+}
