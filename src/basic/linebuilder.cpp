@@ -44,6 +44,10 @@ void LineBuilder::putToken(u8 color, const u8* buf, int size) {
     // Room for a continuation start, a marker, the piece and the NUL.
     reserveLine(static_cast<std::size_t>(std::max(pos_, 1 + kIndent)) + 1 + size + 1);
     if (screenPos_ + size >= winCols_) wrap(color);
+    append(color, buf, size);
+}
+
+void LineBuilder::append(u8 color, const u8* buf, int size) {
     if (color != currentColor_) {
         lineBuf_[pos_++] = color;
         currentColor_ = color;
@@ -69,14 +73,7 @@ void LineBuilder::putRun(u8 color, const u8* chars, int size) {
         }
         const int fit = std::min(size, std::max(1, winCols_ - 1 - screenPos_));
         reserveLine(static_cast<std::size_t>(pos_) + 1 + fit + 1);
-        if (color != currentColor_) {
-            lineBuf_[pos_++] = color;
-            currentColor_ = color;
-        }
-        std::memcpy(&lineBuf_[pos_], chars, static_cast<std::size_t>(fit));
-        pos_ += fit;
-        lineBuf_[pos_] = 0;
-        screenPos_ += fit;
+        append(color, chars, fit);
         chars += fit;
         size -= fit;
     }

@@ -48,6 +48,9 @@ private:
     void reserveLine(std::size_t bytes);
     // Closes the line and starts a continuation line in `color`.
     void wrap(u8 color);
+    // Puts `size` bytes in colour `color` behind the line, a marker first
+    // when the colour changes; the room is reserved already.
+    void append(u8 color, const u8* buf, int size);
 
     int winCols_;
     SList& list_;

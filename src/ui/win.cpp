@@ -18,6 +18,8 @@ void repeat(u8 ch, int count) {
     for (int i = 0; i < count; ++i) conio::putch(ch);
 }
 
+void drawFrame(int X, int Y, int width, int height, int sep);
+
 }  // namespace
 
 SavedCells setWin(int X, int Y, int width, int height, int sep, u8 color, const char* title) {
@@ -60,7 +62,22 @@ SavedCells setWin(int X, int Y, int width, int height, int sep, u8 color, const 
     conio::textattr(color);
     conio::_wscroll = 1;
     conio::clrscr();
+    drawFrame(X, Y, width, height, sep);
 
+    const int n = static_cast<int>(std::strlen(title));
+    conio::textattr(((color & 0x0F) << 4) | ((color & 0xF0) >> 4));
+    conio::gotoxy(width / 2 - n / 2 + 2, 1);
+    conio::cputs(title);
+    conio::textattr(color);
+
+    return saved;
+}
+
+namespace {
+
+// The double-line frame and the optional separator, in the current
+// attribute; leaves the frame rectangle as the active window.
+void drawFrame(int X, int Y, int width, int height, int sep) {
     // One column and one row to spare, so that the bottom-right corner
     // neither wraps nor scrolls the window.
     conio::window(X, Y, X + width + 1, Y + height + 1);
@@ -89,15 +106,9 @@ SavedCells setWin(int X, int Y, int width, int height, int sep, u8 color, const 
         conio::putch(0xB6);
     }
     conio::window(X, Y, X + width, Y + height);
-
-    const int n = static_cast<int>(std::strlen(title));
-    conio::textattr(((color & 0x0F) << 4) | ((color & 0xF0) >> 4));
-    conio::gotoxy(width / 2 - n / 2 + 2, 1);
-    conio::cputs(title);
-    conio::textattr(color);
-
-    return saved;
 }
+
+}  // namespace
 
 void closeWin(Viewer& v, SavedCells saved, int X, int Y, int width, int height,
               const conio::text_info& before) {

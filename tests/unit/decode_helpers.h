@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,18 @@ inline DisplayFlags flagsOf(Switches s) { return DisplayFlags{{s.numbers, s.code
 inline std::vector<std::string> linesOf(const SList& list) {
     std::vector<std::string> lines;
     for (unsigned i = 0; i < list.size(); ++i) lines.emplace_back(reinterpret_cast<const char*>(list[i]));
+    return lines;
+}
+
+inline std::vector<u8> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 

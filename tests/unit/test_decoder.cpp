@@ -18,6 +18,8 @@ using decode_helpers::kAllOff;
 using decode_helpers::kAllOn;
 using decode_helpers::flagsOf;
 using decode_helpers::Switches;
+using decode_helpers::readBytes;
+using decode_helpers::readLines;
 using decode_helpers::visible;
 
 namespace {
@@ -310,17 +312,6 @@ TEST_F(DecodePass, ReadsOnlyTheBytesItIsGiven) {
 }
 
 // The realistic program of tests/fixtures/listing.bas, made by zmakebas.
-std::vector<u8> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 struct ListingCase {
     const char* name;

@@ -120,6 +120,28 @@ TEST(ISList, ChainMatchesPlainSortedInsertion) {
     }
     EXPECT_EQ(chain(l), model);
     EXPECT_EQ(l.size(), model.size());
+
+    // Both look-ups, answered from the key groups, agree with a walk of the
+    // chain as it stands.
+    for (unsigned probe = 0; probe <= model.back().first + 2; ++probe) {
+        unsigned above = 0;
+        for (const auto& [k, v] : model)
+            if (k >= probe) {
+                above = v;
+                break;
+            }
+        unsigned below = model.front().second;
+        for (const auto& [k, v] : model) {
+            if (k == probe) {
+                below = v;
+                break;
+            }
+            if (k > probe) break;
+            below = v;
+        }
+        EXPECT_EQ(l[probe], above) << "key " << probe;
+        EXPECT_EQ(l(probe), below) << "key " << probe;
+    }
 }
 
 TEST(ISList, FailedAllocationLeavesListUnchanged) {
