@@ -1,19 +1,7 @@
 #include "export/export.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-std::string errorText(int err) { return std::strerror(err != 0 ? err : EIO); }
-
-}  // namespace
 
 std::string exportText(const SList& list) {
     std::string text;
@@ -25,28 +13,18 @@ std::string exportText(const SList& list) {
     return text;
 }
 
-bool exportListing(const SList& list, const std::string& path, std::string& error) {
-    // Binary mode: the line ends are exactly CR LF on every platform.
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = errorText(errno);
-        return false;
+bool exportListing(const SList& list, const std::string& path, const FileIdentity& viewed,
+                   std::string& error) {
+    const WriteResult result = writeReplacing(path, exportText(list), viewed);
+    switch (result.status) {
+        case WriteStatus::Written:
+            return true;
+        case WriteStatus::IsProtectedFile:
+            error = kViewedFileReason;
+            return false;
+        case WriteStatus::Failed:
+            break;
     }
-    const std::string text = exportText(list);
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
-        error = errorText(errno);
-        return false;
-    }
-    errno = 0;
-    if (std::fflush(file.get()) != 0) {
-        error = errorText(errno);
-        return false;
-    }
-    errno = 0;
-    if (std::fclose(file.release()) != 0) {
-        error = errorText(errno);
-        return false;
-    }
-    return true;
+    error = std::strerror(result.error != 0 ? result.error : EIO);
+    return false;
 }

@@ -5,11 +5,17 @@
 #include <string>
 
 #include "basic/slist.h"
+#include "export/safe_write.h"
 
 // The bytes of the text file for `list` (code page 437 text, CR LF ends).
 std::string exportText(const SList& list);
 
-// Writes exportText(list) to the file at `path`, replacing it. Returns false
-// with the reason in `error` when the file cannot be created or written in
-// full.
-bool exportListing(const SList& list, const std::string& path, std::string& error);
+// What a save of the file being viewed is refused with.
+inline constexpr const char* kViewedFileReason = "It is the file being viewed";
+
+// Writes exportText(list) to the file at `path`, replacing it whole (see
+// writeReplacing: a failed write keeps the old file). Returns false with the
+// reason in `error` when the file cannot be written in full, or when `path`
+// leads to `viewed`, the program's own file, which is left as it was.
+bool exportListing(const SList& list, const std::string& path, const FileIdentity& viewed,
+                   std::string& error);

@@ -124,10 +124,13 @@ LoadedFile loadHoBeta(const char* path) {
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     std::vector<u8> bytes;
-    bool ok = readUpTo(fd, bytes, kMaxUsefulFileSize);
+    const bool ok = readUpTo(fd, bytes, kMaxUsefulFileSize);
+    const FileIdentity identity = identityOf(fd);
     ::close(fd);
     if (!ok) return result;  // a directory, an I/O error: cannot be read
-    return loadHoBetaBytes(bytes);
+    result = loadHoBetaBytes(bytes);
+    result.program.file = identity;
+    return result;
 }
 
 std::string makeTitle(const HoHdr& header, int basicSize, u16 startLine) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "export/safe_write.h"
 #include "types.h"
 
 struct Program {
@@ -17,6 +18,8 @@ struct Program {
     std::string title;
     // Autostart line, 0 when there is none.
     u16 startLine = 0;
+    // The file the program was read from: a listing is never saved over it.
+    FileIdentity file;
 
     int basicSize() const { return static_cast<int>(basic.size()); }
 };

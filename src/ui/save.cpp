@@ -86,6 +86,6 @@ void save(Viewer& v) {
     // The field holds code page 437 bytes; the file gets the name the user
     // saw, in the encoding the file system expects.
     std::string error;
-    if (!exportListing(v.listing.list, cp437::toUtf8(inputBuf), error))
+    if (!exportListing(v.listing.list, cp437::toUtf8(inputBuf), v.program.file, error))
         reportSaveError(v, inputBuf, error);
 }

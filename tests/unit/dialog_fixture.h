@@ -103,8 +103,9 @@ protected:
     conio::ScriptedDriver* driver_ = nullptr;
     int width_ = 0, height_ = 0;
 
+    Program program_;  // the viewer's program: empty, from no file
+
 private:
-    Program program_;
     std::unique_ptr<Viewer> viewer_;
 };
 

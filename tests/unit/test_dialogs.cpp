@@ -355,4 +355,23 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveErrorCase{"FullDisk", "/dev/full", ENOSPC}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The program's own file is refused in the same window, through a symlink
+// too, and stays byte for byte as it was.
+TEST_F(SaveTest, RefusesTheFileBeingViewed) {
+    const fs::path program = fs::path(dir_) / "prog.B";
+    const std::string bytes("\x00\x0A\x02\x00\xFB\x0D", 6);
+    std::ofstream(program, std::ios::binary) << bytes;
+    fs::create_symlink(program, fs::path(dir_) / "link");
+    program_.file = identityOf(program.string());
+    for (const char* name : {"prog.B", "link"}) {
+        runDialog(save, keys(dir_ + "/" + name, {kEnter, 'k'}));
+        expectShown(12, 10, "Can't save the listing to", kPalette[10]);
+        expectShown(12, 11, dir_ + "/" + name, kPalette[10]);
+        expectShown(12, 12, "It is the file being viewed", kPalette[10]);
+        EXPECT_EQ(contents(program), bytes);
+        EXPECT_EQ(savedFiles(), (std::set<std::string>{"prog.B", "link"}));
+        conio::detach();
+    }
+}
+
 }  // namespace

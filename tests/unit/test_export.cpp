@@ -52,7 +52,7 @@ class ExportBytes : public ExportTest, public ::testing::WithParamInterface<Expo
 TEST_P(ExportBytes, OneTextLinePerDisplayLine) {
     fill(GetParam().lines);
     std::string error;
-    ASSERT_TRUE(exportListing(list, path_, error)) << error;
+    ASSERT_TRUE(exportListing(list, path_, FileIdentity{}, error)) << error;
     EXPECT_EQ(written(), GetParam().bytes);
     EXPECT_TRUE(fs::exists(path_));
 }
@@ -72,10 +72,39 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExportTest, SavingTwiceKeepsOnlyTheSecondListing) {
     std::string error;
     fill({"\x01" "a much longer first listing", "\x01second line"});
-    ASSERT_TRUE(exportListing(list, path_, error)) << error;
+    ASSERT_TRUE(exportListing(list, path_, FileIdentity{}, error)) << error;
     fill({"\x01" "b"});
-    ASSERT_TRUE(exportListing(list, path_, error)) << error;
+    ASSERT_TRUE(exportListing(list, path_, FileIdentity{}, error)) << error;
     EXPECT_EQ(written(), "b\r\n");
+}
+
+// The program's own file, however it is named, is never replaced; any
+// other existing file is.
+TEST_F(ExportTest, NeverReplacesTheViewedFile) {
+    const fs::path dir = fs::path(path_).parent_path();
+    const fs::path program = dir / "victim.hobeta";
+    std::ofstream(program, std::ios::binary) << std::string("\x00\x01program bytes", 15);
+    fs::remove(dir / "victim-link");
+    fs::remove(dir / "victim-hard");
+    fs::create_symlink(program, dir / "victim-link");
+    fs::create_hard_link(program, dir / "victim-hard");
+    const FileIdentity viewed = identityOf(program.string());
+    ASSERT_TRUE(viewed.known);
+    fill({"\x01" "10 PRINT"});
+
+    for (const fs::path& name : {program, dir / "victim-link", dir / "victim-hard", dir / "." / "victim.hobeta"}) {
+        std::string error;
+        EXPECT_FALSE(exportListing(list, name.string(), viewed, error)) << name;
+        EXPECT_EQ(error, kViewedFileReason);
+    }
+    std::ifstream in(program, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("\x00\x01program bytes", 15));
+    EXPECT_TRUE(fs::is_symlink(dir / "victim-link"));
+
+    std::string error;
+    EXPECT_TRUE(exportListing(list, path_, viewed, error)) << error;
+    EXPECT_EQ(written(), "10 PRINT\r\n");
+    for (const char* name : {"victim.hobeta", "victim-link", "victim-hard"}) fs::remove(dir / name);
 }
 
 struct FailureCase {
@@ -93,7 +122,7 @@ TEST_P(ExportFailure, ReportsTheReason) {
     if (path.starts_with("/dev/") && !fs::exists(path)) GTEST_SKIP() << path << " missing";
     fill({"\x01" "10 PRINT", "\x01" "20 STOP"});
     std::string error;
-    EXPECT_FALSE(exportListing(list, path, error));
+    EXPECT_FALSE(exportListing(list, path, FileIdentity{}, error));
     EXPECT_EQ(error, std::strerror(GetParam().error));
 }
 
