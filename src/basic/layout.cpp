@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "basic/linebuilder.h"
 #include "basic/listing.h"
 
@@ -8,6 +10,7 @@ namespace {
 void layOutLine(const DecodedProgram::Line& line, const u8* stream, LineBuilder& builder,
                 Listing& listing) {
     builder.startLine();
+    listing.firstLine.push_back(listing.list.size());
     bool indexed = false;
     for (u32 at = line.begin; at < line.end;) {
         const u8 tag = stream[at];
@@ -39,7 +42,13 @@ void layOut(const DecodedProgram& decoded, int winCols, Listing& listing) {
     listing.list.removeAll();
     listing.lineList.removeAll();
     listing.lineList2.removeAll();
+    listing.firstLine.clear();
     LineBuilder builder(winCols, listing.list);
     for (const DecodedProgram::Line& line : decoded.lines())
         layOutLine(line, decoded.stream().data(), builder, listing);
+}
+
+std::size_t Listing::programLineOf(unsigned line) const {
+    const auto after = std::upper_bound(firstLine.begin(), firstLine.end(), line);
+    return after == firstLine.begin() ? 0 : static_cast<std::size_t>(after - firstLine.begin() - 1);
 }

@@ -6,6 +6,9 @@
 #include "basic/islist.h"
 #include "basic/slist.h"
 
+#include <cstddef>
+#include <vector>
+
 struct Listing {
     // Display lines in listing order: marker bytes 1..8 and printable bytes.
     SList list;
@@ -13,6 +16,12 @@ struct Listing {
     ISList lineList;
     // Index of a first display line -> BASIC line number.
     ISList lineList2;
+    // For every decoded line, in program order, its first display line.
+    std::vector<unsigned> firstLine;
+
+    // The position in the program (index of the decoded line) of the BASIC
+    // line that display line `line` belongs to; 0 for an empty listing.
+    std::size_t programLineOf(unsigned line) const;
 };
 
 // Lays the decoded lines out on a console `winCols` columns wide: empties

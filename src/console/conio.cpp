@@ -117,6 +117,17 @@ void attach(std::unique_ptr<Driver> driver) {
 
 void detach() { con().drv.reset(); }
 
+void resize(int width, int height) {
+    Console& c = con();
+    c.width = std::max(1, width);
+    c.height = std::max(1, height);
+    c.cells.assign(static_cast<std::size_t>(c.width) * c.height, Cell{});
+    c.left = c.top = 1;
+    c.right = c.width;
+    c.bottom = c.height;
+    c.curX = c.curY = 1;
+}
+
 Driver* driver() { return con().drv.get(); }
 
 void textattr(int attr) { con().attr = attr & 0xFF; }

@@ -29,6 +29,10 @@ extern int _wscroll;
 void attach(std::unique_ptr<Driver> driver);
 // Drops the driver (a curses driver restores the terminal in its destructor).
 void detach();
+// Gives the model a new size after the terminal changed: blank cells in
+// attribute 7, the whole screen as the window, the cursor at (1,1); the
+// attribute, the cursor shape and _wscroll stay.
+void resize(int width, int height);
 // The attached driver, or nullptr.
 Driver* driver();
 

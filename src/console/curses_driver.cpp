@@ -29,11 +29,13 @@
 #include <cwchar>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "console/escape_input.h"
 #include "export/cp437.h"
 
 namespace conio {
@@ -50,6 +52,10 @@ volatile std::sig_atomic_t gContinued = 0;
 volatile std::sig_atomic_t gResized = 0;
 int gWakeFd = -1;  // write end of the self-pipe
 
+// The terminal keys are read from: standard input, or the controlling
+// terminal when standard input is a file or a pipe.
+int gInputFd = STDIN_FILENO;
+
 // What restoreTerminal() needs, prepared while full-screen mode is entered.
 termios gShellModes;
 bool gHaveShellModes = false;
@@ -57,6 +63,13 @@ char gRestoreBytes[512];
 volatile std::size_t gRestoreLength = 0;
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Button reports in the SGR form, which carries any column and row; asked
+// for directly, whatever the terminal description says about the mouse.
+constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1000l";
+// How long the rest of a sequence that began with Esc may take to arrive.
+constexpr int kSequenceWaitMs = 30;
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 void writeAll(int fd, const char* data, std::size_t size) {
@@ -230,9 +243,10 @@ bool showable(char32_t u) {
 
 class CursesDriver final : public Driver {
 public:
-    CursesDriver(int cols, int rows, int wakeRead, int wakeWrite)
-        : width_(cols), height_(rows), wakeRead_(wakeRead), wakeWrite_(wakeWrite) {
+    CursesDriver(int cols, int rows, int wakeRead, int wakeWrite, std::FILE* input)
+        : width_(cols), height_(rows), wakeRead_(wakeRead), wakeWrite_(wakeWrite), input_(input) {
         gWakeFd = wakeWrite_;
+        gInputFd = input_ ? ::fileno(input_) : STDIN_FILENO;
     }
 
     ~CursesDriver() override {
@@ -244,6 +258,8 @@ public:
         gWakeFd = -1;
         ::close(wakeRead_);
         ::close(wakeWrite_);
+        if (input_) std::fclose(input_);
+        gInputFd = STDIN_FILENO;
     }
 
     CursesDriver(const CursesDriver&) = delete;
@@ -258,6 +274,12 @@ public:
         cursorX_ = cursorX;
         cursorY_ = cursorY;
         cursorVisible_ = cursorVisible;
+        if (cells.size() != static_cast<std::size_t>(width_) * height_) {
+            // A frame of the size before a resize: the resize event on its
+            // way brings one of the new size.
+            fullRedraw_ = true;
+            return;
+        }
         if (fullRedraw_ || shown_.size() != cells.size()) {
             shown_ = cells;
             repaint();
@@ -288,6 +310,10 @@ public:
                 syncSize();
                 repaint();
                 return Event::ofResize(COLS, LINES);
+            }
+            if (r == OK && wc == 27) {
+                if (const std::optional<Event> e = escapeSequence()) return *e;
+                continue;
             }
             const int key = translate(r, wc);
             if (key > 0) return Event::ofKey(key);
@@ -322,10 +348,10 @@ private:
     }
 
     void start() {
-        gHaveShellModes = ::tcgetattr(STDIN_FILENO, &gShellModes) == 0;
+        gHaveShellModes = ::tcgetattr(gInputFd, &gShellModes) == 0;
         // Our handlers go in first: curses then leaves these signals alone.
         installSignals();
-        screen_ = newterm(nullptr, stdout, stdin);
+        screen_ = newterm(nullptr, stdout, input_ ? input_ : stdin);
         if (!screen_) {
             restoreSignals();
             throw std::runtime_error("kelmot: cannot initialise the terminal");
@@ -338,10 +364,13 @@ private:
         keypad(stdscr, TRUE);
         nodelay(stdscr, TRUE);
         set_escdelay(25);
+        // The pointer reports are decoded here, not by curses.
+        if (const char* kmous = capability("kmous")) define_key(kmous, 0);
         if (has_colors() && start_color() == OK) colourDepth_ = COLORS >= 16 ? 16 : 8;
         prepareGlyphs();
         prepareRestoreBytes();
         gActive = 1;
+        mouseReports(true);
         static bool atExitRegistered = false;
         if (!atExitRegistered) atExitRegistered = std::atexit(restoreAtExit) == 0;
         fullRedraw_ = true;
@@ -350,8 +379,14 @@ private:
     void leave() {
         if (!gActive) return;
         gActive = 0;
+        mouseReports(false);
         if (cursorState_ == 0) curs_set(1);
         endwin();
+    }
+
+    static void mouseReports(bool on) {
+        std::fflush(stdout);
+        writeAll(STDOUT_FILENO, on ? kMouseOn : kMouseOff, std::strlen(on ? kMouseOn : kMouseOff));
     }
 
     // Ctrl-Z: give the terminal back, stop, and come back whole.
@@ -368,6 +403,7 @@ private:
     }
 
     void afterResume() {
+        mouseReports(true);
         cursorState_ = -1;
         gContinued = 0;
         gResized = 0;
@@ -422,6 +458,7 @@ private:
             if (const char* s = capability(cap)) bytes += s;
         if (const char* cup = capability("cup"))
             if (const char* s = tiparm(cup, LINES > 0 ? LINES - 1 : 0, 0)) bytes += s;
+        bytes += kMouseOff;
         for (const char* cap : {"cnorm", "rmkx", "rmcup"})
             if (const char* s = capability(cap)) bytes += s;
         gRestoreLength = 0;
@@ -545,7 +582,42 @@ private:
             resizeterm(rows, cols);
             prepareRestoreBytes();
         }
+        if (COLS != width_ || LINES != height_) {
+            // The frame shown was for the old size; the next one comes
+            // from a model of the new size.
+            width_ = COLS;
+            height_ = LINES;
+            shown_.clear();
+        }
         fullRedraw_ = true;
+    }
+
+    // The rest of a sequence that began with Esc: a pointer report, a key
+    // we do not know (dropped), or nothing at all, which is a lone Esc.
+    std::optional<Event> escapeSequence() {
+        std::vector<int> after;
+        while (!escapeSequenceComplete(after)) {
+            wint_t wc = 0;
+            int r = wget_wch(stdscr, &wc);
+            if (r == ERR && inputWithin(kSequenceWaitMs)) r = wget_wch(stdscr, &wc);
+            if (r == ERR) break;
+            // A key curses knew, or a second Esc: the first Esc came with it
+            // (Alt+key), unless nothing else came before the second Esc.
+            if (r == KEY_CODE_YES) return std::nullopt;
+            if (wc == 27 && after.empty()) {
+                unget_wch(27);
+                return Event::ofKey(kEsc);
+            }
+            after.push_back(static_cast<int>(wc));
+        }
+        if (after.empty()) return Event::ofKey(kEsc);
+        if (!escapeSequenceComplete(after)) return std::nullopt;
+        return decodeEscapeSequence(after);
+    }
+
+    bool inputWithin(int ms) {
+        pollfd fd = {gInputFd, POLLIN, 0};
+        return ::poll(&fd, 1, ms) > 0 && (fd.revents & POLLIN);
     }
 
     // --- input --------------------------------------------------------------
@@ -576,7 +648,7 @@ private:
 
     // Sleeps until the terminal or a signal has something for us.
     void waitForInput(int& idleWakes) {
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+        pollfd fds[2] = {{gInputFd, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
         const int n = ::poll(fds, 2, -1);
         if (n < 0) return;  // EINTR: a signal, looked at by the caller
         if (fds[1].revents & POLLIN) {
@@ -627,6 +699,7 @@ private:
     int height_;
     int wakeRead_;
     int wakeWrite_;
+    std::FILE* input_;  // the controlling terminal, when keys come from there
     SCREEN* screen_ = nullptr;
     bool started_ = false;
     int colourDepth_ = 0;  // 0 monochrome, 8 or 16 colours
@@ -650,14 +723,36 @@ void restoreTerminal() {
     if (!gActive) return;
     gActive = 0;
     writeAll(STDOUT_FILENO, gRestoreBytes, gRestoreLength);
-    if (gHaveShellModes) ::tcsetattr(STDIN_FILENO, TCSANOW, &gShellModes);
+    if (gHaveShellModes) ::tcsetattr(gInputFd, TCSANOW, &gShellModes);
+}
+
+// Keys come from standard input when it is a terminal; otherwise (the
+// program was fed through a pipe) from the controlling terminal, as less
+// does. Returns false when there is none.
+bool openKeyInput(std::FILE*& input) {
+    input = nullptr;
+    if (::isatty(STDIN_FILENO)) return true;
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    input = ::fdopen(fd, "r");
+    if (!input) ::close(fd);
+    return input != nullptr;
 }
 
 std::unique_ptr<Driver> makeCursesDriver(std::string& error) {
-    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        error = "kelmot: standard input and output must be a terminal";
+    if (!::isatty(STDOUT_FILENO)) {
+        error = "kelmot: standard output must be a terminal";
         return nullptr;
     }
+    std::FILE* input = nullptr;
+    if (!openKeyInput(input)) {
+        error = "kelmot: no terminal to read keys from";
+        return nullptr;
+    }
+    // Closes the terminal file on the ways out below.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> inputOwner(input, [](std::FILE* f) {
+        return f ? std::fclose(f) : 0;
+    });
     setUpLocale();
     int status = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
@@ -682,7 +777,7 @@ std::unique_ptr<Driver> makeCursesDriver(std::string& error) {
         error = std::string("kelmot: cannot set up the key wait: ") + std::strerror(errno);
         return nullptr;
     }
-    return std::make_unique<CursesDriver>(cols, rows, wake[0], wake[1]);
+    return std::make_unique<CursesDriver>(cols, rows, wake[0], wake[1], inputOwner.release());
 }
 
 }  // namespace conio

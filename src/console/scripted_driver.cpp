@@ -26,6 +26,11 @@ Event ScriptedDriver::readEvent() {
     const Event event = events_.front();
     events_.pop_front();
     if (event.type == EventType::Key && event.key < 0) throw QuitRequest{-event.key};
+    if (event.type == EventType::Resize) {
+        // The terminal has the new size by the time the program hears of it.
+        width_ = event.width;
+        height_ = event.height;
+    }
     return event;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/gotoline.h"
 #include "ui/help.h"
 #include "ui/save.h"
+#include "ui/screen.h"
 #include "ui/view.h"
 #include "ui/win.h"
 
@@ -36,13 +37,28 @@ int pointerOverride(int key, Mouse& mouse, unsigned lastRow) {
     return key;
 }
 
-// The command for the next piece of input: a key, or what a pointer press
-// stands for; 0 for input that means nothing here.
-int nextCommand(Viewer& v, unsigned lastRow) {
-    const Event event = nextEvent(v.mouse);
+// Keys terminal users' hands know from less, as the viewer's own keys.
+int lessKey(int key) {
+    switch (key) {
+        case 'q': return kF10;
+        case ' ': return kPgDn;
+        case 'b': return kPgUp;
+        case 'j': return kDown;
+        case 'k': return kUp;
+        case 'g': return kHome;
+        case 'G': return kEnd;
+        default: return key;
+    }
+}
+
+// The command a piece of input stands for: a key, or what a pointer press
+// stands for; 0 for input that means nothing here. A press acts as soon as
+// it arrives.
+int commandFor(Viewer& v, const Event& event) {
     const bool press = event.type == EventType::Pointer && event.action == PointerAction::Press;
     if (event.type != EventType::Key && !press) return 0;
-    return pointerOverride(event.type == EventType::Key ? event.key : 0, v.mouse, lastRow);
+    const unsigned lastRow = static_cast<unsigned>(v.winRows + 1);
+    return pointerOverride(event.type == EventType::Key ? lessKey(event.key) : 0, v.mouse, lastRow);
 }
 
 // Switches one display flag and decodes again, keeping the BASIC line that
@@ -129,12 +145,37 @@ bool command(Viewer& v, int key) {
     }
 }
 
+// Lines one notch of the wheel scrolls.
+constexpr int kWheelLines = 3;
+
+bool isWheel(const Event& event) {
+    return event.type == EventType::Pointer &&
+           (event.action == PointerAction::WheelUp || event.action == PointerAction::WheelDown);
+}
+
+bool isQuit(int key) { return key == kEsc || key == kF10; }
+
 }  // namespace
 
-void commandLoop(Viewer& v, unsigned lastRow) {
+void commandLoop(Viewer& v) {
     for (;;) {
-        const int key = nextCommand(v, lastRow);
-        if (key == kEsc || key == kF10) return;
+        const Event event = nextEvent(v.mouse);
+        if (event.type == EventType::Resize) {
+            applyResize(v, event.width, event.height);
+            continue;
+        }
+        if (!v.fits) {
+            // Only the ways out work until the terminal is large enough.
+            if (event.type == EventType::Key && isQuit(lessKey(event.key))) return;
+            continue;
+        }
+        if (isWheel(event)) {
+            const int key = event.action == PointerAction::WheelUp ? kUp : kDown;
+            for (int i = 0; i < kWheelLines; ++i) command(v, key);
+            continue;
+        }
+        const int key = commandFor(v, event);
+        if (isQuit(key)) return;
         if (command(v, key)) {
             v.mouse.HideMouse();
             show(v);
@@ -147,7 +188,9 @@ void quitScreen(Viewer& v) {
     _setcursortype(_NORMALCURSOR);
     v.mouse.HideMouse();
     textattr(7);
-    window(1, 1, v.winCols, v.winRows + 2);
+    text_info screen;
+    gettextinfo(&screen);
+    window(1, 1, screen.screenwidth, screen.screenheight);
     clrscr();
     // A terminal without a separate full-screen page keeps what it shows
     // last: leave it blank rather than with the listing.

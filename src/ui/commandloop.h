@@ -3,9 +3,9 @@
 
 #include "ui/viewer.h"
 
-// Runs until Esc, F10 or the right pointer button; `lastRow` is the 0-based
-// index of the last screen row (where the key bar is).
-void commandLoop(Viewer& v, unsigned lastRow);
+// Runs until Esc, F10 (or q) or the right pointer button; follows the
+// terminal's size as it changes.
+void commandLoop(Viewer& v);
 
 // Restores the plain console state on the way out: normal cursor, the
 // default attribute, a cleared screen.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/mouse.h"
+#include "ui/dialog.h"
 #include "types.h"
 
 struct EntryField {
@@ -17,6 +18,8 @@ struct EntryField {
 
 // Draws the empty field in its attribute, shows the pointer and the cursor, and
 // edits until Enter (the text is kept) or Esc / the right pointer button
-// (the text is dropped). Backspace drops the last character. Expects the
-// pointer hidden on entry; leaves the cursor hidden. Returns the bytes typed.
-std::string editField(const EntryField& field, Mouse& mouse);
+// (the text is dropped). Backspace drops the last character. A resize draws
+// `frame` again on the new screen, the field with what was typed. Expects
+// the pointer hidden on entry; leaves the cursor hidden. Returns the bytes
+// typed.
+std::string editField(const EntryField& field, DialogFrame& frame, Mouse& mouse);

@@ -5,6 +5,7 @@
 
 #include "console/conio.h"
 #include "ui/field.h"
+#include "ui/dialog.h"
 #include "ui/win.h"
 
 namespace {
@@ -15,24 +16,19 @@ constexpr int kHeight = 5;
 }  // namespace
 
 int input(Viewer& v) {
-    v.mouse.HideMouse();
-    conio::text_info textInfo;
-    conio::gettextinfo(&textInfo);
-    const int X = textInfo.screenwidth / 2 - 10;
-    const int Y = textInfo.screenheight / 2 - 2;
-
-    SavedCells saved = setWin(X, Y, kWidth, kHeight, 0, v.colors[10], " Goto ");
-    putAt(6, 3, "Line number:");
-    putAt(8, 4, "[");
-    putAt(15, 4, "]");
+    DialogFrame frame(v, {kWidth, kHeight, 0, 10, 2, v.colors[10], " Goto "}, [] {
+        putAt(6, 3, "Line number:");
+        putAt(8, 4, "[");
+        putAt(15, 4, "]");
+    });
+    frame.open();
 
     // Five digits at most, so the value always fits.
     const std::string inputBuf = editField({.column = 9, .row = 4, .cells = 6, .maxLength = 5,
                                             .firstCode = '0', .lastCode = '9',
                                             .redrawOnExtended = false, .attr = v.colors[11]},
-                                           v.mouse);
-
-    closeWin(v, std::move(saved), X, Y, kWidth, kHeight, textInfo);
+                                           frame, v.mouse);
+    frame.close();
 
     if (inputBuf.empty()) return -1;
     int value = 0;

@@ -5,6 +5,7 @@
 
 #include "console/conio.h"
 #include "ui/credits.h"
+#include "ui/dialog.h"
 #include "ui/win.h"
 
 namespace {
@@ -37,23 +38,16 @@ void centred(int row, const char* text) {
 }  // namespace
 
 void help(Viewer& v) {
-    conio::text_info textInfo;
-    conio::gettextinfo(&textInfo);
-    const int X = textInfo.screenwidth / 2 - 30;
-    const int Y = textInfo.screenheight / 2 - 9;
-
-    v.mouse.HideMouse();
-    SavedCells saved = setWin(X, Y, kWidth, kHeight, kSeparatorRow, v.colors[9], " About ");
-    centred(2, "Kelmot, version 0.6b");
-    centred(3, kCreditLine1);
-    centred(4, kCreditLine2);
-    centred(5, "This product is a freeware");
-    centred(7, "Keyboard reference");
-    int row = 8;
-    for (const char* line : kKeyReference) putAt(kKeyColumn, row++, line);
-    v.mouse.ShowMouse();
-
-    waitKeyOrPress(v.mouse);
-
-    closeWin(v, std::move(saved), X, Y, kWidth, kHeight, textInfo);
+    DialogFrame frame(v, {kWidth, kHeight, kSeparatorRow, 30, 9, v.colors[9], " About "}, [] {
+        centred(2, "Kelmot, version 0.6b");
+        centred(3, kCreditLine1);
+        centred(4, kCreditLine2);
+        centred(5, "This product is a freeware");
+        centred(7, "Keyboard reference");
+        int row = 8;
+        for (const char* line : kKeyReference) putAt(kKeyColumn, row++, line);
+    });
+    frame.open();
+    frame.waitKeyOrPress();
+    frame.close();
 }

@@ -7,6 +7,7 @@
 #include "export/cp437.h"
 #include "export/export.h"
 #include "ui/field.h"
+#include "ui/dialog.h"
 #include "ui/win.h"
 
 namespace {
@@ -39,48 +40,36 @@ std::string printable(std::string text) {
 // Tells the user that `shownName` (the name as typed) could not be written,
 // waits for one key and puts the screen back.
 void reportSaveError(Viewer& v, const std::string& shownName, const std::string& reason) {
-    v.mouse.HideMouse();
-    conio::text_info textInfo;
-    conio::gettextinfo(&textInfo);
-    const int X = textInfo.screenwidth / 2 - kErrorWidth / 2;
-    const int Y = textInfo.screenheight / 2 - kErrorHeight / 2;
-
-    SavedCells saved =
-        setWin(X, Y, kErrorWidth, kErrorHeight, kErrorSeparatorRow, v.colors[10], " Error ");
-    putAt(3, 2, "Can't save the listing to");
-    putAt(3, 3, fitted(shownName, kErrorTextWidth).c_str());
-    putAt(3, 4, fitted(printable(reason), kErrorTextWidth).c_str());
-    static constexpr char kPrompt[] = "Press any key";
-    putAt((kErrorWidth + 1 - static_cast<int>(sizeof kPrompt - 1)) / 2, 6, kPrompt);
-    v.mouse.ShowMouse();
-
-    waitKeyOrPress(v.mouse);
-
-    closeWin(v, std::move(saved), X, Y, kErrorWidth, kErrorHeight, textInfo);
+    DialogFrame frame(v, {kErrorWidth, kErrorHeight, kErrorSeparatorRow, kErrorWidth / 2, kErrorHeight / 2,
+                          v.colors[10], " Error "},
+                      [&] {
+                          putAt(3, 2, "Can't save the listing to");
+                          putAt(3, 3, fitted(shownName, kErrorTextWidth).c_str());
+                          putAt(3, 4, fitted(printable(reason), kErrorTextWidth).c_str());
+                          static constexpr char kPrompt[] = "Press any key";
+                          putAt((kErrorWidth + 1 - static_cast<int>(sizeof kPrompt - 1)) / 2, 6, kPrompt);
+                      });
+    frame.open();
+    frame.waitKeyOrPress();
+    frame.close();
 }
 
 }  // namespace
 
 void save(Viewer& v) {
-    v.mouse.HideMouse();
-    conio::text_info textInfo;
-    conio::gettextinfo(&textInfo);
-    const int X = textInfo.screenwidth / 2 - 35;
-    const int Y = textInfo.screenheight / 2 - 3;
-
-    SavedCells saved = setWin(X, Y, kWidth, kHeight, kSeparatorRow, v.colors[10], " Save file ");
-    putAt(3, 3, "Save file as:");
-    putAt(3, 4, "[");
-    putAt(69, 4, "]");
-    putAt(3, 6, "Warning !");
-    putAt(5, 7, "If file already exist, it will be overwritten without prompt");
-
+    DialogFrame frame(v, {kWidth, kHeight, kSeparatorRow, 35, 3, v.colors[10], " Save file "}, [] {
+        putAt(3, 3, "Save file as:");
+        putAt(3, 4, "[");
+        putAt(69, 4, "]");
+        putAt(3, 6, "Warning !");
+        putAt(5, 7, "If file already exist, it will be overwritten without prompt");
+    });
+    frame.open();
     const std::string inputBuf = editField({.column = 4, .row = 4, .cells = 65, .maxLength = 64,
                                             .firstCode = 32, .lastCode = 255,
                                             .redrawOnExtended = true, .attr = v.colors[11]},
-                                           v.mouse);
-
-    closeWin(v, std::move(saved), X, Y, kWidth, kHeight, textInfo);
+                                           frame, v.mouse);
+    frame.close();
     if (inputBuf.empty()) return;
 
     // The field holds code page 437 bytes; the file gets the name the user

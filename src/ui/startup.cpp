@@ -110,7 +110,7 @@ int runViewer(const Program& program, const ConfigBlock& config, std::ostream& o
 
     int status = kExitOk;
     try {
-        commandLoop(v, static_cast<unsigned>(textInfo.screenheight));
+        commandLoop(v);
     } catch (const QuitRequest& q) {
         status = q.exitStatus();
     }

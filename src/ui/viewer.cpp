@@ -16,6 +16,8 @@ void Viewer::decode() {
 }
 
 void Viewer::layOutAt(int cols) {
+    const std::size_t top = listing.programLineOf(cur);
     winCols = cols;
     layOut(decoded, winCols, listing);
+    cur = top < listing.firstLine.size() ? listing.firstLine[top] : 0;
 }

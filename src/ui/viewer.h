@@ -28,6 +28,8 @@ struct Viewer {
     int winRows = 23;
     std::string title;
     Mouse mouse;
+    // False while the terminal is smaller than the screen needs.
+    bool fits = true;
 
     Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows);
     Viewer(const Viewer&) = delete;
@@ -36,6 +38,8 @@ struct Viewer {
     // One decoding pass with the current switches, laid out at winCols;
     // cur becomes 0.
     void decode();
-    // Lays the decoded lines out again at a new width, without decoding.
+    // Lays the decoded lines out again at a new width, without decoding;
+    // the BASIC line on the first listing row stays there (the same line by
+    // its place in the program: numbers may repeat).
     void layOutAt(int cols);
 };

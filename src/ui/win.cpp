@@ -127,17 +127,6 @@ void waitForRelease(Mouse& mouse) {
     while (mouse.GetMouseButton() != 0) nextEvent(mouse);
 }
 
-void waitKeyOrPress(Mouse& mouse) {
-    for (;;) {
-        const conio::Event event = nextEvent(mouse);
-        mouse.GetMouseButton();
-        if (mouse.Button != 0) {
-            waitForRelease(mouse);
-            return;
-        }
-        if (event.type == conio::EventType::Key) return;
-    }
-}
 
 void putAt(int x, int y, const char* text) {
     conio::gotoxy(x, y);

@@ -30,9 +30,5 @@ void closeWin(Viewer& v, SavedCells saved, int X, int Y, int width, int height,
 // Writes `text` at column x, row y of the active window.
 void putAt(int x, int y, const char* text);
 
-// Waits for one key or one pointer press (waiting out its release); the key
-// is consumed.
-void waitKeyOrPress(Mouse& mouse);
-
 // Waits for the release of the pointer button held now, if any.
 void waitForRelease(Mouse& mouse);

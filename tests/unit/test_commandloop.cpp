@@ -80,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"go above every line: top", 30,
                  std::vector<int>{kPgDn} + goTo + digits("99999") + std::vector<int>{kEnter}, 0},
         MoveCase{"go to cancelled", 30, std::vector<int>{kPgDn} + goTo + digits("50") + std::vector<int>{kEsc}, 22},
-        MoveCase{"switches keep the line", 30, {kPgDn, kF3, kF4, kF8}, 22}),
+        MoveCase{"switches keep the line", 30, {kPgDn, kF3, kF4, kF8}, 22},
+        // The keys of less.
+        MoveCase{"j", 30, {'j', 'j'}, 2}, MoveCase{"k", 30, {'j', 'j', 'k'}, 1},
+        MoveCase{"space", 30, {' '}, 22}, MoveCase{"b", 100, {' ', ' ', 'b'}, 22},
+        MoveCase{"G", 30, {'G'}, 7}, MoveCase{"g", 30, {'G', 'g'}, 0}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)
@@ -174,7 +178,7 @@ TEST(CommandLoop, QuitLeavesABlankScreenAndTheNormalCursor) {
 }
 
 TEST(CommandLoop, UnboundKeysChangeNothing) {
-    ViewerRun run = runViewer(hobetaFile(numberedProgram(40)), {kDown, kF6, kF7, kF9, 'a', ' ', kLeft, kEsc});
+    ViewerRun run = runViewer(hobetaFile(numberedProgram(40)), {kDown, kF6, kF7, kF9, 'a', 'x', 'Q', kLeft, kEsc});
     for (std::size_t i = 2; i + 1 < run.frames.size(); ++i) EXPECT_TRUE(bandsEqual(run.frames[1], run.frames[i])) << i;
 }
 

@@ -89,19 +89,29 @@ std::string writeTemp(const std::string& name, const std::vector<u8>& bytes) {
     return p.string();
 }
 
-ViewerRun runWithArgs(std::vector<std::string> args, std::vector<int> keys, int width, int height) {
+ViewerRun runWithArgs(std::vector<std::string> args, std::vector<int> keys, int width, int height,
+                      const std::vector<conio::Event>& events) {
     ViewerRun run;
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     DriverFactory factory = [&](std::string&) -> std::unique_ptr<conio::Driver> {
-        return std::make_unique<RecordingDriver>(width, height, keys, run.frames);
+        auto drv = std::make_unique<RecordingDriver>(width, height, keys, run.frames);
+        drv->addEvents(events);
+        return drv;
     };
     std::ostringstream out, err;
     run.status = kelmotMain(static_cast<int>(args.size()), argv.data(), factory, out, err);
     run.out = out.str();
     run.err = err.str();
     return run;
+}
+
+ViewerRun runViewerEvents(const std::vector<u8>& file, const std::vector<conio::Event>& events, int width,
+                          int height) {
+    std::string cfg = writeTemp("kelmot-cfg", std::vector<u8>(kTestConfig.begin(), kTestConfig.end()));
+    std::string path = writeTemp("program.hobeta", file);
+    return runWithArgs({cfg, path}, {}, width, height, events);
 }
 
 ViewerRun runViewer(const std::vector<u8>& file, std::vector<int> keys, int width, int height,

@@ -50,8 +50,12 @@ std::string writeTemp(const std::string& name, const std::vector<u8>& bytes);
 ViewerRun runViewer(const std::vector<u8>& file, std::vector<int> keys, int width = 80, int height = 25,
               const std::array<u8, 15>& config = kTestConfig);
 
+// The same with any input events (pointer, resizes) in the script.
+ViewerRun runViewerEvents(const std::vector<u8>& file, const std::vector<conio::Event>& events, int width = 80,
+                          int height = 25);
+
 // Runs kelmotMain with exactly these arguments (argv[0] included).
 ViewerRun runWithArgs(std::vector<std::string> args, std::vector<int> keys, int width = 80,
-                int height = 25);
+                int height = 25, const std::vector<conio::Event>& events = {});
 
 }  // namespace harness

@@ -1,0 +1,72 @@
+#include "console/escape_input.h"
+
+#include <string>
+
+namespace conio {
+
+namespace {
+
+bool isFinal(int c) { return c >= 0x40 && c <= 0x7E; }
+
+// "b;x;y" of an SGR pointer report, numbers only.
+bool sgrNumbers(const std::vector<int>& after, int (&numbers)[3]) {
+    int index = 0;
+    numbers[0] = numbers[1] = numbers[2] = 0;
+    bool digit = false;
+    for (std::size_t i = 2; i + 1 < after.size(); ++i) {
+        const int c = after[i];
+        if (c == ';') {
+            if (!digit || ++index > 2) return false;
+            digit = false;
+        } else if (c >= '0' && c <= '9') {
+            if (numbers[index] > 100000) return false;
+            numbers[index] = numbers[index] * 10 + (c - '0');
+            digit = true;
+        } else {
+            return false;
+        }
+    }
+    return index == 2 && digit;
+}
+
+std::optional<Event> sgrPointer(const std::vector<int>& after) {
+    int n[3];
+    if (!sgrNumbers(after, n) || n[1] < 1 || n[2] < 1) return std::nullopt;
+    const bool release = after.back() == 'm';
+    const int code = n[0];
+    const int x = n[1] - 1, y = n[2] - 1;
+    if (code & 32) return std::nullopt;  // movement: not asked for
+    if (code & 64) {
+        if (release) return std::nullopt;
+        const int wheel = code & 3;
+        if (wheel > 1) return std::nullopt;  // sideways
+        return Event::ofPointer(wheel == 0 ? PointerAction::WheelUp : PointerAction::WheelDown, 0, x, y);
+    }
+    // SGR numbers the buttons left 0, middle 1, right 2; ours are 1, 3, 2.
+    static constexpr int kButton[3] = {1, 3, 2};
+    const int button = code & 3;
+    if (button == 3) return std::nullopt;
+    return Event::ofPointer(release ? PointerAction::Release : PointerAction::Press, kButton[button], x, y);
+}
+
+}  // namespace
+
+bool escapeSequenceComplete(const std::vector<int>& after) {
+    if (after.empty()) return false;
+    if (after.size() >= kMaxEscapeSequence) return true;
+    const int first = after[0];
+    if (first == '[') return after.size() >= 2 && isFinal(after.back()) &&
+                             !(after.size() == 2 && after[1] == '<') &&
+                             !(after.size() == 2 && after[1] == '[');
+    if (first == 'O') return after.size() >= 2;
+    return true;  // Alt with a key: one character
+}
+
+std::optional<Event> decodeEscapeSequence(const std::vector<int>& after) {
+    if (after.size() >= 4 && after[0] == '[' && after[1] == '<' &&
+        (after.back() == 'M' || after.back() == 'm'))
+        return sgrPointer(after);
+    return std::nullopt;
+}
+
+}  // namespace conio
