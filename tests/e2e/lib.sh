@@ -11,7 +11,8 @@ TMUX_CMD=(tmux -L "kelmot-e2e-$$-0" -f /dev/null)
 
 cleanup() {
     for ((n = 0; n <= SHELLS; n++)); do tmux -L "kelmot-e2e-$$-$n" kill-server 2>/dev/null || true; done
-    rm -rf "$WORK"
+    # A shell that is still going away may write into HOME a moment longer.
+    rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK"; } || true
 }
 trap cleanup EXIT
 
@@ -33,7 +34,7 @@ start_shell() {
     SHELLS=$((SHELLS + 1))
     TMUX_CMD=(tmux -L "kelmot-e2e-$$-$SHELLS" -f /dev/null)
     t new-session -d -s e2e -x "$cols" -y "$rows" \
-        "env -i PATH=$PATH HOME=$WORK TERM=$term LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile"
+        "env -i PATH=$PATH HOME=$WORK HISTFILE= TERM=$term LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile"
     t set-option -g status off
     t set-option -g escape-time 0
     t resize-window -t e2e -x "$cols" -y "$rows" 2>/dev/null || true

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The pointer, the wheel, unknown key sequences and resizing, through the
+# real binary in tmux: pointer reports are written to the pane as a
+# terminal sends them (SGR form).
+. "$(dirname "$0")/lib.sh"
+
+sgr() { t send-keys -t e2e -l $'\e'"[<$1"; }  # "b;x;yM" or "...m", 1-based cells
+click() { sgr "$1;$2;$3M"; sgr "$1;$2;$3m"; }
+top_is() { wait_for "^ +$1 " 5; row 2 | grep -qE "^ +$1 " || fail "line $1 is not on top"; }
+
+start_shell 80 25
+run_cmd "$KELMOT $SRC/samples/adventure.hobeta"
+wait_for 'NAME:'
+[ "$(pane_flag mouse_standard_flag)" = 1 ] || fail "button reports not asked for"
+[ "$(pane_flag mouse_sgr_flag)" = 1 ] || fail "SGR reports not asked for"
+top_is 1
+
+# Lower half scrolls down, upper half up, the wheel by three lines.
+click 0 5 20
+top_is 2
+click 0 5 3
+top_is 1
+sgr "65;5;5M"
+top_is 6
+sgr "64;5;5M"
+top_is 1
+
+# Keys that are not ours, also while a dialog is open, leave all as it is.
+keys M-x
+t send-keys -t e2e -l $'\e[99~'
+keys F5
+wait_for 'Line number:'
+keys M-x
+t send-keys -t e2e -l $'\e[99~'
+sleep 0.3
+pane | grep -q 'Line number:' || fail "an unknown key closed the go-to dialog"
+# The right button cancels it; a click on the key bar's F5 field opens it.
+click 2 40 12
+wait_gone 'Line number:'
+click 0 36 25
+wait_for 'Line number:'
+keys Escape
+wait_gone 'Line number:'
+row 1 | grep -q 'NAME:' || fail "the viewer did not keep running"
+
+# Resizing: wider and taller, too small, and back.
+keys Down
+top_is 2
+t resize-window -t e2e -x 120 -y 40
+wait_for '^1Help .* 10Quit' 5
+row 40 | grep -q '10Quit' || fail "no key bar on row 40"
+top_is 2
+t resize-window -t e2e -x 60 -y 20
+wait_for 'Terminal too small: 80x25 needed, 60x20 given' 5
+t resize-window -t e2e -x 80 -y 25
+wait_for '^NAME:' 5
+row 25 | grep -q '10Quit' || fail "no key bar on row 25"
+top_is 2
+
+keys q
+expect_clean_terminal
+pane | grep -q '\[<' && fail "a pointer report reached the shell"
+echo "PASS"
