@@ -57,6 +57,16 @@ wait_for() {
     fail "timed out waiting for /$re/"
 }
 
+# wait_row N REGEX [SECONDS]: until line N of the pane matches.
+wait_row() {
+    local n=$1 re=$2 limit=${3:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        if row "$n" | grep -qE -- "$re"; then return 0; fi
+        sleep 0.05
+    done
+    fail "timed out waiting for /$re/ on line $n"
+}
+
 # wait_gone REGEX [SECONDS]: until the pane no longer matches.
 wait_gone() {
     local re=$1 limit=${2:-10} i

@@ -47,14 +47,26 @@ row 1 | grep -q 'NAME:' || fail "the viewer did not keep running"
 keys Down
 top_is 2
 t resize-window -t e2e -x 120 -y 40
-wait_for '^1Help .* 10Quit' 5
-row 40 | grep -q '10Quit' || fail "no key bar on row 40"
+wait_row 40 '10Quit' 5
 top_is 2
 t resize-window -t e2e -x 60 -y 20
 wait_for 'Terminal too small: 80x25 needed, 60x20 given' 5
 t resize-window -t e2e -x 80 -y 25
-wait_for '^NAME:' 5
-row 25 | grep -q '10Quit' || fail "no key bar on row 25"
+wait_row 25 '10Quit' 5
+row 1 | grep -q '^NAME:' || fail "no title after the notice"
+top_is 2
+
+# A burst of resizes ends with the screen of the last size.
+for size in "100 30" "70 20" "130 45" "90 28" "81 26" "200 50" "79 24" "120 35"; do
+    set -- $size
+    t resize-window -t e2e -x "$1" -y "$2"
+done
+wait_row 35 '^1Help .* 10Quit' 5
+sleep 0.3
+for ((y = 2; y <= 34; y++)); do
+    [ "$(row "$y" | wc -c)" -le 121 ] || fail "line $y is wider than the window"
+done
+row 34 | grep -q 'Quit' && fail "an old key bar is left on row 34"
 top_is 2
 
 keys q

@@ -200,6 +200,19 @@ TEST(Resize, QuitKeysWorkWhileTooSmall) {
     }
 }
 
+TEST(Resize, ABurstEndsWithTheScreenOfTheLastSize) {
+    std::vector<Event> burst;
+    for (int i = 0; i < 50; ++i) burst.push_back(Event::ofResize(60 + (i * 37) % 140, 15 + (i * 11) % 50));
+    burst.push_back(Event::ofResize(100, 30));
+    ViewerRun run = runViewerEvents(hobetaFile(numberedProgram(100)), burst + std::vector<Event>{key(kEsc)});
+    ViewerRun fresh = runViewerEvents(hobetaFile(numberedProgram(100)), {key(kEsc)}, 100, 30);
+    ASSERT_EQ(run.status, 0);
+    const Frame& last = run.frames[run.frames.size() - 2];
+    ASSERT_EQ(last.width, 100);
+    ASSERT_EQ(last.height, 30);
+    EXPECT_TRUE(last.cells == fresh.frames[0].cells);
+}
+
 TEST(Resize, OpenDialogIsDrawnAgainCentredWithWhatWasTyped) {
     ViewerRun run = runViewerEvents(hobetaFile(numberedProgram(40)),
                                     std::vector<Event>{key(kF5)} + typed("12") +

@@ -1,0 +1,34 @@
+// Time of what a terminal resize costs: laying the 40 KB program out again
+// at the new width and drawing the whole screen into the console model.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "console/conio.h"
+#include "console/scripted_driver.h"
+#include "program_maker.h"
+#include "ui/screen.h"
+#include "ui/viewer.h"
+
+namespace {
+
+void BM_ResizeRealistic40K(benchmark::State& state) {
+    Program program;
+    program.basic = realisticProgram(40 * 1024);
+    ConfigBlock config;
+    config.flags = DisplayFlags{{1, 1, 1}};
+    conio::attach(std::make_unique<conio::ScriptedDriver>(80, 25));
+    Viewer v(program, config, 80, 23);
+    v.decode();
+    v.cur = 400;
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        applyResize(v, wide ? 132 : 80, wide ? 50 : 25);
+        benchmark::DoNotOptimize(conio::cellAt(1, 2));
+    }
+    conio::detach();
+}
+BENCHMARK(BM_ResizeRealistic40K)->Unit(benchmark::kMillisecond);
+
+}  // namespace
