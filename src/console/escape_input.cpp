@@ -29,12 +29,8 @@ bool sgrNumbers(const std::vector<int>& after, int (&numbers)[3]) {
     return index == 2 && digit;
 }
 
-std::optional<Event> sgrPointer(const std::vector<int>& after) {
-    int n[3];
-    if (!sgrNumbers(after, n) || n[1] < 1 || n[2] < 1) return std::nullopt;
-    const bool release = after.back() == 'm';
-    const int code = n[0];
-    const int x = n[1] - 1, y = n[2] - 1;
+// A report's button code and 0-based cell as an event.
+std::optional<Event> pointerEvent(int code, int x, int y, bool release) {
     if (code & 32) return std::nullopt;  // movement: not asked for
     if (code & 64) {
         if (release) return std::nullopt;
@@ -49,12 +45,30 @@ std::optional<Event> sgrPointer(const std::vector<int>& after) {
     return Event::ofPointer(release ? PointerAction::Release : PointerAction::Press, kButton[button], x, y);
 }
 
+std::optional<Event> sgrPointer(const std::vector<int>& after) {
+    int n[3];
+    if (!sgrNumbers(after, n) || n[1] < 1 || n[2] < 1) return std::nullopt;
+    return pointerEvent(n[0], n[1] - 1, n[2] - 1, after.back() == 'm');
+}
+
+// The older form, ESC [ M and three bytes (code, column, row, each plus
+// 32), which terminals without the SGR form send; a release says no button.
+std::optional<Event> x10Pointer(const std::vector<int>& after) {
+    const int code = after[2] - 32, x = after[3] - 33, y = after[4] - 33;
+    if (code < 0 || x < 0 || y < 0) return std::nullopt;
+    if ((code & 3) == 3 && !(code & 64)) return Event::ofPointer(PointerAction::Release, 0, x, y);
+    return pointerEvent(code, x, y, false);
+}
+
+bool isX10Start(const std::vector<int>& after) { return after.size() >= 2 && after[0] == '[' && after[1] == 'M'; }
+
 }  // namespace
 
 bool escapeSequenceComplete(const std::vector<int>& after) {
     if (after.empty()) return false;
     if (after.size() >= kMaxEscapeSequence) return true;
     const int first = after[0];
+    if (isX10Start(after)) return after.size() >= 5;
     if (first == '[') return after.size() >= 2 && isFinal(after.back()) &&
                              !(after.size() == 2 && after[1] == '<') &&
                              !(after.size() == 2 && after[1] == '[');
@@ -66,6 +80,7 @@ std::optional<Event> decodeEscapeSequence(const std::vector<int>& after) {
     if (after.size() >= 4 && after[0] == '[' && after[1] == '<' &&
         (after.back() == 'M' || after.back() == 'm'))
         return sgrPointer(after);
+    if (isX10Start(after) && after.size() == 5) return x10Pointer(after);
     return std::nullopt;
 }
 

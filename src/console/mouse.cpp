@@ -52,6 +52,7 @@ void Mouse::observe(const conio::Event& event) {
             if (event.button == 1 || event.button == 2) held_ = static_cast<unsigned>(event.button);
             break;
         case conio::PointerAction::Release:
+            // The older report form names no button on release.
             held_ = 0;
             break;
         default:

@@ -44,8 +44,10 @@ keys C-z
 wait_for 'Stopped'
 [ "$(pane_flag alternate_on)" = 0 ] || fail "suspended on the alternate screen"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor hidden while suspended"
+[ "$(pane_flag mouse_any_flag)" = 0 ] || fail "mouse reporting left on while suspended"
 run_cmd "fg"
 wait_for "$title"
+[ "$(pane_flag mouse_sgr_flag)" = 1 ] || fail "mouse reporting not back after fg"
 [ "$(pane)" = "$before" ] || fail "the screen did not come back whole after fg"
 keys Down
 wait_for '^   30 LET score'

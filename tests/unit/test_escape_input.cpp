@@ -66,6 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"LinuxPrefix", "[[", false, std::nullopt},
         SequenceCase{"JustO", "O", false, std::nullopt},
         SequenceCase{"Nothing", "", false, std::nullopt},
+        // The older form: code, column and row plus 32 (cells 1-based).
+        SequenceCase{"X10LeftPress", "[M !!", true, Event::ofPointer(PointerAction::Press, 1, 0, 0)},
+        SequenceCase{"X10RightPress", "[M\"+&", true, Event::ofPointer(PointerAction::Press, 2, 10, 5)},
+        SequenceCase{"X10Release", "[M#+&", true, Event::ofPointer(PointerAction::Release, 0, 10, 5)},
+        SequenceCase{"X10Wheel", "[Ma+&", true, Event::ofPointer(PointerAction::WheelDown, 0, 10, 5)},
+        SequenceCase{"X10Partial", "[M !", false, std::nullopt},
         SequenceCase{"RunawayCut", "[" + std::string(40, '1'), true, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
