@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "basic/spectrum_chars.h"
 #include "basic/tokens.h"
 
 namespace {
@@ -118,7 +119,23 @@ void Decoder::keyword(u8 cb, Mode& mode, int& tokenDetected, int& tokType) {
     out.piece(2, token.name);
 }
 
+// A character the Spectrum draws its own way, when those are shown; false
+// for every other byte. Quotes and colons are never such characters, so
+// the decoder's modes do not change.
+bool Decoder::spectrumCharacter(u8 cb) {
+    if (const u8 glyph = spectrumGlyph(cb)) {
+        out.character(1, glyph);
+        return true;
+    }
+    if (const u8 letter = udgLetter(cb)) {
+        out.character(3, letter);
+        return true;
+    }
+    return false;
+}
+
 void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, Mode& mode, int& tokenDetected, int& tokType) {
+    if (flags.spectrumChars && spectrumCharacter(cb)) return;
     switch (getType(cb)) {
         case 0:
             out.character(1, cb);

@@ -31,6 +31,7 @@ private:
     bool remStartsTRDOSCommand() const;
     void decodeNumber();
     void showCode(u8 b);
+    bool spectrumCharacter(u8 cb);
     void keyword(u8 cb, Mode& mode, int& tokenDetected, int& tokType);
     void decodeItem(u8 cb, u8 pb, u16 lineSize, Mode& mode, int& tokenDetected, int& tokType);
 

@@ -8,6 +8,10 @@ struct DisplayFlags {
     // flag[2]: show comments. Non-zero is on.
     u8 flag[3] = {0, 0, 0};
 
+    // The Spectrum's own characters (pound, copyright, block graphics,
+    // user-defined graphics) as it draws them instead of by code.
+    bool spectrumChars = false;
+
     bool numbers() const { return flag[0] != 0; }
     bool codes() const { return flag[1] != 0; }
     bool comments() const { return flag[2] != 0; }

@@ -91,7 +91,12 @@ struct Console {
         default:
             break;
         }
-        at(left + curX - 1, top + curY - 1) = Cell{c, static_cast<u8>(attr)};
+        store(Cell{c, static_cast<u8>(attr)});
+    }
+
+    // Puts `cell` at the cursor and moves on, wrapping at the window's edge.
+    void store(const Cell& cell) {
+        at(left + curX - 1, top + curY - 1) = cell;
         if (++curX > winWidth()) {
             curX = 1;
             if (_wscroll) lineFeed();
@@ -214,6 +219,27 @@ int puttext(int left, int top, int right, int bottom, const void* src) {
     return 1;
 }
 
+int gettextCells(int left, int top, int right, int bottom, Cell* dest) {
+    Console& c = con();
+    if (!c.rectOnScreen(left, top, right, bottom)) return 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) *dest++ = c.at(x, y);
+    return 1;
+}
+
+int puttextCells(int left, int top, int right, int bottom, const Cell* src) {
+    Console& c = con();
+    if (!c.rectOnScreen(left, top, right, bottom)) return 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) c.at(x, y) = *src++;
+    return 1;
+}
+
+void putglyph(char32_t glyph, u8 standIn) {
+    Console& c = con();
+    c.store(Cell{standIn, static_cast<u8>(c.attr), glyph});
+}
+
 int movetext(int left, int top, int right, int bottom, int destLeft, int destTop) {
     Console& c = con();
     const int destRight = destLeft + (right - left);
@@ -222,9 +248,9 @@ int movetext(int left, int top, int right, int bottom, int destLeft, int destTop
         !c.rectOnScreen(destLeft, destTop, destRight, destBottom))
         return 0;
     // Going through a copy makes any overlap safe.
-    std::vector<u8> block(static_cast<std::size_t>(right - left + 1) * (bottom - top + 1) * 2);
-    gettext(left, top, right, bottom, block.data());
-    puttext(destLeft, destTop, destRight, destBottom, block.data());
+    std::vector<Cell> block(static_cast<std::size_t>(right - left + 1) * (bottom - top + 1));
+    gettextCells(left, top, right, bottom, block.data());
+    puttextCells(destLeft, destTop, destRight, destBottom, block.data());
     return 1;
 }
 

@@ -48,6 +48,12 @@ void clrscr();
 void clreol();
 int gettext(int left, int top, int right, int bottom, void* dest);
 int puttext(int left, int top, int right, int bottom, const void* src);
+// The same with whole cells, code points of glyphs included.
+int gettextCells(int left, int top, int right, int bottom, Cell* dest);
+int puttextCells(int left, int top, int right, int bottom, const Cell* src);
+// Writes a glyph the code page lacks at the cursor, as putch writes a
+// character; `standIn` is the code page character kept with it.
+void putglyph(char32_t glyph, u8 standIn);
 int movetext(int left, int top, int right, int bottom, int destLeft, int destTop);
 void gettextinfo(text_info* ti);
 void _setcursortype(int type);

@@ -533,7 +533,8 @@ private:
     void paint(int x, int y) {
         if (x >= COLS || y >= LINES) return;
         const Cell& cell = shown_[static_cast<std::size_t>(y) * width_ + x];
-        const Glyph& g = glyphs_[cell.ch];
+        Glyph g = glyphs_[cell.ch];
+        if (cell.glyph != 0 && showable(cell.glyph)) g = {static_cast<wchar_t>(cell.glyph), A_NORMAL};
         const Look& l = look(cell.attr);
         const wchar_t text[2] = {g.ch, L'\0'};
         cchar_t cc;

@@ -10,10 +10,13 @@
 namespace conio {
 
 // One screen cell: a code page 437 character and a DOS attribute
-// (background in the high nibble, foreground in the low nibble).
+// (background in the high nibble, foreground in the low nibble). A glyph
+// the code page lacks (the Spectrum's block graphics, say) is carried as
+// its Unicode code point; `ch` then holds a stand-in from the code page.
 struct Cell {
     u8 ch = ' ';
     u8 attr = 0x07;
+    char32_t glyph = 0;  // 0: the code page character `ch`
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

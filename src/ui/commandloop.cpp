@@ -70,6 +70,16 @@ void switchFlag(Viewer& v, u8& f) {
     v.cur = v.listing.lineList[basicLine];
 }
 
+// Switches one of the reading aids, which change how lines look but not
+// which lines there are: the same BASIC line, by its place in the
+// program, stays on top.
+void switchAid(Viewer& v, bool& aid) {
+    aid = !aid;
+    const std::size_t top = v.listing.programLineOf(v.cur);
+    v.decode();
+    if (top < v.listing.firstLine.size()) v.cur = v.listing.firstLine[top];
+}
+
 // Carries out a movement key; true when the band needs a full repaint.
 bool move(Viewer& v, int key) {
     const unsigned rows = static_cast<unsigned>(v.winRows);
@@ -132,6 +142,9 @@ bool command(Viewer& v, int key) {
             return true;
         case kF8:
             switchFlag(v, v.flags.flag[2]);
+            return true;
+        case 'u':
+            switchAid(v, v.flags.spectrumChars);
             return true;
         case kF5: {
             const int inputResult = input(v);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "basic/decoder.h"
 #include "console/conio.h"
 #include "export/cp437.h"
 #include "export/export.h"
@@ -54,6 +55,18 @@ void reportSaveError(Viewer& v, const std::string& shownName, const std::string&
     frame.close();
 }
 
+// The text file holds the listing's own bytes: the Spectrum's characters
+// by code, as always, even while the screen draws them as glyphs.
+const SList& listingToSave(const Viewer& v, Listing& plain) {
+    if (!v.flags.spectrumChars) return v.listing.list;
+    DisplayFlags flags = v.flags;
+    flags.spectrumChars = false;
+    DecodedProgram decoded;
+    decodeBasic(v.program.basic, flags, decoded);
+    layOut(decoded, v.winCols, plain);
+    return plain.list;
+}
+
 }  // namespace
 
 void save(Viewer& v) {
@@ -75,6 +88,7 @@ void save(Viewer& v) {
     // The field holds code page 437 bytes; the file gets the name the user
     // saw, in the encoding the file system expects.
     std::string error;
-    if (!exportListing(v.listing.list, cp437::toUtf8(inputBuf), v.program.file, error))
+    Listing plain;
+    if (!exportListing(listingToSave(v, plain), cp437::toUtf8(inputBuf), v.program.file, error))
         reportSaveError(v, inputBuf, error);
 }

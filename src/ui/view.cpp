@@ -1,5 +1,6 @@
 #include "ui/view.h"
 
+#include "basic/spectrum_chars.h"
 #include "console/conio.h"
 
 using namespace conio;
@@ -11,6 +12,7 @@ const u8 keyBar[101] =
 void showString(const u8* ptr, const u8* colors) {
     for (; *ptr != 0; ++ptr) {
         if (*ptr <= 8) textattr(colors[*ptr - 1]);
+        else if (isGlyphCode(*ptr)) putglyph(glyphCodePoint(*ptr), glyphStandIn(*ptr));
         else putch(*ptr);
     }
 }

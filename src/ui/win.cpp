@@ -10,8 +10,8 @@ namespace {
 
 constexpr u8 kShadowMask = 0x07;  // black background, foreground without intensity
 
-void darken(u8* cells, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) cells[2 * i + 1] &= kShadowMask;
+void darken(conio::Cell* cells, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) cells[i].attr &= kShadowMask;
 }
 
 void repeat(u8 ch, int count) {
@@ -23,18 +23,18 @@ void drawFrame(int X, int Y, int width, int height, int sep);
 }  // namespace
 
 SavedCells setWin(int X, int Y, int width, int height, int sep, u8 color, const char* title) {
-    const std::size_t savedBytes = static_cast<std::size_t>(width + 3) * (height + 2) * 2;
-    const std::size_t sideBytes = static_cast<std::size_t>(2) * (height + 1) * 2;
-    const std::size_t bottomBytes = static_cast<std::size_t>(width + 1) * 2;
+    const std::size_t savedCells = static_cast<std::size_t>(width + 3) * (height + 2);
+    const std::size_t sideCells = static_cast<std::size_t>(2) * (height + 1);
+    const std::size_t bottomCells = static_cast<std::size_t>(width + 1);
 
     // Without memory for all three areas the window is still drawn, only
     // without a shadow and without a copy of what it covers.
     SavedCells saved;
-    std::unique_ptr<u8[]> side, bottom;
+    std::unique_ptr<conio::Cell[]> side, bottom;
     try {
-        saved = std::make_unique<u8[]>(savedBytes);
-        side = std::make_unique<u8[]>(sideBytes);
-        bottom = std::make_unique<u8[]>(bottomBytes);
+        saved = std::make_unique<conio::Cell[]>(savedCells);
+        side = std::make_unique<conio::Cell[]>(sideCells);
+        bottom = std::make_unique<conio::Cell[]>(bottomCells);
     } catch (const std::bad_alloc&) {
         saved.reset();
         side.reset();
@@ -44,18 +44,18 @@ SavedCells setWin(int X, int Y, int width, int height, int sep, u8 color, const 
     conio::window(X, Y, X + width, Y + height);
 
     if (saved) {
-        conio::gettext(X, Y, X + width + 2, Y + height + 1, saved.get());
+        conio::gettextCells(X, Y, X + width + 2, Y + height + 1, saved.get());
 
-        conio::gettext(X + width + 1, Y + 1, X + width + 2, Y + height + 1, side.get());
-        darken(side.get(), sideBytes / 2);
-        conio::puttext(X + width + 1, Y + 1, X + width + 2, Y + height + 1, side.get());
+        conio::gettextCells(X + width + 1, Y + 1, X + width + 2, Y + height + 1, side.get());
+        darken(side.get(), sideCells);
+        conio::puttextCells(X + width + 1, Y + 1, X + width + 2, Y + height + 1, side.get());
         side.reset();
 
         // The last cell of the bottom row belongs to the right-hand shadow,
         // which is dark already.
-        conio::gettext(X + 1, Y + height + 1, X + width + 1, Y + height + 1, bottom.get());
+        conio::gettextCells(X + 1, Y + height + 1, X + width + 1, Y + height + 1, bottom.get());
         darken(bottom.get(), static_cast<std::size_t>(width));
-        conio::puttext(X + 1, Y + height + 1, X + width + 1, Y + height + 1, bottom.get());
+        conio::puttextCells(X + 1, Y + height + 1, X + width + 1, Y + height + 1, bottom.get());
         bottom.reset();
     }
 
@@ -114,7 +114,7 @@ void closeWin(Viewer& v, SavedCells saved, int X, int Y, int width, int height,
               const conio::text_info& before) {
     v.mouse.HideMouse();
     if (saved)
-        conio::puttext(X, Y, X + width + 2, Y + height + 1, saved.get());
+        conio::puttextCells(X, Y, X + width + 2, Y + height + 1, saved.get());
     else
         show(v);
     saved.reset();

@@ -8,9 +8,9 @@
 #include "types.h"
 #include "ui/viewer.h"
 
-// The screen cells beneath a pop-up window and its shadow, in gettext layout.
+// The screen cells beneath a pop-up window and its shadow, row by row.
 // Empty when they could not be kept; the listing band is repainted instead.
-using SavedCells = std::unique_ptr<u8[]>;
+using SavedCells = std::unique_ptr<conio::Cell[]>;
 
 // Opens a window whose frame spans screen columns X..X+width and rows
 // Y..Y+height, with a shadow two columns wide on the right and one row high

@@ -65,13 +65,13 @@ TEST_F(WinTest, HelpWindowOn80x25DrawsFrameShadowTitleAndKeepsTheCellsBeneath) {
     EXPECT_TRUE(conio::cellAt(72, 10) == (Cell{'S', 0x06}));
     EXPECT_TRUE(conio::cellAt(10, 23) == (Cell{'S', 0x1E}));
 
-    // The copy: columns 10..73, rows 3..23, row by row, character then attribute.
+    // The copy: columns 10..73, rows 3..23, row by row.
     for (int y = 3; y <= 23; ++y)
         for (int x = 10; x <= 73; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y - 3) * 64 + (x - 10)) * 2;
+            const std::size_t at = static_cast<std::size_t>(y - 3) * 64 + (x - 10);
             const Cell c = was[(y - 1) * 80 + (x - 1)];
-            ASSERT_EQ(saved[at], c.ch) << x << "," << y;
-            ASSERT_EQ(saved[at + 1], c.attr) << x << "," << y;
+            ASSERT_EQ(saved[at].ch, c.ch) << x << "," << y;
+            ASSERT_EQ(saved[at].attr, c.attr) << x << "," << y;
         }
 
     conio::text_info ti;
