@@ -43,7 +43,9 @@ void layOut(const DecodedProgram& decoded, int winCols, Listing& listing) {
     listing.lineList.removeAll();
     listing.lineList2.removeAll();
     listing.firstLine.clear();
+    listing.lineStart.clear();
     LineBuilder builder(winCols, listing.list);
+    builder.recordStarts(&listing.lineStart);
     for (const DecodedProgram::Line& line : decoded.lines())
         layOutLine(line, decoded.stream().data(), builder, listing);
 }

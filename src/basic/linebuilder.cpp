@@ -26,6 +26,7 @@ void LineBuilder::startLine() {
     pos_ = 0;
     screenPos_ = 0;
     currentColor_ = 0;
+    textPos_ = lineStart_ = 0;
     reserveLine(1);
     lineBuf_[0] = 0;
 }
@@ -33,6 +34,8 @@ void LineBuilder::startLine() {
 void LineBuilder::wrap(u8 color) {
     lineBuf_[pos_] = 0;
     list_.add(lineBuf_.data());
+    if (starts_) starts_->push_back(lineStart_);
+    lineStart_ = textPos_;
     lineBuf_[0] = color;
     std::memset(&lineBuf_[1], ' ', kIndent);
     pos_ = 1 + kIndent;
@@ -56,6 +59,7 @@ void LineBuilder::append(u8 color, const u8* buf, int size) {
     pos_ += size;
     lineBuf_[pos_] = 0;
     screenPos_ += size;
+    textPos_ += static_cast<u32>(size);
 }
 
 void LineBuilder::putToken(u8 color, const u8* buf) {
@@ -79,7 +83,10 @@ void LineBuilder::putRun(u8 color, const u8* chars, int size) {
     }
 }
 
-void LineBuilder::endLine() { list_.add(lineBuf_.data()); }
+void LineBuilder::endLine() {
+    list_.add(lineBuf_.data());
+    if (starts_) starts_->push_back(lineStart_);
+}
 
 void LineBuilder::putString(u8 color, const char* fmtString, ...) {
     // Every piece of a listing fits this area except a number of very large

@@ -32,6 +32,11 @@ public:
     // Stores the line under construction as the last display line.
     void endLine();
 
+    // Where each display line starts in its BASIC line's text (markers and
+    // the indent of continuation lines not counted), appended to `starts`
+    // as lines are stored; none when not given.
+    void recordStarts(std::vector<u32>* starts) { starts_ = starts; }
+
     // The display line under construction: marker bytes 1..8 and printable
     // bytes, NUL-terminated at index `pos` after every append. It grows to
     // hold a full display line at any console width, so it is never written
@@ -58,4 +63,9 @@ private:
     int pos_ = 0;
     int screenPos_ = 0;
     u8 currentColor_ = 0;
+    // Text bytes of the BASIC line so far, and where the line being built
+    // started in that text.
+    u32 textPos_ = 0;
+    u32 lineStart_ = 0;
+    std::vector<u32>* starts_ = nullptr;
 };

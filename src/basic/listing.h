@@ -18,6 +18,9 @@ struct Listing {
     ISList lineList2;
     // For every decoded line, in program order, its first display line.
     std::vector<unsigned> firstLine;
+    // For every display line, where its text starts in its BASIC line's
+    // text (0 for a first line; continuation lines are indented by six).
+    std::vector<u32> lineStart;
 
     // The position in the program (index of the decoded line) of the BASIC
     // line that display line `line` belongs to; 0 for an empty listing.
