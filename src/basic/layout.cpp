@@ -1,3 +1,4 @@
+#include "basic/decoder.h"
 #include "basic/linebuilder.h"
 #include "basic/listing.h"
 
@@ -42,4 +43,10 @@ void layOut(const DecodedProgram& decoded, int winCols, Listing& listing) {
     LineBuilder builder(winCols, listing.list);
     for (const DecodedProgram::Line& line : decoded.lines())
         layOutLine(line, decoded.stream().data(), builder, listing);
+}
+
+void listProgram(std::span<const u8> basic, const DisplayFlags& flags, int winCols, Listing& listing) {
+    DecodedProgram decoded;
+    decodeBasic(basic, flags, decoded);
+    layOut(decoded, winCols, listing);
 }

@@ -1,11 +1,13 @@
 #include "ui/help.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "console/conio.h"
 #include "ui/credits.h"
 #include "ui/win.h"
+#include "version.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ void help(Viewer& v) {
 
     v.mouse.HideMouse();
     SavedCells saved = setWin(X, Y, kWidth, kHeight, kSeparatorRow, v.colors[9], " About ");
-    centred(2, "Kelmot, version 0.6b");
+    centred(2, (std::string("Kelmot, version ") + kVersion).c_str());
     centred(3, kCreditLine1);
     centred(4, kCreditLine2);
     centred(5, "This product is a freeware");

@@ -89,7 +89,8 @@ std::string writeTemp(const std::string& name, const std::vector<u8>& bytes) {
     return p.string();
 }
 
-ViewerRun runWithArgs(std::vector<std::string> args, std::vector<int> keys, int width, int height) {
+ViewerRun runWithArgs(std::vector<std::string> args, std::vector<int> keys, int width, int height,
+                      const Process& process) {
     ViewerRun run;
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -98,10 +99,23 @@ ViewerRun runWithArgs(std::vector<std::string> args, std::vector<int> keys, int 
         return std::make_unique<RecordingDriver>(width, height, keys, run.frames);
     };
     std::ostringstream out, err;
-    run.status = kelmotMain(static_cast<int>(args.size()), argv.data(), factory, out, err);
+    const cli::ProcessIo io{.out = out,
+                            .err = err,
+                            .writeOut = [&](std::string_view bytes) {
+                                if (process.writeError != 0) return process.writeError;
+                                out << bytes;
+                                return 0;
+                            },
+                            .outIsTerminal = process.outIsTerminal,
+                            .noColor = process.noColor};
+    run.status = kelmotMain(static_cast<int>(args.size()), argv.data(), factory, io);
     run.out = out.str();
     run.err = err.str();
     return run;
+}
+
+std::string testConfigPath() {
+    return writeTemp("kelmot-cfg", std::vector<u8>(kTestConfig.begin(), kTestConfig.end()));
 }
 
 ViewerRun runViewer(const std::vector<u8>& file, std::vector<int> keys, int width, int height,
