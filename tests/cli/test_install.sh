@@ -3,14 +3,11 @@
 # its configuration block, and the manual page; with PACKAGE 1, the Debian
 # package holds both and declares its runtime dependencies.
 # Usage: test_install.sh BUILD_DIR KELMOT SOURCE_DIR PACKAGE
-set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 BUILD=$1
 KELMOT=$2
 SRC=$3
 PACKAGE=$4
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 sample=$SRC/samples/tour.hobeta
 
 # same_block FILE: the last 15 bytes of FILE are those of the built binary.

@@ -4,12 +4,9 @@
 # standard output, a reader that goes away early ends it without a word, and
 # an output that cannot be written is reported.
 # Usage: test_pipe.sh KELMOT SOURCE_DIR
-set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 KELMOT=$1
 SRC=$2
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 sample=$SRC/samples/adventure.hobeta
 
 "$KELMOT" --print "$sample" > "$WORK/print.txt" 2> "$WORK/err"
