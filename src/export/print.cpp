@@ -1,5 +1,7 @@
 #include "export/print.h"
 
+#include <array>
+
 #include "export/cp437.h"
 #include "export/export.h"
 
@@ -15,12 +17,25 @@ int ansiColour(int dos, int normalBase, int brightBase) {
 // Marker bytes 1..8 select palette entries 0..7.
 constexpr u8 kLastMarker = 8;
 
-}  // namespace
-
-std::string sgrFor(u8 attr) {
+std::string makeSgr(u8 attr) {
     return "\x1b[" + std::to_string(ansiColour(attr & 0x0F, 30, 90)) + ";" +
            std::to_string(ansiColour(attr >> 4, 40, 100)) + "m";
 }
+
+// The sequence of every attribute, made once: a coloured listing changes
+// colour at nearly every piece.
+const std::string& sgrOf(u8 attr) {
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> t;
+        for (std::size_t a = 0; a < t.size(); ++a) t[a] = makeSgr(static_cast<u8>(a));
+        return t;
+    }();
+    return table[attr];
+}
+
+}  // namespace
+
+std::string sgrFor(u8 attr) { return sgrOf(attr); }
 
 void appendPrinted(const SList& list, const Palette* colours, std::string& out) {
     for (unsigned i = 0; i < list.size(); ++i) {
@@ -33,7 +48,7 @@ void appendPrinted(const SList& list, const Palette* colours, std::string& out) 
                 continue;
             }
             if (wanted != shown) {
-                out += sgrFor(static_cast<u8>(wanted));
+                out += sgrOf(static_cast<u8>(wanted));
                 shown = wanted;
             }
             if (b < 0x80 && b != 0x7F)
