@@ -1,4 +1,4 @@
-// Time of the decoding pass and of laying its lines out: a realistic
+// Time of the decoding pass, of laying its lines out and of printing them: a realistic
 // program of about 40 KB; the worst cases a HoBeta file allows, 65,535 bytes
 // of the shortest lines, their numbers rising or jumping between high and
 // low as in damaged and protected files.
@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "basic/decoder.h"
+#include "basic/linebuilder.h"
 #include "basic/listing.h"
+#include "config/palette.h"
+#include "export/print.h"
 #include "program_maker.h"
 
 namespace {
@@ -96,5 +99,29 @@ void BM_DecodeAlternatingNumbers64K(benchmark::State& state) {
     runPasses(state, program);
 }
 BENCHMARK(BM_DecodeAlternatingNumbers64K)->ArgName("switchesOn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What --print does after loading: decode, lay out without wrapping, and
+// turn the display lines into UTF-8 text, with or without colours.
+void BM_PrintRealistic40K(benchmark::State& state) {
+    const DisplayFlags flags = switches(state);
+    Palette palette;
+    for (u8 i = 0; i < 12; ++i) palette.colors[i] = static_cast<u8>(0x10 + i);
+    const Palette* colours = state.range(1) ? &palette : nullptr;
+    Listing listing;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        listProgram(realistic40K(), flags, LineBuilder::kNoWrap, listing);
+        std::string text;
+        appendPrinted(listing.list, colours, text);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["outputBytes"] = static_cast<double>(bytes);
+    report(state, realistic40K(), listing);
+}
+BENCHMARK(BM_PrintRealistic40K)
+    ->ArgNames({"switchesOn", "colour"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,7 +4,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev zmakebas tmux procps
+ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev zmakebas tmux procps \
+    dpkg-dev file groff-base
 jobs=$(nproc)
 
 cmake -S "$top" -B "$top/build" > /dev/null

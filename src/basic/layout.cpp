@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "basic/decoder.h"
 #include "basic/linebuilder.h"
 #include "basic/listing.h"
 
@@ -53,4 +54,10 @@ void layOut(const DecodedProgram& decoded, int winCols, Listing& listing) {
 std::size_t Listing::programLineOf(unsigned line) const {
     const auto after = std::upper_bound(firstLine.begin(), firstLine.end(), line);
     return after == firstLine.begin() ? 0 : static_cast<std::size_t>(after - firstLine.begin() - 1);
+}
+
+void listProgram(std::span<const u8> basic, const DisplayFlags& flags, int winCols, Listing& listing) {
+    DecodedProgram decoded;
+    decodeBasic(basic, flags, decoded);
+    layOut(decoded, winCols, listing);
 }

@@ -8,18 +8,26 @@
 namespace {
 
 constexpr int kIndent = 6;  // width of the line-number field "%5u "
+// Room kept for a line up front; a longer one (never wrapped, or on a very
+// wide console) grows the buffer as its pieces come.
+constexpr std::size_t kMostReservedAhead = 4096;
 
 }  // namespace
 
 LineBuilder::LineBuilder(int winCols, SList& list) : winCols_(winCols), list_(list) { startLine(); }
 
 // A display line covers at most winCols - 1 columns and every piece brings
-// at most one marker, so 2 * winCols + 2 bytes always hold one; a longer
-// piece than a line can take (only possible on a console narrower than any
-// supported one) still fits.
+// at most one marker, so 2 * winCols + 2 bytes hold one; that much is kept
+// from the start (up to a limit), and every append reserves what it needs
+// beyond, so a longer line or piece still fits.
 void LineBuilder::reserveLine(std::size_t bytes) {
-    const std::size_t wanted = std::max<std::size_t>(bytes, 2 * static_cast<std::size_t>(winCols_) + 2);
-    if (lineBuf_.size() < wanted) lineBuf_.resize(wanted);
+    const std::size_t ahead = std::min(2 * static_cast<std::size_t>(winCols_) + 2, kMostReservedAhead);
+    const std::size_t wanted = std::max(bytes, ahead);
+    if (lineBuf_.size() < wanted) lineBuf_.resize(std::max(wanted, 2 * lineBuf_.size()));
+}
+
+bool LineBuilder::reachesLastColumn(int cells) const {
+    return winCols_ != kNoWrap && screenPos_ + cells >= winCols_;
 }
 
 void LineBuilder::startLine() {
@@ -46,7 +54,7 @@ void LineBuilder::wrap(u8 color) {
 void LineBuilder::putToken(u8 color, const u8* buf, int size) {
     // Room for a continuation start, a marker, the piece and the NUL.
     reserveLine(static_cast<std::size_t>(std::max(pos_, 1 + kIndent)) + 1 + size + 1);
-    if (screenPos_ + size >= winCols_) wrap(color);
+    if (reachesLastColumn(size)) wrap(color);
     append(color, buf, size);
 }
 
@@ -71,11 +79,11 @@ void LineBuilder::putToken(u8 color, const char* buf) { putToken(color, reinterp
 void LineBuilder::putRun(u8 color, const u8* chars, int size) {
     while (size > 0) {
         // A one-character piece wraps when it would reach the last column.
-        if (screenPos_ + 1 >= winCols_) {
+        if (reachesLastColumn(1)) {
             reserveLine(static_cast<std::size_t>(1 + kIndent) + 3);
             wrap(color);
         }
-        const int fit = std::min(size, std::max(1, winCols_ - 1 - screenPos_));
+        const int fit = winCols_ == kNoWrap ? size : std::min(size, std::max(1, winCols_ - 1 - screenPos_));
         reserveLine(static_cast<std::size_t>(pos_) + 1 + fit + 1);
         append(color, chars, fit);
         chars += fit;

@@ -2,7 +2,8 @@
 // where the colour changes, counts the console columns covered, and when the
 // next piece would reach the console's last column stores the line in the
 // display line list and goes on in a continuation line indented by six
-// columns.
+// columns. A width of kNoWrap never wraps: each line is one display line,
+// however long.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +14,9 @@
 
 class LineBuilder {
 public:
-    // Lines `winCols` columns wide go to `list`.
+    static constexpr int kNoWrap = 0;
+
+    // Lines `winCols` columns wide (or never wrapped) go to `list`.
     LineBuilder(int winCols, SList& list);
 
     // Starts an empty display line: pos, screenPos and currentColor 0.
@@ -39,8 +42,8 @@ public:
 
     // The display line under construction: marker bytes 1..8 and printable
     // bytes, NUL-terminated at index `pos` after every append. It grows to
-    // hold a full display line at any console width, so it is never written
-    // past its end.
+    // hold a full display line at any console width, and without wrapping,
+    // so it is never written past its end.
     const std::vector<u8>& lineBuf() const { return lineBuf_; }
     // Index in lineBuf where the next byte goes (markers count).
     int pos() const { return pos_; }
@@ -51,6 +54,8 @@ public:
 
 private:
     void reserveLine(std::size_t bytes);
+    // Whether `cells` more columns would reach the console's last column.
+    bool reachesLastColumn(int cells) const;
     // Closes the line and starts a continuation line in `color`.
     void wrap(u8 color);
     // Puts `size` bytes in colour `color` behind the line, a marker first

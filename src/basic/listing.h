@@ -2,7 +2,10 @@
 // they stand for one width.
 #pragma once
 
+#include <span>
+
 #include "basic/decoded.h"
+#include "basic/flags.h"
 #include "basic/islist.h"
 #include "basic/slist.h"
 
@@ -27,7 +30,12 @@ struct Listing {
     std::size_t programLineOf(unsigned line) const;
 };
 
-// Lays the decoded lines out on a console `winCols` columns wide: empties
-// `listing` and fills it again. The display lines are exactly those the
-// line builder makes from the pieces at that width.
+// Lays the decoded lines out on a console `winCols` columns wide (or, for
+// LineBuilder::kNoWrap, one display line per BASIC line): empties `listing`
+// and fills it again. The display lines are exactly those the line builder
+// makes from the pieces at that width.
 void layOut(const DecodedProgram& decoded, int winCols, Listing& listing);
+
+// One decoding pass over the tokenised `basic` with `flags`, laid out at
+// `winCols` as layOut() does.
+void listProgram(std::span<const u8> basic, const DisplayFlags& flags, int winCols, Listing& listing);

@@ -7,7 +7,7 @@ std::string exportText(const SList& list) {
     std::string text;
     for (unsigned i = 0; i < list.size(); ++i) {
         for (const u8* p = list[i]; *p != 0; ++p)
-            if (*p >= 32) text.push_back(static_cast<char>(*p));
+            if (isListingText(*p)) text.push_back(static_cast<char>(*p));
         text += "\r\n";
     }
     return text;

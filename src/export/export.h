@@ -7,6 +7,10 @@
 #include "basic/slist.h"
 #include "export/safe_write.h"
 
+// Bytes of a display line that stand for characters; the others (colour
+// markers) are left out of the text.
+inline bool isListingText(u8 b) { return b >= 32; }
+
 // The bytes of the text file for `list` (code page 437 text, CR LF ends).
 std::string exportText(const SList& list);
 

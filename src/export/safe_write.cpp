@@ -142,9 +142,7 @@ Target resolveTarget(std::string path) {
     return t;
 }
 
-int writeAll(int fd, std::string_view bytes, const WriteHooks& hooks) {
-    if (!bytes.empty() && failsAt(hooks, WriteStep::Write)) return hooks.error;
-    const std::size_t chunk = hooks.writeChunk != 0 ? hooks.writeChunk : kMaxChunk;
+int writeChunked(int fd, std::string_view bytes, std::size_t chunk) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), chunk));
         if (n < 0) {
@@ -156,6 +154,11 @@ int writeAll(int fd, std::string_view bytes, const WriteHooks& hooks) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return 0;
+}
+
+int writeAll(int fd, std::string_view bytes, const WriteHooks& hooks) {
+    if (!bytes.empty() && failsAt(hooks, WriteStep::Write)) return hooks.error;
+    return writeChunked(fd, bytes, hooks.writeChunk != 0 ? hooks.writeChunk : kMaxChunk);
 }
 
 int syncFd(int fd, const WriteHooks& hooks) {
@@ -301,6 +304,8 @@ bool directoryRefusesNewFiles(int error) {
 }
 
 }  // namespace
+
+int writeFully(int fd, std::string_view bytes) { return writeChunked(fd, bytes, kMaxChunk); }
 
 FileIdentity identityOf(const std::string& path) {
     struct stat st {};

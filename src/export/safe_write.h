@@ -34,6 +34,10 @@ struct WriteResult {
     int error = 0;  // errno of the failing step when Failed
 };
 
+// Writes all of `bytes` to `fd`, going on after short writes and EINTR.
+// Returns 0 or the errno of the write() that failed.
+int writeFully(int fd, std::string_view bytes);
+
 // The steps of a write that WriteHooks can make fail.
 enum class WriteStep { None, CreateTemp, Write, Fsync, Close, Rename };
 

@@ -1,12 +1,14 @@
 #include "ui/help.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "console/conio.h"
 #include "ui/credits.h"
 #include "ui/dialog.h"
 #include "ui/win.h"
+#include "version.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ void centred(int row, const char* text) {
 
 void help(Viewer& v) {
     DialogFrame frame(v, {kWidth, kHeight, kSeparatorRow, 30, 9, v.colors[9], " About "}, [] {
-        centred(2, "Kelmot, version 0.6b");
+        centred(2, (std::string("Kelmot, version ") + kVersion).c_str());
         centred(3, kCreditLine1);
         centred(4, kCreditLine2);
         centred(5, "This product is a freeware");

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "cli/options.h"
+#include "cli/usage.h"
 #include "config/palette.h"
 #include "console/conio.h"
 #include "console/quit_request.h"
@@ -11,6 +13,7 @@
 #include "ui/credits.h"
 #include "ui/view.h"
 #include "ui/viewer.h"
+#include "version.h"
 
 using namespace conio;
 
@@ -19,7 +22,7 @@ namespace {
 constexpr const char* kSelfExe = "/proc/self/exe";
 
 void writeBanner(std::ostream& out) {
-    out << "\nKelmot,  v0.6b\n" << kCreditLine1 << '\n' << kCreditLine2 << '\n' << '\n';
+    out << "\nKelmot,  v" << kVersion << '\n' << kCreditLine1 << '\n' << kCreditLine2 << '\n' << '\n';
     out << "Usage:\nKelmot <HoBeta file>\n" << '\n';
 }
 
@@ -43,41 +46,74 @@ std::string configPathFor(const char* argv0) {
     return kSelfExe;
 }
 
-int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, std::ostream& out,
-               std::ostream& err) {
-    if (argc < 2) {
-        writeBanner(out);
-        return kExitUsage;
-    }
-    LoadedFile loaded = loadHoBeta(argv[1]);
+namespace {
+
+// Loads `file` and the configuration block; on failure writes the message
+// to `messages` and returns false.
+bool loadInputs(const char* argv0, const std::string& file, std::ostream& messages, LoadedFile& loaded,
+                ConfigBlock& config) {
+    loaded = loadHoBeta(file.c_str());
     switch (loaded.status) {
         case LoadStatus::CantOpen:
-            out << "Can't open file " << argv[1] << '\n';
-            return kExitFailure;
+            messages << "Can't open file " << file << '\n';
+            return false;
         case LoadStatus::NotHoBeta:
-            out << argv[1] << " isn't HoBeta Basic file\n";
-            return kExitFailure;
+            messages << file << " isn't HoBeta Basic file\n";
+            return false;
         case LoadStatus::NoMemory:
-            out << "Not enough memory\n";
-            return kExitFailure;
+            messages << "Not enough memory\n";
+            return false;
         case LoadStatus::Ok:
             break;
     }
-    ConfigBlock config;
-    if (!loadConfig(argv[0], config)) {
-        out << "Can't open cfg file " << argv[0] << '\n';
-        return kExitFailure;
+    if (!loadConfig(argv0, config)) {
+        messages << "Can't open cfg file " << argv0 << '\n';
+        return false;
     }
+    return true;
+}
 
+int runOnConsole(const Program& program, const ConfigBlock& config, const DriverFactory& makeDriver,
+                 const cli::ProcessIo& io) {
     std::string why;
     std::unique_ptr<Driver> drv = makeDriver(why);
     if (!drv) {
-        err << why << '\n';
+        io.err << why << '\n';
         return kExitFailure;
     }
     attach(std::move(drv));
     ConsoleSession session;
-    return runViewer(loaded.program, config, out);
+    return runViewer(program, config, io.out);
+}
+
+}  // namespace
+
+int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const cli::ProcessIo& io) {
+    if (argc < 2) {
+        writeBanner(io.out);
+        return kExitUsage;
+    }
+    const cli::ParseResult parsed = cli::parseOptions(argc, argv);
+    if (!parsed.ok()) {
+        io.err << parsed.error << '\n';
+        return kExitUsage;
+    }
+    const cli::Options& options = parsed.options;
+    if (options.help) return cli::writeOrReport(cli::helpText(), io);
+    if (options.version) return cli::writeOrReport(cli::versionLine(), io);
+    if (!options.file) {
+        io.err << "kelmot: no file named; see 'kelmot --help'\n";
+        return kExitUsage;
+    }
+
+    // Like git and bat: a listing that goes to a pipe or a file is printed.
+    const bool onScreen = io.outIsTerminal && !options.print && !options.save;
+    LoadedFile loaded;
+    ConfigBlock config;
+    if (!loadInputs(argv[0], *options.file, onScreen ? io.out : io.err, loaded, config)) return kExitFailure;
+    config.flags = options.appliedTo(config.flags);
+    if (!onScreen) return cli::runScreenless(loaded.program, config, options, io);
+    return runOnConsole(loaded.program, config, makeDriver, io);
 }
 
 namespace {

@@ -6,22 +6,22 @@
 #include <memory>
 #include <string>
 
+#include "cli/exit_status.h"
+#include "cli/screenless.h"
 #include "console/driver.h"
 
 // Makes the console's driver; on failure returns nullptr and one line in
 // `error` saying why.
 using DriverFactory = std::function<std::unique_ptr<conio::Driver>(std::string& error)>;
 
-// Exit statuses.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // a file, memory or console problem
-inline constexpr int kExitUsage = 2;    // no file named
-
-// Loads the file named by argv[1], reads the configuration block, opens the
-// console and runs the viewer until the user quits. Start-up messages go to
-// `out` (and a driver's complaint to `err`). Returns the exit status.
-int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, std::ostream& out,
-               std::ostream& err);
+// Reads the command line (see cli/options.h); without any argument shows
+// the banner and usage. Loads the file it names and reads the configuration
+// block; then, when standard output is a terminal and neither --print nor
+// --save is given, opens the console and runs the viewer until the user
+// quits, otherwise prints or saves the listing (cli/screenless.h).
+// Start-up messages go to io.out in the full-screen mode (and a driver's
+// complaint to io.err), to io.err in the others. Returns the exit status.
+int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const cli::ProcessIo& io);
 
 // Where the configuration block is read from: argv[0] when it is a path,
 // otherwise (the program was found through the search path) the running

@@ -33,6 +33,8 @@ start_shell() {
     t kill-server 2>/dev/null || true
     SHELLS=$((SHELLS + 1))
     TMUX_CMD=(tmux -L "kelmot-e2e-$$-$SHELLS" -f /dev/null)
+    # No history file: a shell killed with its server would write one into
+    # $WORK while cleanup removes it.
     t new-session -d -s e2e -x "$cols" -y "$rows" \
         "env -i PATH=$PATH HOME=$WORK HISTFILE= TERM=$term LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile"
     t set-option -g status off

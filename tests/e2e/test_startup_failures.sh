@@ -47,12 +47,9 @@ for size in "79 25" "80 24"; do
     check "$KELMOT $sample" 'Unsupported videomode'
 done
 
-# Not a terminal: one clear line, no escape codes in the pipe.
+# Standard output not a terminal: the listing is printed instead, plain.
 out=$("$KELMOT" "$sample" < /dev/null 2>&1 | cat) && status=0 || status=$?
-[ "$(printf '%s' "$out" | wc -l)" -le 1 ] || fail "more than one line when not on a terminal: $out"
-printf '%s' "$out" | grep -q 'terminal' || fail "no word about the terminal: $out"
+[ "$status" = 0 ] || fail "printing into a pipe exited with $status"
+printf '%s' "$out" | grep -q '^   10 BORDER 0:PAPER 0:INK 7:CLS$' || fail "no listing in the pipe: $out"
 if printf '%s' "$out" | grep -q $'\e'; then fail "escape codes written into a pipe"; fi
-set +e
-"$KELMOT" "$sample" < /dev/null > /dev/null 2>&1
-[ $? -ne 0 ] || fail "not-a-terminal exit status is 0"
 echo "ok"

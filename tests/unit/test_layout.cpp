@@ -1,4 +1,5 @@
-// One decoding laid out at several widths: each layout must be exactly the
+// One decoding laid out at several widths (and without wrapping, which for
+// these programs is what 1000 columns give): each layout must be exactly the
 // display lines of a console that wide, and laying out again never needs a
 // new decoding pass.
 #include <gtest/gtest.h>
@@ -67,12 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{80, "listing.on.expected"},
                                   {100, "layout/listing.100.expected"},
                                   {132, "layout/listing.132.expected"},
-                                  {1000, "layout/listing.1000.expected"}}},
+                                  {1000, "layout/listing.1000.expected"},
+                                  {LineBuilder::kNoWrap, "layout/listing.1000.expected"}}},
                       LayoutCase{"tour",
                                  {{80, "layout/tour.80.expected"},
                                   {100, "layout/tour.100.expected"},
                                   {132, "layout/tour.132.expected"},
-                                  {1000, "layout/tour.1000.expected"}}}),
+                                  {1000, "layout/tour.1000.expected"},
+                                  {LineBuilder::kNoWrap, "layout/tour.1000.expected"}}}),
     [](const auto& info) { return std::string(info.param.program); });
 
 // A viewer laid out again at another width and back shows what a fresh

@@ -104,4 +104,30 @@ TEST_F(LineBuilderTest, VeryWideConsoleKeepsWholeLines) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(wide.lineBuf().data())), "\x01      z");
 }
 
+// Without wrapping, a line of any length (pieces, runs, colour changes far
+// beyond what any buffer holds up front) stays one display line, byte for
+// byte what was put.
+TEST_F(LineBuilderTest, NoWrapKeepsAnyLineWhole) {
+    ::LineBuilder unwrapped{::LineBuilder::kNoWrap, list};
+    std::string expected = "\x05   10 ";
+    unwrapped.putToken(5, "   10 ");
+    const std::string run(3000, 'r');
+    for (int i = 0; i < 40; ++i) {
+        unwrapped.putToken(2, "PRINT ");
+        unwrapped.putRun(1, reinterpret_cast<const u8*>(run.data()), static_cast<int>(run.size()));
+        unwrapped.putString(4, "{%d}", i);
+        expected += "\x02PRINT \x01" + run + "\x04{" + std::to_string(i) + "}";
+    }
+    EXPECT_EQ(list.size(), 0u);
+    unwrapped.endLine();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(list[0])), expected);
+
+    unwrapped.startLine();
+    unwrapped.putToken(5, "   20 ");
+    unwrapped.endLine();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(list[1])), "\x05   20 ");
+}
+
 }  // namespace

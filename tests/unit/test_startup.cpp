@@ -69,12 +69,13 @@ TEST(StartUp, DriverRefusalIsOneLineOnTheErrorStream) {
     std::string a0 = cfg, a1 = good;
     char* argv[] = {a0.data(), a1.data(), nullptr};
     std::ostringstream out, err;
+    const cli::ProcessIo io{.out = out, .err = err, .writeOut = [](std::string_view) { return 0; }};
     int status = kelmotMain(2, argv,
                             [](std::string& why) -> std::unique_ptr<conio::Driver> {
                                 why = "kelmot: standard input and output must be a terminal";
                                 return nullptr;
                             },
-                            out, err);
+                            io);
     EXPECT_EQ(status, kExitFailure);
     EXPECT_EQ(err.str(), "kelmot: standard input and output must be a terminal\n");
     EXPECT_EQ(out.str(), "");

@@ -90,18 +90,27 @@ std::string writeTemp(const std::string& name, const std::vector<u8>& bytes) {
 }
 
 ViewerRun runWithArgs(std::vector<std::string> args, std::vector<int> keys, int width, int height,
-                      const std::vector<conio::Event>& events) {
+                      const Process& process) {
     ViewerRun run;
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     DriverFactory factory = [&](std::string&) -> std::unique_ptr<conio::Driver> {
         auto drv = std::make_unique<RecordingDriver>(width, height, keys, run.frames);
-        drv->addEvents(events);
+        drv->addEvents(process.events);
         return drv;
     };
     std::ostringstream out, err;
-    run.status = kelmotMain(static_cast<int>(args.size()), argv.data(), factory, out, err);
+    const cli::ProcessIo io{.out = out,
+                            .err = err,
+                            .writeOut = [&](std::string_view bytes) {
+                                if (process.writeError != 0) return process.writeError;
+                                out << bytes;
+                                return 0;
+                            },
+                            .outIsTerminal = process.outIsTerminal,
+                            .noColor = process.noColor};
+    run.status = kelmotMain(static_cast<int>(args.size()), argv.data(), factory, io);
     run.out = out.str();
     run.err = err.str();
     return run;
@@ -109,9 +118,12 @@ ViewerRun runWithArgs(std::vector<std::string> args, std::vector<int> keys, int 
 
 ViewerRun runViewerEvents(const std::vector<u8>& file, const std::vector<conio::Event>& events, int width,
                           int height) {
-    std::string cfg = writeTemp("kelmot-cfg", std::vector<u8>(kTestConfig.begin(), kTestConfig.end()));
     std::string path = writeTemp("program.hobeta", file);
-    return runWithArgs({cfg, path}, {}, width, height, events);
+    return runWithArgs({testConfigPath(), path}, {}, width, height, Process{.events = events});
+}
+
+std::string testConfigPath() {
+    return writeTemp("kelmot-cfg", std::vector<u8>(kTestConfig.begin(), kTestConfig.end()));
 }
 
 ViewerRun runViewer(const std::vector<u8>& file, std::vector<int> keys, int width, int height,

@@ -25,6 +25,8 @@ struct Frame {
 
 struct ViewerRun {
     int status = -1;
+    // Standard output (messages and everything written raw: listing, help)
+    // and standard error.
     std::string out, err;
     std::vector<Frame> frames;  // frames[k]: the screen before key k was read
 };
@@ -54,8 +56,21 @@ ViewerRun runViewer(const std::vector<u8>& file, std::vector<int> keys, int widt
 ViewerRun runViewerEvents(const std::vector<u8>& file, const std::vector<conio::Event>& events, int width = 80,
                           int height = 25);
 
+// How the process around kelmotMain looks.
+struct Process {
+    bool outIsTerminal = true;
+    bool noColor = false;
+    // errno that every raw write to standard output fails with; 0: none.
+    int writeError = 0;
+    // Input events read after the keys.
+    std::vector<conio::Event> events = {};
+};
+
 // Runs kelmotMain with exactly these arguments (argv[0] included).
 ViewerRun runWithArgs(std::vector<std::string> args, std::vector<int> keys, int width = 80,
-                int height = 25, const std::vector<conio::Event>& events = {});
+                int height = 25, const Process& process = {});
+
+// The path of a configuration block file with kTestConfig.
+std::string testConfigPath();
 
 }  // namespace harness

@@ -1,0 +1,243 @@
+#include "cli/options.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+#include "cli/shown.h"
+
+namespace cli {
+
+namespace {
+
+enum class Value { None, Required, Optional };
+
+// One option: its names, its value, its help line and what it sets.
+// `apply` gets the value (nullptr when none was given) and returns the
+// message for a value it cannot use, or an empty string.
+struct Row {
+    const char* name;
+    char letter;  // short form, 0 for none
+    Value value;
+    const char* valueName;
+    const char* help;  // lines after the first start with '\n'
+    std::string (*apply)(Options& options, const char* value);
+};
+
+std::string quoted(std::string_view text) { return "'" + shownText(text) + "'"; }
+
+std::string setColor(Options& o, const char* value) {
+    static constexpr std::pair<const char*, ColorMode> kWhen[] = {
+        {"auto", ColorMode::Auto}, {"always", ColorMode::Always}, {"never", ColorMode::Never}};
+    if (value == nullptr) value = "always";
+    for (const auto& [word, mode] : kWhen)
+        if (std::strcmp(value, word) == 0) {
+            o.color = mode;
+            return {};
+        }
+    return "kelmot: --color must be auto, always or never, not " + quoted(value);
+}
+
+constexpr int kNarrowestScreen = 80;
+
+std::string setWidth(Options& o, const char* value) {
+    const char* end = value + std::strlen(value);
+    int n = 0;
+    const auto [stop, problem] = std::from_chars(value, end, n);
+    if (*value == '\0' || *value == '-' || *value == '+' || problem != std::errc{} || stop != end ||
+        n < kNarrowestScreen)
+        return "kelmot: --width must be a whole number of 80 or more, not " + quoted(value);
+    o.width = n;
+    return {};
+}
+
+// The words of --show and --hide, by their index in DisplayFlags::flag.
+constexpr const char* kSwitchWords[] = {"numbers", "codes", "comments"};
+
+std::string setSwitches(Options& o, const char* list, const char* option, bool on) {
+    std::string_view rest = list;
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view word = rest.substr(0, comma);
+        const auto* known = std::find(std::begin(kSwitchWords), std::end(kSwitchWords), word);
+        if (known == std::end(kSwitchWords))
+            return std::string("kelmot: ") + option + " takes numbers, codes or comments (comma-separated), not " +
+                   quoted(word);
+        o.switches[static_cast<std::size_t>(known - std::begin(kSwitchWords))] = on;
+        if (comma == std::string_view::npos) return {};
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+std::string setSave(Options& o, const char* value) {
+    if (*value == '\0') return "kelmot: --save needs a file name";
+    o.save = value;
+    return {};
+}
+
+constexpr Row kRows[] = {
+    {"print", 'p', Value::None, nullptr,
+     "write the listing to standard output as UTF-8 text\n(what happens anyway when it is not a terminal)",
+     [](Options& o, const char*) { o.print = true; return std::string(); }},
+    {"save", 's', Value::Required, "FILE",
+     "save the listing to FILE as F2 does (code page 437,\nCR LF), without opening the view", setSave},
+    {"color", 0, Value::Optional, "WHEN",
+     "colour printed lines: auto (on a terminal, unless\nNO_COLOR is set), always or never; alone: always",
+     setColor},
+    {"width", 0, Value::Required, "N",
+     "wrap printed and saved lines as a screen N columns\nwide does (N >= 80); by default --print does not\n"
+     "wrap and --save wraps at 80",
+     setWidth},
+    {"show", 0, Value::Required, "LIST",
+     "show the items in LIST (comma-separated): numbers\n(hidden values of numbers), codes (control codes),\n"
+     "comments; overrides the configuration block",
+     [](Options& o, const char* list) { return setSwitches(o, list, "--show", true); }},
+    {"hide", 0, Value::Required, "LIST", "hide the items in LIST (words as for --show)",
+     [](Options& o, const char* list) { return setSwitches(o, list, "--hide", false); }},
+    {"help", 'h', Value::None, nullptr, "show this help and exit",
+     [](Options& o, const char*) { o.help = true; return std::string(); }},
+    {"version", 0, Value::None, nullptr, "show the version and exit",
+     [](Options& o, const char*) { o.version = true; return std::string(); }},
+};
+
+// getopt_long codes: a row's letter when it has one, otherwise this plus
+// its index (above any character).
+constexpr int kLongOnly = 256;
+// What getopt_long returns for a positional argument in "return in order"
+// mode.
+constexpr int kPositional = 1;
+
+int codeOf(std::size_t index) {
+    return kRows[index].letter != 0 ? kRows[index].letter : kLongOnly + static_cast<int>(index);
+}
+
+const Row* rowFor(int code) {
+    for (std::size_t i = 0; i < std::size(kRows); ++i)
+        if (codeOf(i) == code) return &kRows[i];
+    return nullptr;
+}
+
+std::vector<option> longOptions() {
+    static constexpr int kHasArg[] = {no_argument, required_argument, optional_argument};
+    std::vector<option> table;
+    for (std::size_t i = 0; i < std::size(kRows); ++i)
+        table.push_back({kRows[i].name, kHasArg[static_cast<int>(kRows[i].value)], nullptr, codeOf(i)});
+    table.push_back({nullptr, 0, nullptr, 0});
+    return table;
+}
+
+// "-": positional arguments come back in order, so options may follow FILE
+// whatever POSIXLY_CORRECT says; ":": a missing value is told from an
+// unknown option.
+std::string shortOptions() {
+    std::string letters = "-:";
+    for (const Row& row : kRows) {
+        if (row.letter == 0) continue;
+        letters += row.letter;
+        if (row.value == Value::Required) letters += ':';
+        if (row.value == Value::Optional) letters += "::";
+    }
+    return letters;
+}
+
+std::string seeHelp(const std::string& what) { return "kelmot: " + what + "; see 'kelmot --help'"; }
+
+// An argument starting with "--" that names no option, or more than one.
+std::string unknownLongOption(std::string_view arg) {
+    const std::string_view name = arg.substr(2, arg.find('=') - 2);
+    std::string candidates;
+    for (const Row& row : kRows)
+        if (std::string_view(row.name).starts_with(name)) candidates += std::string(candidates.empty() ? "" : ", ") + "--" + row.name;
+    if (!name.empty() && candidates.find(',') != std::string::npos)
+        return seeHelp("ambiguous option " + quoted(arg.substr(0, arg.find('='))) + " (" + candidates + ")");
+    return seeHelp("unknown option " + quoted(arg.substr(0, arg.find('='))));
+}
+
+// The message for what getopt_long refused: `code` is '?' or ':', `arg`
+// the argument it was reading.
+std::string refusal(int code, int optionCode, std::string_view arg) {
+    const Row* row = rowFor(optionCode);
+    if (code == ':' && row != nullptr) return seeHelp(std::string("option '--") + row->name + "' needs a value");
+    if (row != nullptr && arg.starts_with("--"))
+        return seeHelp(std::string("option '--") + row->name + "' takes no value");
+    if (optionCode != 0) return seeHelp("unknown option " + quoted(std::string{'-', static_cast<char>(optionCode)}));
+    return unknownLongOption(arg);
+}
+
+void positional(Options& o, const char* arg) {
+    if (!o.file)
+        o.file = arg;
+    else if (!o.program)
+        o.program = arg;
+}
+
+}  // namespace
+
+DisplayFlags Options::appliedTo(DisplayFlags flags) const {
+    for (std::size_t i = 0; i < switches.size(); ++i)
+        if (switches[i]) flags.flag[i] = *switches[i] ? 1 : 0;
+    return flags;
+}
+
+ParseResult parseOptions(int argc, const char* const* argv) {
+    // getopt_long wants writable arguments; it gets copies.
+    std::vector<std::string> copies(argv, argv + argc);
+    std::vector<char*> args;
+    for (std::string& arg : copies) args.push_back(arg.data());
+    args.push_back(nullptr);
+    const std::vector<option> longs = longOptions();
+    const std::string shorts = shortOptions();
+
+    ParseResult result;
+    optind = 0;  // glibc: start afresh, reading the option string again
+    opterr = 0;
+    for (int code; (code = getopt_long(argc, args.data(), shorts.c_str(), longs.data(), nullptr)) != -1;) {
+        if (code == kPositional) {
+            positional(result.options, optarg);
+            continue;
+        }
+        if (code == '?' || code == ':') {
+            result.error = refusal(code, optopt, args[optind - 1]);
+            return result;
+        }
+        result.error = rowFor(code)->apply(result.options, optarg);
+        if (!result.ok()) return result;
+    }
+    // Whatever follows "--".
+    for (int i = optind; i < argc; ++i) positional(result.options, args[static_cast<std::size_t>(i)]);
+    return result;
+}
+
+std::string optionsHelp() {
+    std::vector<std::string> heads;
+    std::size_t widest = 0;
+    for (const Row& row : kRows) {
+        std::string head = row.letter != 0 ? std::string("  -") + row.letter + ", " : "      ";
+        head += std::string("--") + row.name;
+        if (row.value == Value::Required) head += std::string("=") + row.valueName;
+        if (row.value == Value::Optional) head += std::string("[=") + row.valueName + "]";
+        widest = std::max(widest, head.size());
+        heads.push_back(std::move(head));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        text += heads[i] + std::string(widest + 2 - heads[i].size(), ' ');
+        for (const char* c = kRows[i].help; *c != '\0'; ++c)
+            text += *c == '\n' ? "\n" + std::string(widest + 2, ' ') : std::string(1, *c);
+        text += '\n';
+    }
+    return text;
+}
+
+std::vector<std::string> longOptionNames() {
+    std::vector<std::string> names;
+    for (const Row& row : kRows) names.emplace_back(row.name);
+    return names;
+}
+
+}  // namespace cli

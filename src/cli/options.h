@@ -1,0 +1,66 @@
+// The command line as a value: options and positional arguments, read by
+// the usual long-option rules (getopt_long). Options may stand before or
+// after FILE, "--save FILE" and "--save=FILE" are the same, unambiguous
+// abbreviations of long names work, and "--" ends the options. Parsing does
+// no I/O; a problem comes back as the one-line message to show.
+//
+// Each option is one row of a table (options.cpp): its names, its value,
+// its line in the help text and what it sets in Options. A new option is a
+// new row and, when it needs one, a new field.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "basic/flags.h"
+
+namespace cli {
+
+enum class ColorMode { Auto, Always, Never };
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool print = false;
+    // File to save the listing to, without opening the view.
+    std::optional<std::string> save;
+    ColorMode color = ColorMode::Auto;
+    // Columns of the screen that printed or saved lines are wrapped for.
+    std::optional<int> width;
+    // Display switches named by --show (true) and --hide (false), by their
+    // index in DisplayFlags::flag; the ones not named keep the
+    // configuration block's value.
+    std::array<std::optional<bool>, 3> switches;
+    // Positional arguments: the file, then the program within it (kept for
+    // containers of several programs; not used yet). Any further ones are
+    // ignored.
+    std::optional<std::string> file;
+    std::optional<std::string> program;
+
+    // `flags` with the switches named on the command line set or cleared.
+    DisplayFlags appliedTo(DisplayFlags flags) const;
+};
+
+struct ParseResult {
+    Options options;
+    // Empty when the command line was understood; otherwise one line
+    // (without its line end) naming what was wrong.
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+};
+
+// Reads argv[1] .. argv[argc - 1]; argv itself is left as it is. Uses the C
+// library's getopt_long, whose position it resets, so calls are not
+// thread-safe.
+ParseResult parseOptions(int argc, const char* const* argv);
+
+// The option lines of the help text, one per table row, aligned.
+std::string optionsHelp();
+
+// The long names of all options, in table order.
+std::vector<std::string> longOptionNames();
+
+}  // namespace cli

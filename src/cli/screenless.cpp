@@ -1,0 +1,80 @@
+#include "cli/screenless.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "basic/linebuilder.h"
+#include "basic/listing.h"
+#include "cli/exit_status.h"
+#include "cli/shown.h"
+#include "export/export.h"
+#include "export/print.h"
+#include "export/safe_write.h"
+
+namespace cli {
+
+namespace {
+
+// The width of the screen F2 saves from when --width is not given.
+constexpr int kSaveWidth = 80;
+
+}  // namespace
+
+OutputWriter writerTo(int fd) {
+    return [fd](std::string_view bytes) { return writeFully(fd, bytes); };
+}
+
+int writeOrReport(std::string_view text, const ProcessIo& io) {
+    const int error = io.writeOut(text);
+    if (error == 0) return kExitOk;
+    if (error == EPIPE) return kExitBrokenPipe;
+    io.err << "kelmot: can't write to standard output: " << std::strerror(error) << '\n';
+    return kExitFailure;
+}
+
+bool printsInColour(ColorMode mode, const ProcessIo& io) {
+    switch (mode) {
+        case ColorMode::Always:
+            return true;
+        case ColorMode::Never:
+            return false;
+        case ColorMode::Auto:
+            break;
+    }
+    return io.outIsTerminal && !io.noColor;
+}
+
+std::string printedProgram(const Program& program, const DisplayFlags& flags, int width,
+                           const Palette* colours) {
+    Listing listing;
+    listProgram(program.basic, flags, width, listing);
+    std::string text;
+    appendPrinted(listing.list, colours, text);
+    return text;
+}
+
+int saveProgram(const Program& program, const DisplayFlags& flags, int width, const std::string& path,
+                std::ostream& err) {
+    Listing listing;
+    listProgram(program.basic, flags, width, listing);
+    std::string error;
+    if (exportListing(listing.list, path, program.file, error)) return kExitOk;
+    err << "kelmot: can't save the listing to " << shownText(path) << ": " << error << '\n';
+    return kExitFailure;
+}
+
+int runScreenless(const Program& program, const ConfigBlock& config, const Options& options,
+                  const ProcessIo& io) {
+    int status = kExitOk;
+    if (options.save)
+        status = saveProgram(program, config.flags, options.width.value_or(kSaveWidth), *options.save, io.err);
+    if (options.print || !options.save) {
+        const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
+        const int printed = writeOrReport(
+            printedProgram(program, config.flags, options.width.value_or(LineBuilder::kNoWrap), colours), io);
+        if (printed != kExitOk) status = printed;
+    }
+    return status;
+}
+
+}  // namespace cli

@@ -1,0 +1,61 @@
+// The modes without a screen: the listing printed to standard output
+// (--print, or any start whose standard output is not a terminal) and saved
+// to a file (--save). Standard output then carries nothing but the listing;
+// every message goes to standard error.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "basic/flags.h"
+#include "cli/options.h"
+#include "config/palette.h"
+#include "formats/program.h"
+
+namespace cli {
+
+// Writes bytes to standard output; returns 0 or the errno of the failure.
+using OutputWriter = std::function<int(std::string_view bytes)>;
+
+// What the program gets from the process around it.
+struct ProcessIo {
+    std::ostream& out;  // standard output, for the messages of the full-screen mode
+    std::ostream& err;  // standard error
+    OutputWriter writeOut;  // standard output, unbuffered, for the listing and help texts
+    bool outIsTerminal = true;
+    bool noColor = false;  // NO_COLOR is set and not empty
+};
+
+// A writer to the open descriptor `fd`.
+OutputWriter writerTo(int fd);
+
+// Writes `text` with io.writeOut. Returns kExitOk; kExitBrokenPipe, without
+// a word, when the reader has gone; kExitFailure with a message on io.err
+// for any other failure.
+int writeOrReport(std::string_view text, const ProcessIo& io);
+
+// Whether printed lines are coloured under `mode`.
+bool printsInColour(ColorMode mode, const ProcessIo& io);
+
+// What --print writes for one program: its display lines with `flags`,
+// wrapped for a screen `width` columns wide (or LineBuilder::kNoWrap), as
+// UTF-8 text with LF ends, coloured with `colours` when given.
+std::string printedProgram(const Program& program, const DisplayFlags& flags, int width,
+                           const Palette* colours);
+
+// Saves the listing of `program` to `path` as F2 on a screen `width`
+// columns wide does: the same bytes, never over the program's own file,
+// replacing atomically. Returns kExitOk, or kExitFailure after one line on
+// `err` naming the file and the reason.
+int saveProgram(const Program& program, const DisplayFlags& flags, int width, const std::string& path,
+                std::ostream& err);
+
+// Carries out --save and --print (the latter also when neither is asked
+// for) for a loaded program with `config` (the command line's switches
+// already applied). Returns the exit status.
+int runScreenless(const Program& program, const ConfigBlock& config, const Options& options,
+                  const ProcessIo& io);
+
+}  // namespace cli

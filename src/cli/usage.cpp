@@ -1,0 +1,44 @@
+#include "cli/usage.h"
+
+#include "cli/options.h"
+#include "version.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kIntro =
+    "Usage: kelmot [OPTION]... FILE\n"
+    "Shows the ZX Spectrum BASIC program in the HoBeta file FILE full-screen, or\n"
+    "prints or saves its listing.\n"
+    "\n"
+    "Options:\n";
+
+constexpr const char* kKeysAndStatuses =
+    "\n"
+    "Keys in the viewer:\n"
+    "  Up, Down      scroll one line\n"
+    "  PgUp, PgDn    scroll one page\n"
+    "  Home, End     first or last page\n"
+    "  F1            about kelmot and the keys\n"
+    "  F2            save the listing as a text file\n"
+    "  F3            show or hide control codes\n"
+    "  F4            show or hide the hidden values of numbers\n"
+    "  F5            go to a BASIC line number\n"
+    "  F8            show or hide comments\n"
+    "  F10, Esc      quit\n"
+    "\n"
+    "Exit status:\n"
+    "  0      the viewer was left, or the listing printed or saved\n"
+    "  1      the file, the configuration block, the terminal, the output or\n"
+    "         the saved file failed\n"
+    "  2      the command line was not understood or named no file\n"
+    "  128+N  ended by signal N; 141 when the reader of the output went away\n";
+
+}  // namespace
+
+std::string helpText() { return kIntro + optionsHelp() + kKeysAndStatuses; }
+
+std::string versionLine() { return std::string("kelmot ") + kVersion + "\n"; }
+
+}  // namespace cli

@@ -1,0 +1,169 @@
+// The command line: every accepted form of each option, positional
+// arguments around options and after "--", and the one-line message for
+// each kind of mistake.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+
+using cli::ColorMode;
+using cli::Options;
+using cli::parseOptions;
+
+namespace {
+
+cli::ParseResult parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "kelmot");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    return parseOptions(static_cast<int>(args.size()), argv.data());
+}
+
+// What a case expects; fields left alone keep the defaults of Options.
+struct Expected {
+    bool print = false, help = false, version = false;
+    std::optional<std::string> save{};
+    ColorMode color = ColorMode::Auto;
+    std::optional<int> width{};
+    std::array<std::optional<bool>, 3> switches{};
+    std::optional<std::string> file{}, program{};
+};
+
+struct GoodCase {
+    const char* what;
+    std::vector<std::string> args;
+    Expected want;
+};
+
+TEST(Options, AcceptedCommandLines) {
+    const GoodCase cases[] = {
+        {"file alone", {"a.hobeta"}, {.file = "a.hobeta"}},
+        {"file and program", {"a.trd", "game"}, {.file = "a.trd", .program = "game"}},
+        {"further arguments ignored", {"a", "b", "c", "d"}, {.file = "a", .program = "b"}},
+        {"print long", {"--print", "f"}, {.print = true, .file = "f"}},
+        {"print short after the file", {"f", "-p"}, {.print = true, .file = "f"}},
+        {"print abbreviated", {"--pr", "f"}, {.print = true, .file = "f"}},
+        {"save with =", {"--save=out.txt", "f"}, {.save = "out.txt", .file = "f"}},
+        {"save as two words", {"--save", "out.txt", "f"}, {.save = "out.txt", .file = "f"}},
+        {"save short, value joined", {"-sout.txt", "f"}, {.save = "out.txt", .file = "f"}},
+        {"save short, value apart", {"f", "-s", "out.txt"}, {.save = "out.txt", .file = "f"}},
+        {"save value that looks like an option", {"--save", "--print", "f"}, {.save = "--print", .file = "f"}},
+        {"short options grouped", {"-ps", "out.txt", "f"}, {.print = true, .save = "out.txt", .file = "f"}},
+        {"bare color is always", {"--color", "f"}, {.color = ColorMode::Always, .file = "f"}},
+        {"color never", {"--color=never", "f"}, {.color = ColorMode::Never, .file = "f"}},
+        {"color auto after always", {"--color=always", "--color=auto", "f"}, {.color = ColorMode::Auto, .file = "f"}},
+        {"color's value only with =", {"--color", "never"}, {.color = ColorMode::Always, .file = "never"}},
+        {"width", {"--width=132", "f"}, {.width = 132, .file = "f"}},
+        {"width as two words", {"--width", "80", "f"}, {.width = 80, .file = "f"}},
+        {"show and hide", {"--show=numbers,codes", "--hide=comments", "f"},
+         {.switches = {true, true, false}, .file = "f"}},
+        {"the later word wins", {"--show=codes", "--hide=codes,numbers", "--show=numbers", "f"},
+         {.switches = {true, false, std::nullopt}, .file = "f"}},
+        {"help", {"--help"}, {.help = true}},
+        {"help short", {"-h", "f"}, {.help = true, .file = "f"}},
+        {"version", {"--version"}, {.version = true}},
+        {"-- ends the options", {"--", "-x"}, {.file = "-x"}},
+        {"options before --, files after", {"-p", "--", "--print", "-s"}, {.print = true, .file = "--print", .program = "-s"}},
+        {"a file after --, then an option-like program", {"f", "--", "--help"}, {.file = "f", .program = "--help"}},
+        {"a lone dash is a file", {"-"}, {.file = "-"}},
+        {"no file", {"--print"}, {.print = true}},
+    };
+    for (const GoodCase& c : cases) {
+        const cli::ParseResult r = parse(c.args);
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
+        const Options& o = r.options;
+        EXPECT_EQ(o.print, c.want.print) << c.what;
+        EXPECT_EQ(o.help, c.want.help) << c.what;
+        EXPECT_EQ(o.version, c.want.version) << c.what;
+        EXPECT_EQ(o.save, c.want.save) << c.what;
+        EXPECT_EQ(o.color, c.want.color) << c.what;
+        EXPECT_EQ(o.width, c.want.width) << c.what;
+        EXPECT_EQ(o.switches, c.want.switches) << c.what;
+        EXPECT_EQ(o.file, c.want.file) << c.what;
+        EXPECT_EQ(o.program, c.want.program) << c.what;
+    }
+}
+
+TEST(Options, RefusedCommandLines) {
+    const std::string seeHelp = "; see 'kelmot --help'";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--bogus", "f"}, "kelmot: unknown option '--bogus'" + seeHelp},
+        {{"f", "--bogus=1"}, "kelmot: unknown option '--bogus'" + seeHelp},
+        {{"-x", "f"}, "kelmot: unknown option '-x'" + seeHelp},
+        {{"-px", "f"}, "kelmot: unknown option '-x'" + seeHelp},
+        {{"--s", "f"}, "kelmot: ambiguous option '--s' (--save, --show)" + seeHelp},
+        {{"--print=yes", "f"}, "kelmot: option '--print' takes no value" + seeHelp},
+        {{"f", "--save"}, "kelmot: option '--save' needs a value" + seeHelp},
+        {{"f", "-s"}, "kelmot: option '--save' needs a value" + seeHelp},
+        {{"--width"}, "kelmot: option '--width' needs a value" + seeHelp},
+        {{"--save=", "f"}, "kelmot: --save needs a file name"},
+        {{"--color=yes", "f"}, "kelmot: --color must be auto, always or never, not 'yes'"},
+        {{"--width=79", "f"}, "kelmot: --width must be a whole number of 80 or more, not '79'"},
+        {{"--width=0", "f"}, "kelmot: --width must be a whole number of 80 or more, not '0'"},
+        {{"--width=-100", "f"}, "kelmot: --width must be a whole number of 80 or more, not '-100'"},
+        {{"--width=+100", "f"}, "kelmot: --width must be a whole number of 80 or more, not '+100'"},
+        {{"--width=100x", "f"}, "kelmot: --width must be a whole number of 80 or more, not '100x'"},
+        {{"--width=", "f"}, "kelmot: --width must be a whole number of 80 or more, not ''"},
+        {{"--width=99999999999", "f"}, "kelmot: --width must be a whole number of 80 or more, not '99999999999'"},
+        {{"--show=numbers,colours", "f"},
+         "kelmot: --show takes numbers, codes or comments (comma-separated), not 'colours'"},
+        {{"--hide=codes,", "f"}, "kelmot: --hide takes numbers, codes or comments (comma-separated), not ''"},
+        {{"--show=", "f"}, "kelmot: --show takes numbers, codes or comments (comma-separated), not ''"},
+        // What the user typed is shown, but never as raw control bytes.
+        {{"--\x1b[31m", "f"}, "kelmot: unknown option '--\\x1B[31m'" + seeHelp},
+        {{"--color=\x07", "f"}, "kelmot: --color must be auto, always or never, not '\\x07'"},
+        // The first mistake is the one told.
+        {{"--bogus", "--width=1"}, "kelmot: unknown option '--bogus'" + seeHelp},
+    };
+    for (const auto& [args, message] : cases) {
+        const cli::ParseResult r = parse(args);
+        EXPECT_EQ(r.error, message) << args.front();
+    }
+}
+
+TEST(Options, ParsingAgainStartsAfresh) {
+    // getopt_long keeps its position between calls; a new parse must not
+    // carry it over (a half-read group of short options included).
+    ASSERT_FALSE(parse({"-pz", "f"}).ok());
+    const cli::ParseResult r = parse({"-p", "g"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.print);
+    EXPECT_EQ(r.options.file, "g");
+}
+
+TEST(Options, SwitchesOverrideOnlyWhatTheyName) {
+    const DisplayFlags block{{7, 0, 1}};
+    const cli::ParseResult r = parse({"--show=codes", "--hide=comments", "f"});
+    ASSERT_TRUE(r.ok());
+    const DisplayFlags flags = r.options.appliedTo(block);
+    EXPECT_EQ(flags.flag[0], 7);  // not named: the block's value, as it was
+    EXPECT_EQ(flags.flag[1], 1);
+    EXPECT_EQ(flags.flag[2], 0);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A new row in the table shows in --help by itself; the manual page and the
+// README must be told about it by hand.
+TEST(Options, EveryOptionIsDocumented) {
+    const std::string help = cli::optionsHelp();
+    const std::string manual = readFile(KELMOT_SOURCE_DIR "/doc/kelmot.1.in");
+    const std::string readme = readFile(KELMOT_SOURCE_DIR "/README.md");
+    ASSERT_FALSE(manual.empty());
+    ASSERT_FALSE(readme.empty());
+    for (const std::string& name : cli::longOptionNames()) {
+        EXPECT_NE(help.find("--" + name), std::string::npos) << name;
+        EXPECT_NE(manual.find("\\-\\-" + name), std::string::npos) << name << " in kelmot.1";
+        EXPECT_NE(readme.find("--" + name), std::string::npos) << name << " in README.md";
+    }
+}
+
+}  // namespace
