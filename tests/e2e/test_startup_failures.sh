@@ -52,4 +52,18 @@ out=$("$KELMOT" "$sample" < /dev/null 2>&1 | cat) && status=0 || status=$?
 [ "$status" = 0 ] || fail "printing into a pipe exited with $status"
 printf '%s' "$out" | grep -q '^   10 BORDER 0:PAPER 0:INK 7:CLS$' || fail "no listing in the pipe: $out"
 if printf '%s' "$out" | grep -q $'\e'; then fail "escape codes written into a pipe"; fi
+
+# Standard input a pipe, output the terminal: keys come from the terminal.
+start_shell 80 25
+run_cmd "echo data | $KELMOT $sample"
+wait_for '^NAME: tour'
+keys Down
+wait_for '^   20 PRINT AT'
+keys q
+[ "$(last_status)" = 0 ] || fail "status after quitting a viewer fed by a pipe"
+expect_clean_terminal
+# No controlling terminal at all: one line and status 1.
+run_cmd "clear; setsid -w $KELMOT $sample < /dev/null; echo \"status=\$?\""
+wait_for '^status=1$'
+pane | grep -qx 'kelmot: no terminal to read keys from' || fail "no message without a terminal"
 echo "ok"
