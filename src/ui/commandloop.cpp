@@ -1,6 +1,7 @@
 #include "ui/commandloop.h"
 
 #include "console/conio.h"
+#include "ui/find.h"
 #include "ui/gotoline.h"
 #include "ui/help.h"
 #include "ui/save.h"
@@ -146,6 +147,12 @@ bool command(Viewer& v, int key) {
         case 'u':
             switchAid(v, v.flags.spectrumChars);
             return true;
+        case '/':
+        case '?':
+            return askFind(v, key == '/');
+        case 'n':
+        case 'N':
+            return findAgain(v, key == 'n');
         case kF5: {
             const int inputResult = input(v);
             textattr(v.colors[0]);
@@ -168,6 +175,27 @@ bool isWheel(const Event& event) {
 
 bool isQuit(int key) { return key == kEsc || key == kF10; }
 
+// A notice stands on the key bar row until the next command.
+void showNotice(Viewer& v) {
+    if (v.notice.empty()) return;
+    gotoxy(1, v.winRows + 2);
+    textattr(v.colors[6]);
+    clreol();
+    std::string text = v.notice;
+    if (static_cast<int>(text.size()) > v.winCols - 1) text.resize(static_cast<std::size_t>(v.winCols - 1));
+    cputs(text.c_str());
+    textattr(v.colors[0]);
+    v.notice.clear();
+    v.noticeShown = true;
+}
+
+void dropNotice(Viewer& v) {
+    if (!v.noticeShown) return;
+    showKeyBar(v);
+    textattr(v.colors[0]);
+    v.noticeShown = false;
+}
+
 }  // namespace
 
 void commandLoop(Viewer& v) {
@@ -189,11 +217,13 @@ void commandLoop(Viewer& v) {
         }
         const int key = commandFor(v, event);
         if (isQuit(key)) return;
+        if (key != 0) dropNotice(v);
         if (command(v, key)) {
             v.mouse.HideMouse();
             show(v);
             v.mouse.ShowMouse();
         }
+        showNotice(v);
     }
 }
 

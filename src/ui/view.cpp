@@ -1,5 +1,7 @@
 #include "ui/view.h"
 
+#include <algorithm>
+
 #include "basic/spectrum_chars.h"
 #include "console/conio.h"
 
@@ -17,6 +19,40 @@ void showString(const u8* ptr, const u8* colors) {
     }
 }
 
+namespace {
+
+// The cells of the match shown on display line `line` (drawn at `row`) in
+// their colours with the nibbles exchanged.
+void highlightMatch(const Viewer& v, unsigned line, int row) {
+    if (!v.match || line >= v.listing.lineStart.size()) return;
+    const std::size_t logical = v.listing.programLineOf(line);
+    if (logical != v.match->at.line) return;
+    const std::size_t start = v.listing.lineStart[line];
+    const std::size_t end = line + 1 < v.listing.lineStart.size() && v.listing.lineStart[line + 1] != 0
+                                ? v.listing.lineStart[line + 1]
+                                : static_cast<std::size_t>(-1);
+    const int indent = line == v.listing.firstLine[logical] ? 0 : 6;
+    const std::size_t from = std::max(start, v.match->at.offset);
+    const std::size_t to = std::min(end, v.match->at.offset + v.match->length);
+    text_info screen;
+    gettextinfo(&screen);
+    for (std::size_t o = from; o < to; ++o) {
+        const int x = indent + static_cast<int>(o - start) + 1;
+        if (x > screen.screenwidth) break;
+        Cell cell = cellAt(x, row);
+        cell.attr = static_cast<u8>((cell.attr << 4) | (cell.attr >> 4));
+        puttextCells(x, row, x, row, &cell);
+    }
+}
+
+}  // namespace
+
+void showLine(const Viewer& v, unsigned line, int row) {
+    gotoxy(1, row);
+    showString(v.listing.list[line], v.colors);
+    highlightMatch(v, line, row);
+}
+
 void show(const Viewer& v) {
     window(1, 2, v.winCols, v.winRows + 1);
     textattr(v.colors[0]);
@@ -25,10 +61,7 @@ void show(const Viewer& v) {
     const SList& list = v.listing.list;
     long n = static_cast<long>(list.size()) - static_cast<long>(v.cur);
     if (n > v.winRows) n = v.winRows;
-    for (long k = 0; k < n; ++k) {
-        gotoxy(1, static_cast<int>(k) + 2);
-        showString(list[v.cur + static_cast<unsigned>(k)], v.colors);
-    }
+    for (long k = 0; k < n; ++k) showLine(v, v.cur + static_cast<unsigned>(k), static_cast<int>(k) + 2);
 }
 
 // The row that a one-line scroll uncovers is cleared in the listing colour,
@@ -42,7 +75,7 @@ static void clearRow(const Viewer& v, int row) {
 void down(Viewer& v) {
     movetext(1, 3, v.winCols, v.winRows + 1, 1, 2);
     clearRow(v, v.winRows + 1);
-    showString(v.listing.list[v.cur + static_cast<unsigned>(v.winRows)], v.colors);
+    showLine(v, v.cur + static_cast<unsigned>(v.winRows), v.winRows + 1);
     ++v.cur;
 }
 
@@ -50,7 +83,7 @@ void up(Viewer& v) {
     movetext(1, 2, v.winCols, v.winRows, 1, 3);
     clearRow(v, 2);
     --v.cur;
-    showString(v.listing.list[v.cur], v.colors);
+    showLine(v, v.cur, 2);
 }
 
 void showTitle(const Viewer& v) {

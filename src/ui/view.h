@@ -9,6 +9,9 @@ extern const u8 keyBar[101];
 
 // Writes a display line at the cursor; bytes 1..8 select colors[byte-1].
 void showString(const u8* ptr, const u8* colors);
+// Writes display line `line` on screen row `row`, the match of a find
+// highlighted.
+void showLine(const Viewer& v, unsigned line, int row);
 // Repaints the listing band from display line `cur`; leaves the whole
 // screen as the active window.
 void show(const Viewer& v);

@@ -13,6 +13,18 @@ void Viewer::decode() {
     decodeBasic(program.basic, flags, decoded);
     layOut(decoded, winCols, listing);
     cur = 0;
+    // The text looked in may read differently now.
+    searchIndexReady = false;
+    match.reset();
+}
+
+unsigned Viewer::displayLineOf(std::size_t line, std::size_t offset) const {
+    if (line >= listing.firstLine.size()) return 0;
+    const unsigned first = listing.firstLine[line];
+    const unsigned end = line + 1 < listing.firstLine.size() ? listing.firstLine[line + 1] : listing.list.size();
+    unsigned at = first;
+    while (at + 1 < end && listing.lineStart[at + 1] <= offset) ++at;
+    return at;
 }
 
 void Viewer::layOutAt(int cols) {

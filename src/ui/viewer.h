@@ -3,11 +3,13 @@
 // and geometry, and the pointer state. Passed to every screen function.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "basic/decoded.h"
 #include "basic/flags.h"
 #include "basic/listing.h"
+#include "basic/search.h"
 #include "config/palette.h"
 #include "console/mouse.h"
 #include "formats/program.h"
@@ -31,6 +33,17 @@ struct Viewer {
     // False while the terminal is smaller than the screen needs.
     bool fits = true;
 
+    // Find: the text looked for, its direction, the match shown (if any),
+    // and the decoded text it is looked for in (built when first needed).
+    std::string findText;
+    bool findForward = true;
+    std::optional<Match> match;
+    TextIndex searchIndex;
+    bool searchIndexReady = false;
+    // A short message shown on the key bar row until the next key.
+    std::string notice;
+    bool noticeShown = false;
+
     Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows);
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
@@ -38,6 +51,9 @@ struct Viewer {
     // One decoding pass with the current switches, laid out at winCols;
     // cur becomes 0.
     void decode();
+    // The display line on which offset `offset` of decoded line `line` stands.
+    unsigned displayLineOf(std::size_t line, std::size_t offset) const;
+
     // Lays the decoded lines out again at a new width, without decoding;
     // the BASIC line on the first listing row stays there (the same line by
     // its place in the program: numbers may repeat).

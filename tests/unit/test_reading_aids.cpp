@@ -62,4 +62,78 @@ TEST(SpectrumChars, SavedListingKeepsTheCodes) {
     EXPECT_EQ(text.substr(0, 22), "   10 PRINT \"`\x7F[128][1");
 }
 
+// ---------------------------------------------------------------- find
+
+std::vector<int> typed(const std::string& text, std::vector<int> more = {}) {
+    std::vector<int> keys(text.begin(), text.end());
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Forty numbered lines, then line 500 whose string wraps at 80 columns
+// with "NeEdLe" across the wrap, then forty more.
+std::vector<u8> findProgram() {
+    std::vector<u8> program = numberedProgram(40);
+    const auto wrapped = printLine(500, "\"" + std::string(63, 'x') + "NeEdLe\"");
+    program.insert(program.end(), wrapped.begin(), wrapped.end());
+    const auto more = numberedProgram(40);
+    program.insert(program.end(), more.begin(), more.end());
+    return program;
+}
+
+bool swapped(const Frame& f, int x, int y) {
+    const u8 a = f.at(x, y).attr;
+    return a == static_cast<u8>((kTestConfig[3] << 4) | (kTestConfig[3] >> 4));
+}
+
+TEST(Find, AcrossTheWrapCaseInsensitiveAndHighlighted) {
+    ViewerRun run = runViewer(hobetaFile(findProgram()), std::vector<int>{'/'} + typed("needle", {kEnter, kEsc}));
+    ASSERT_EQ(run.status, 0);
+    const Frame& f = run.frames[run.frames.size() - 2];
+    // Line 500 brought to the top: "  500 PRINT "" is 13 columns, 63 x's
+    // reach column 76, "NeE" fills columns 77 to 79, "dLe" wraps.
+    EXPECT_NE(f.row(2).find("  500 PRINT \"xxx"), std::string::npos);
+    EXPECT_EQ(f.row(2).substr(76, 3), "NeE");
+    EXPECT_EQ(f.row(3).substr(0, 10), "      dLe\"");
+    for (int x = 77; x <= 79; ++x) EXPECT_TRUE(swapped(f, x, 2)) << x;
+    for (int x = 7; x <= 9; ++x) EXPECT_TRUE(swapped(f, x, 3)) << x;
+    EXPECT_FALSE(swapped(f, 76, 2));
+    EXPECT_FALSE(swapped(f, 10, 3));
+}
+
+TEST(Find, WrapsRoundAndSaysSoThenTheKeyBarComesBack) {
+    ViewerRun run = runViewer(hobetaFile(findProgram()),
+                              std::vector<int>{kEnd, '/'} + typed("\"line 3\"", {kEnter, kDown, kEsc}));
+    ASSERT_EQ(run.status, 0);
+    const Frame& found = run.frames[run.frames.size() - 3];
+    EXPECT_NE(found.row(2).find("\"line 3\""), std::string::npos);
+    EXPECT_NE(found.row(25).find("past the end"), std::string::npos);
+    EXPECT_NE(run.frames[run.frames.size() - 2].row(25).find("10Quit"), std::string::npos);
+}
+
+TEST(Find, NoMatchSaysSoWithoutMoving) {
+    ViewerRun run = runViewer(hobetaFile(findProgram()), std::vector<int>{kDown, '/'} + typed("zzz", {kEnter, kEsc}));
+    const Frame& before = run.frames[1];
+    const Frame& after = run.frames[run.frames.size() - 2];
+    for (int y = 2; y <= 24; ++y) EXPECT_EQ(after.row(y), before.row(y)) << y;
+    EXPECT_EQ(after.row(25).substr(0, 14), "Not found: zzz");
+}
+
+TEST(Find, NextAndPreviousInBothDirections) {
+    // "line 1 stands in lines 1 and 10..19 of both halves. From the top:
+    // forward to "line 1", n to "line 10", N back to "line 1" (all on the
+    // first page), then a new search backward from the top wraps round to
+    // the last one, "line 19" of the second half, line 200.
+    const auto keys = std::vector<int>{'/'} + typed("\"line 1", {kEnter, 'n', 'N', '?'}) + typed("\"line 1", {kEnter, kEsc});
+    ViewerRun run = runViewer(hobetaFile(findProgram()), keys);
+    ASSERT_EQ(run.status, 0);
+    const auto top = [&](std::size_t fromEnd) { return run.frames[run.frames.size() - fromEnd].row(2); };
+    EXPECT_NE(top(2).find("  200 PRINT \"line 19\""), std::string::npos) << top(2);
+}
+
 }  // namespace
