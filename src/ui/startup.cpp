@@ -5,6 +5,7 @@
 
 #include "cli/options.h"
 #include "cli/usage.h"
+#include "cli/shown.h"
 #include "config/palette.h"
 #include "console/conio.h"
 #include "console/quit_request.h"
@@ -55,10 +56,10 @@ bool loadInputs(const char* argv0, const std::string& file, std::ostream& messag
     loaded = loadHoBeta(file.c_str());
     switch (loaded.status) {
         case LoadStatus::CantOpen:
-            messages << "Can't open file " << file << '\n';
+            messages << "Can't open file " << cli::shownText(file) << '\n';
             return false;
         case LoadStatus::NotHoBeta:
-            messages << file << " isn't HoBeta Basic file\n";
+            messages << cli::shownText(file) << " isn't HoBeta Basic file\n";
             return false;
         case LoadStatus::NoMemory:
             messages << "Not enough memory\n";
@@ -67,7 +68,7 @@ bool loadInputs(const char* argv0, const std::string& file, std::ostream& messag
             break;
     }
     if (!loadConfig(argv0, config)) {
-        messages << "Can't open cfg file " << argv0 << '\n';
+        messages << "Can't open cfg file " << cli::shownText(argv0 ? argv0 : "") << '\n';
         return false;
     }
     return true;
