@@ -1,0 +1,191 @@
+#include "formats/detect.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "formats/decompress.h"
+#include "formats/hobeta.h"
+#include "formats/libspectrum_handle.h"
+#include "formats/read_capped.h"
+#include "formats/snapshot.h"
+#include "formats/tape.h"
+#include "formats/trdos.h"
+
+namespace {
+
+// A zip archive is searched this far for a file that opens.
+constexpr std::size_t kMaxZipFiles = 64;
+
+enum class Kind { HoBeta, ForcedHoBeta, Scl, Trd, Tape, Snapshot, Unknown };
+
+struct Recognised {
+    Kind kind = Kind::Unknown;
+    int libType = LIBSPECTRUM_ID_UNKNOWN;  // for tapes and snapshots
+};
+
+OpenResult failure(std::string message) { return {std::nullopt, std::move(message)}; }
+
+std::string baseName(std::string_view name) {
+    const std::size_t slash = name.rfind('/');
+    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+std::string extensionOf(std::string_view name) {
+    const std::string base = baseName(name);
+    const std::size_t dot = base.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : base.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
+// The name without the compression's extension: "game.tap.gz" is a tape.
+std::string_view innerName(std::string_view name) {
+    const std::string ext = extensionOf(name);
+    if (ext != "gz" && ext != "bz2") return name;
+    return name.substr(0, name.size() - ext.size() - 1);
+}
+
+std::string capText(std::size_t cap) {
+    constexpr std::size_t kMB = 1024 * 1024;
+    return cap % kMB == 0 ? std::to_string(cap / kMB) + " MB" : std::to_string(cap) + " bytes";
+}
+
+std::optional<HoHdr> hobetaHeader(std::span<const u8> bytes) {
+    if (bytes.size() < kHoHdrSize) return std::nullopt;
+    u8 raw[kHoHdrSize];
+    std::copy(bytes.begin(), bytes.begin() + kHoHdrSize, raw);
+    return decodeHeader(raw);
+}
+
+Recognised recognise(std::span<const u8> bytes, std::string_view name, const OpenOptions& options) {
+    const std::optional<HoHdr> header = hobetaHeader(bytes);
+    if (header && isHoBetaBasic(*header)) return {Kind::HoBeta};
+    if (looksLikeScl(bytes)) return {Kind::Scl};
+    if (looksLikeTrd(bytes)) return {Kind::Trd};
+    const SpectrumKind lib = identifyWithLibspectrum(bytes.data(), bytes.size(), std::string(name).c_str());
+    // A WAV recording is read by libspectrum from the disk, not from memory.
+    if (lib.kind == LIBSPECTRUM_CLASS_TAPE && lib.type != LIBSPECTRUM_ID_TAPE_WAV) return {Kind::Tape, lib.type};
+    if (lib.kind == LIBSPECTRUM_CLASS_SNAPSHOT) return {Kind::Snapshot, lib.type};
+    if (looksLikeTap(bytes)) return {Kind::Tape, LIBSPECTRUM_ID_TAPE_TAP};
+    if (lib.type == LIBSPECTRUM_ID_DISK_TRD || extensionOf(name) == "trd") return {Kind::Trd};
+    if (options.force && header && isConsistentHoBetaBasic(*header, static_cast<long long>(bytes.size())))
+        return {Kind::ForcedHoBeta};
+    return {};
+}
+
+Catalogue hobetaCatalogue(const HoHdr& header, Program program) {
+    CatalogueEntry e;
+    e.name = shownName(std::span<const u8>(header.file.name));
+    e.type = 'B';
+    e.isBasic = true;
+    e.totalSize = header.file.start;
+    e.programSize = static_cast<unsigned>(program.basic.size());
+    e.startLine = program.startLine;
+    e.program = std::move(program);
+    Catalogue catalogue;
+    catalogue.format = "HoBeta";
+    catalogue.entries.push_back(std::move(e));
+    return catalogue;
+}
+
+OpenResult openHoBeta(std::span<const u8> bytes, std::string_view shown) {
+    LoadedFile loaded = loadHoBetaBytes(bytes);
+    if (loaded.status == LoadStatus::NoMemory) return failure("Not enough memory");
+    if (loaded.status != LoadStatus::Ok) return failure(std::string(shown) + " isn't HoBeta Basic file");
+    return {hobetaCatalogue(loaded.header, std::move(loaded.program)), ""};
+}
+
+OpenResult openSnapshot(std::span<const u8> bytes, int type, std::string_view name, std::string_view shown) {
+    const std::optional<std::vector<u8>> ram = readSnapshotRam(bytes, type);
+    if (!ram) return failure(std::string(shown) + " is a damaged snapshot");
+    std::optional<Catalogue> catalogue = snapshotCatalogue(*ram, baseName(name));
+    if (!catalogue) return failure(std::string(shown) + ": no BASIC program in the snapshot's memory");
+    return {std::move(catalogue), ""};
+}
+
+// Bytes that are no compressed file.
+OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::string_view shown,
+                     const OpenOptions& options, bool truncated) {
+    const Recognised found = recognise(bytes, name, options);
+    if (truncated && found.kind != Kind::HoBeta && found.kind != Kind::Unknown)
+        return failure(std::string(shown) + " is larger than " + capText(options.maxBytes));
+    switch (found.kind) {
+        case Kind::HoBeta:
+            return openHoBeta(bytes, shown);
+        case Kind::ForcedHoBeta: {
+            const HoHdr header = *hobetaHeader(bytes);
+            OpenResult result{hobetaCatalogue(header, programOf(header, bytes.subspan(kHoHdrSize))), ""};
+            result.catalogue->warnings.push_back("non-standard HoBeta checksum");
+            return result;
+        }
+        case Kind::Scl:
+            return {readScl(bytes), ""};
+        case Kind::Trd:
+            return {readTrd(bytes), ""};
+        case Kind::Tape: {
+            std::optional<Catalogue> tape = readTape(bytes, found.libType);
+            if (!tape) return failure(std::string(shown) + " is a damaged tape file");
+            return {std::move(tape), ""};
+        }
+        case Kind::Snapshot:
+            return openSnapshot(bytes, found.libType, name, shown);
+        case Kind::Unknown:
+            break;
+    }
+    return failure(std::string(shown) + " isn't HoBeta Basic file");
+}
+
+OpenResult openExpanded(const Expanded& expanded, const char* what, std::string_view name, std::string_view shown,
+                        const OpenOptions& options) {
+    if (expanded.status == ExpandStatus::TooLarge)
+        return failure(std::string(shown) + " expands to more than " + capText(options.maxBytes));
+    if (expanded.status == ExpandStatus::Damaged) return failure(std::string(shown) + " is a damaged " + what + " file");
+    return openPlain(expanded.bytes, name, shown, options, false);
+}
+
+// The first file of the archive that opens; or why none did.
+OpenResult openZip(std::span<const u8> bytes, std::string_view shown, const OpenOptions& options) {
+    OpenResult found = failure(std::string(shown) + ": no file in the zip archive can be read");
+    std::size_t tried = 0;
+    const bool opened = forEachZipMember(bytes, options.maxBytes, kMaxZipFiles, [&](ZipMember& member) {
+        OpenResult result = openExpanded(member.content, "zip", member.name, shown, options);
+        if (result.catalogue) result.catalogue->warnings.push_back("read from " + shownPath(member.name) + " in the zip archive");
+        // A single file's own complaint says more than the general one.
+        if (result.catalogue || ++tried == 1) found = std::move(result);
+        return found.catalogue.has_value();
+    });
+    if (!opened) return failure(std::string(shown) + " is a damaged zip file");
+    if (tried > 1 && !found.catalogue) return failure(std::string(shown) + ": no file in the zip archive can be read");
+    return found;
+}
+
+}  // namespace
+
+OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, std::string_view shown,
+                              const OpenOptions& options, bool truncated) {
+    const Compression compression = compressionOf(bytes);
+    if (compression != Compression::None && truncated)
+        return failure(std::string(shown) + " is larger than " + capText(options.maxBytes));
+    switch (compression) {
+        case Compression::Gzip:
+            return openExpanded(gunzip(bytes, options.maxBytes), "gzip", innerName(name), shown, options);
+        case Compression::Bzip2:
+            return openExpanded(bunzip2(bytes, options.maxBytes), "bzip2", innerName(name), shown, options);
+        case Compression::Zip:
+            return openZip(bytes, shown, options);
+        case Compression::None:
+            break;
+    }
+    return openPlain(bytes, name, shown, options, truncated);
+}
+
+OpenResult openContainer(const std::string& path, const OpenOptions& options) {
+    const std::string shown = shownPath(path);
+    const CappedRead read = readCapped(path.c_str(), options.maxBytes);
+    if (!read.ok) return failure("Can't open file " + shown);
+    OpenResult result = openContainerBytes(read.bytes, path, shown, options, read.truncated);
+    if (result.catalogue)
+        for (CatalogueEntry& entry : result.catalogue->entries)
+            if (entry.isBasic) entry.program.file = read.identity;
+    return result;
+}
