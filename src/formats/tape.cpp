@@ -91,6 +91,69 @@ std::vector<std::vector<u8>> dataBlocks(libspectrum_tape* tape) {
     return blocks;
 }
 
+u32 readLE(std::span<const u8> b, std::size_t at, std::size_t bytes) {
+    u32 v = 0;
+    for (std::size_t i = bytes; i-- > 0;) v = (v << 8) | b[at + i];
+    return v;
+}
+
+// How a TZX block's size is found: `fixed` bytes after the ID, then a
+// length field of `fieldBytes` bytes at `fieldAt` (after the ID) counting
+// units of `unit` bytes.
+struct TzxRule {
+    u8 id;
+    bool known;  // to libspectrum
+    std::size_t fixed, fieldAt, fieldBytes, unit;
+};
+
+constexpr TzxRule kTzxRules[] = {
+    {0x10, true, 4, 2, 2, 1},      {0x11, true, 0x12, 0x0F, 3, 1}, {0x12, true, 4, 0, 0, 0},
+    {0x13, true, 1, 0, 1, 2},      {0x14, true, 0x0A, 7, 3, 1},    {0x15, true, 8, 5, 3, 1},
+    {0x16, false, 4, 0, 4, 1},     {0x17, false, 4, 0, 4, 1},      {0x18, false, 4, 0, 4, 1},
+    {0x19, true, 4, 0, 4, 1},      {0x20, true, 2, 0, 0, 0},       {0x21, true, 1, 0, 1, 1},
+    {0x22, true, 0, 0, 0, 0},      {0x23, true, 2, 0, 0, 0},       {0x24, true, 2, 0, 0, 0},
+    {0x25, true, 0, 0, 0, 0},      {0x26, false, 2, 0, 2, 2},      {0x27, false, 0, 0, 0, 0},
+    {0x28, true, 2, 0, 2, 1},      {0x2A, true, 4, 0, 4, 1},       {0x2B, true, 4, 0, 4, 1},
+    {0x30, true, 1, 0, 1, 1},      {0x31, true, 2, 1, 1, 1},       {0x32, true, 2, 0, 2, 1},
+    {0x33, true, 1, 0, 1, 3},      {0x34, false, 8, 0, 0, 0},      {0x35, true, 0x14, 0x10, 4, 1},
+    {0x40, false, 4, 1, 3, 1},     {0x5A, true, 9, 0, 0, 0},
+};
+
+// Any other ID follows the format's rule for new blocks: a 32-bit length.
+constexpr TzxRule kUnknownTzxBlock = {0, false, 4, 0, 4, 1};
+
+// The size of the block at `at` (ID included); 0 when it runs past the end.
+std::size_t tzxBlockSize(std::span<const u8> file, std::size_t at, const TzxRule& rule) {
+    const std::size_t body = at + 1;
+    if (body + rule.fixed > file.size()) return 0;
+    const std::size_t size = 1 + rule.fixed + readLE(file, body + rule.fieldAt, rule.fieldBytes) * rule.unit;
+    return size <= file.size() - at ? size : 0;
+}
+
+// A TZX file with the blocks libspectrum does not know left out (it refuses
+// a whole tape for one of them), and where a block runs past the end, cut
+// before it. Tells how much was left out.
+std::vector<u8> tzxForLibspectrum(std::span<const u8> file, std::size_t& skipped, bool& cut) {
+    constexpr std::size_t kTzxHeader = 10;
+    std::vector<u8> kept(file.begin(), file.begin() + std::min(kTzxHeader, file.size()));
+    for (std::size_t at = kTzxHeader; at < file.size();) {
+        const TzxRule* rule = &kUnknownTzxBlock;
+        for (const TzxRule& r : kTzxRules)
+            if (r.id == file[at]) rule = &r;
+        const std::size_t size = tzxBlockSize(file, at, *rule);
+        if (size == 0) {
+            cut = true;
+            break;
+        }
+        if (rule->known)
+            kept.insert(kept.end(), file.begin() + at, file.begin() + at + size);
+        else
+            ++skipped;
+        at += size;
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSize, u16 startLine) {
@@ -134,11 +197,20 @@ bool looksLikeTap(std::span<const u8> file) {
 
 std::optional<Catalogue> readTape(std::span<const u8> file, int type) {
     useLibspectrum();
+    std::size_t skipped = 0;
+    bool cut = false;
+    std::vector<u8> tzx;
+    if (type == LIBSPECTRUM_ID_TAPE_TZX) {
+        tzx = tzxForLibspectrum(file, skipped, cut);
+        file = tzx;
+    }
     const TapeHandle tape(libspectrum_tape_alloc());
     if (libspectrum_tape_read(tape.get(), file.data(), file.size(), static_cast<libspectrum_id_t>(type), nullptr) !=
         LIBSPECTRUM_ERROR_NONE)
         return std::nullopt;
     Catalogue catalogue = tapeCatalogue(dataBlocks(tape.get()));
+    if (skipped > 0) catalogue.warnings.push_back("skipped " + std::to_string(skipped) + " unknown TZX blocks");
+    if (cut) catalogue.warnings.push_back("tape cut short");
     if (catalogue.entries.empty()) catalogue.warnings.push_back("no data blocks on the tape");
     return catalogue;
 }
