@@ -50,6 +50,62 @@ std::string capText(std::size_t cap) {
     return cap % kMB == 0 ? std::to_string(cap / kMB) + " MB" : std::to_string(cap) + " bytes";
 }
 
+// What libspectrum's guess must be backed by: the type's signature at the
+// start of the file, or else (formats without one) the type's extension.
+struct LibspectrumType {
+    libspectrum_id_t id;
+    std::string_view extensions;  // blank-separated
+    std::string_view signature;
+};
+
+constexpr LibspectrumType kLibspectrumTypes[] = {
+    {LIBSPECTRUM_ID_TAPE_TZX, "tzx cdt", "ZXTape!\x1A"},
+    {LIBSPECTRUM_ID_TAPE_PZX, "pzx", "PZXT"},
+    {LIBSPECTRUM_ID_TAPE_CSW, "csw", "Compressed Square Wave\x1A"},
+    {LIBSPECTRUM_ID_TAPE_Z80EM, "raw", "Raw tape sampled data"},
+    {LIBSPECTRUM_ID_TAPE_TAP, "tap", ""},
+    {LIBSPECTRUM_ID_TAPE_WARAJEVO, "tap", ""},
+    {LIBSPECTRUM_ID_TAPE_SPC, "spc", ""},
+    {LIBSPECTRUM_ID_TAPE_STA, "sta", ""},
+    {LIBSPECTRUM_ID_TAPE_LTP, "ltp", ""},
+    {LIBSPECTRUM_ID_SNAPSHOT_SZX, "szx", "ZXST"},
+    {LIBSPECTRUM_ID_SNAPSHOT_ZXS, "zxs", "FORM"},
+    {LIBSPECTRUM_ID_SNAPSHOT_SP, "sp", "SP"},
+    {LIBSPECTRUM_ID_SNAPSHOT_Z80, "z80 slt", ""},
+    {LIBSPECTRUM_ID_SNAPSHOT_SNA, "sna", ""},
+    {LIBSPECTRUM_ID_SNAPSHOT_SNP, "snp", ""},
+    {LIBSPECTRUM_ID_SNAPSHOT_PLUSD, "mgtsnp", ""},
+};
+
+// A .z80 file of version 2 or 3: PC 0 in the first header, then the
+// length of the second header (23, 54 or 55).
+bool looksLikeLaterZ80(std::span<const u8> b) {
+    if (b.size() < 32 || b[6] != 0 || b[7] != 0) return false;
+    const unsigned extra = b[30] | (b[31] << 8);
+    return extra == 23 || extra == 54 || extra == 55;
+}
+
+bool hasWord(std::string_view words, std::string_view word) {
+    for (std::size_t at = 0; at <= words.size();) {
+        const std::size_t end = std::min(words.find(' ', at), words.size());
+        if (!word.empty() && words.substr(at, end - at) == word) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// libspectrum guesses readily (a file of zeros passes for a .z80); its
+// guess stands when the content or the name confirms it.
+bool confirmed(libspectrum_id_t id, std::span<const u8> bytes, std::string_view name) {
+    if (id == LIBSPECTRUM_ID_SNAPSHOT_Z80 && looksLikeLaterZ80(bytes)) return true;
+    for (const LibspectrumType& t : kLibspectrumTypes) {
+        if (t.id != id) continue;
+        const std::string_view start(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), t.signature.size()));
+        return (!t.signature.empty() && start == t.signature) || hasWord(t.extensions, extensionOf(name));
+    }
+    return false;
+}
+
 std::optional<HoHdr> hobetaHeader(std::span<const u8> bytes) {
     if (bytes.size() < kHoHdrSize) return std::nullopt;
     u8 raw[kHoHdrSize];
@@ -63,9 +119,12 @@ Recognised recognise(std::span<const u8> bytes, std::string_view name, const Ope
     if (looksLikeScl(bytes)) return {Kind::Scl};
     if (looksLikeTrd(bytes)) return {Kind::Trd};
     const SpectrumKind lib = identifyWithLibspectrum(bytes.data(), bytes.size(), std::string(name).c_str());
-    // A WAV recording is read by libspectrum from the disk, not from memory.
-    if (lib.kind == LIBSPECTRUM_CLASS_TAPE && lib.type != LIBSPECTRUM_ID_TAPE_WAV) return {Kind::Tape, lib.type};
-    if (lib.kind == LIBSPECTRUM_CLASS_SNAPSHOT) return {Kind::Snapshot, lib.type};
+    // Only the types in kLibspectrumTypes are read: a WAV recording, say, is
+    // read by libspectrum from the disk, not from memory.
+    if (confirmed(lib.type, bytes, name)) {
+        if (lib.kind == LIBSPECTRUM_CLASS_TAPE) return {Kind::Tape, lib.type};
+        if (lib.kind == LIBSPECTRUM_CLASS_SNAPSHOT) return {Kind::Snapshot, lib.type};
+    }
     if (looksLikeTap(bytes)) return {Kind::Tape, LIBSPECTRUM_ID_TAPE_TAP};
     if (lib.type == LIBSPECTRUM_ID_DISK_TRD || extensionOf(name) == "trd") return {Kind::Trd};
     if (options.force && header && isConsistentHoBetaBasic(*header, static_cast<long long>(bytes.size())))

@@ -142,3 +142,33 @@ TEST(Snapshots, DamagedSnapshotFilesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Snapshots, FormatsWithoutASignatureNeedTheirExtension) {
+    const std::vector<u8> sna = snapshotFile(Memory::withProgram(23755), LIBSPECTRUM_ID_SNAPSHOT_SNA);
+    const std::vector<u8> z80 = snapshotFile(Memory::withProgram(23755), LIBSPECTRUM_ID_SNAPSHOT_Z80);
+    const std::vector<u8> zeros(49179, 0);
+    struct Case {
+        const char* what;
+        const std::vector<u8>& bytes;
+        const char* name;
+        std::string error;  // empty: opens as a snapshot
+    };
+    const Case cases[] = {
+        {".sna named .sna", sna, "game.sna", ""},
+        {".sna named otherwise", sna, "game.bin", "game.bin isn't HoBeta Basic file"},
+        {"later .z80 named otherwise: its header tells", z80, "game.bin", ""},
+        {"zeros", zeros, "zeros.bin", "zeros.bin isn't HoBeta Basic file"},
+        {"zeros named .sna: SP in ROM", zeros, "zeros.sna", "zeros.sna is a damaged snapshot"},
+    };
+    for (const Case& c : cases) {
+        const OpenResult r = openContainerBytes(c.bytes, c.name, c.name);
+        EXPECT_EQ(r.error, c.error) << c.what;
+        if (r.catalogue) {
+            EXPECT_EQ(r.catalogue->format, "snapshot") << c.what;
+        }
+    }
+}
+
+}  // namespace
