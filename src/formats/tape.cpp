@@ -154,6 +154,29 @@ std::vector<u8> tzxForLibspectrum(std::span<const u8> file, std::size_t& skipped
     return kept;
 }
 
+// A .tap file whose last block runs past the end (a cut file) with that
+// block's length made what is there: libspectrum refuses the whole tape
+// otherwise, and the blocks before, and the start of the cut one, are good.
+std::vector<u8> tapForLibspectrum(std::span<const u8> file, bool& cut) {
+    std::vector<u8> kept(file.begin(), file.end());
+    std::size_t at = 0;
+    while (at + 2 <= kept.size()) {
+        const std::size_t length = readU16(&kept[at]);
+        const std::size_t left = kept.size() - at - 2;
+        if (length > left) {
+            cut = true;
+            kept[at] = static_cast<u8>(left & 0xFF);
+            kept[at + 1] = static_cast<u8>(left >> 8);
+        }
+        at += 2 + std::min(length, left);
+    }
+    if (at < kept.size()) {  // one stray byte: no room for a length
+        cut = true;
+        kept.resize(at);
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSize, u16 startLine) {
@@ -199,10 +222,13 @@ std::optional<Catalogue> readTape(std::span<const u8> file, int type) {
     useLibspectrum();
     std::size_t skipped = 0;
     bool cut = false;
-    std::vector<u8> tzx;
+    std::vector<u8> repaired;
     if (type == LIBSPECTRUM_ID_TAPE_TZX) {
-        tzx = tzxForLibspectrum(file, skipped, cut);
-        file = tzx;
+        repaired = tzxForLibspectrum(file, skipped, cut);
+        file = repaired;
+    } else if (type == LIBSPECTRUM_ID_TAPE_TAP) {
+        repaired = tapForLibspectrum(file, cut);
+        file = repaired;
     }
     const TapeHandle tape(libspectrum_tape_alloc());
     if (libspectrum_tape_read(tape.get(), file.data(), file.size(), static_cast<libspectrum_id_t>(type), nullptr) !=

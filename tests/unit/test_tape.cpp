@@ -153,16 +153,34 @@ TEST(Tapes, NoDataBlocksIsAnEmptyCatalogueWithAWarning) {
     EXPECT_EQ(cat.warnings, std::vector<std::string>{"no data blocks on the tape"});
 }
 
-TEST(Tapes, CutTapesAreRefusedOrReadNeverOverrun) {
+TEST(Tapes, CutTapFilesKeepWhatIsThere) {
     const std::vector<u8> whole = readFile(fixtures().path("menu.tap"));
-    for (std::size_t cut : {std::size_t{1}, std::size_t{20}, whole.size() - 1}) {
-        SCOPED_TRACE(cut);
-        const std::vector<u8> bytes(whole.begin(), whole.begin() + static_cast<long>(cut));
-        const OpenResult r = openContainerBytes(bytes, "cut.tap", "cut.tap");
-        if (r.catalogue)
-            expectSafeTexts(*r.catalogue);
-        else
-            EXPECT_EQ(r.error, "cut.tap is a damaged tape file");
+    const std::size_t dataStart = 2 + 19 + 2 + 1;  // header block, length and flag of the data block
+    struct Case {
+        std::size_t size;
+        std::size_t entries;
+        std::string note;
+        std::size_t program;
+        bool cut = true;
+    };
+    const std::size_t full = fixtures().menu.size();
+    const Case cases[] = {
+        {1, 0, "", 0},
+        {20, 1, "headerless, flag 00", 0},  // a cut header is no header
+        {2 + 19, 1, "no data block", 0, false},
+        {2 + 19 + 1, 1, "no data block", 0},
+        {dataStart + 100, 1, "data block short by " + std::to_string(full - 99) + " bytes", 99},
+        {whole.size() - 1, 1, "data block short by 1 bytes", full - 1},  // the last byte is taken for a checksum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::vector<u8> bytes(whole.begin(), whole.begin() + static_cast<long>(c.size));
+        const Catalogue cat = openTape(bytes, "cut.tap");
+        ASSERT_EQ(cat.entries.size(), c.entries);
+        EXPECT_EQ(!cat.warnings.empty() && cat.warnings.front() == "tape cut short", c.cut);
+        if (c.entries == 0) continue;
+        EXPECT_EQ(cat.entries[0].note, c.note);
+        EXPECT_EQ(cat.entries[0].program.basic.size(), c.program);
     }
 }
 
