@@ -50,8 +50,10 @@ std::string capText(std::size_t cap) {
     return cap % kMB == 0 ? std::to_string(cap / kMB) + " MB" : std::to_string(cap) + " bytes";
 }
 
-// What libspectrum's guess must be backed by: the type's signature at the
-// start of the file, or else (formats without one) the type's extension.
+// The tape and snapshot types read through libspectrum, and what its guess
+// must be backed by: the type's signature at the start of the file, or else
+// (formats without one) the type's extension. Recordings of the signal
+// (CSW, WAV, Z80Em) are left out: libspectrum gives no bytes for them.
 struct LibspectrumType {
     libspectrum_id_t id;
     std::string_view extensions;  // blank-separated
@@ -61,8 +63,6 @@ struct LibspectrumType {
 constexpr LibspectrumType kLibspectrumTypes[] = {
     {LIBSPECTRUM_ID_TAPE_TZX, "tzx cdt", "ZXTape!\x1A"},
     {LIBSPECTRUM_ID_TAPE_PZX, "pzx", "PZXT"},
-    {LIBSPECTRUM_ID_TAPE_CSW, "csw", "Compressed Square Wave\x1A"},
-    {LIBSPECTRUM_ID_TAPE_Z80EM, "raw", "Raw tape sampled data"},
     {LIBSPECTRUM_ID_TAPE_TAP, "tap", ""},
     {LIBSPECTRUM_ID_TAPE_WARAJEVO, "tap", ""},
     {LIBSPECTRUM_ID_TAPE_SPC, "spc", ""},
@@ -119,8 +119,7 @@ Recognised recognise(std::span<const u8> bytes, std::string_view name, const Ope
     if (looksLikeScl(bytes)) return {Kind::Scl};
     if (looksLikeTrd(bytes)) return {Kind::Trd};
     const SpectrumKind lib = identifyWithLibspectrum(bytes.data(), bytes.size(), std::string(name).c_str());
-    // Only the types in kLibspectrumTypes are read: a WAV recording, say, is
-    // read by libspectrum from the disk, not from memory.
+    // Only the types in kLibspectrumTypes are read.
     if (confirmed(lib.type, bytes, name)) {
         if (lib.kind == LIBSPECTRUM_CLASS_TAPE) return {Kind::Tape, lib.type};
         if (lib.kind == LIBSPECTRUM_CLASS_SNAPSHOT) return {Kind::Snapshot, lib.type};

@@ -78,7 +78,8 @@ std::vector<std::vector<u8>> dataBlocks(libspectrum_tape* tape) {
         switch (libspectrum_tape_block_type(b)) {
             case LIBSPECTRUM_TAPE_BLOCK_ROM:
             case LIBSPECTRUM_TAPE_BLOCK_TURBO:
-            case LIBSPECTRUM_TAPE_BLOCK_PURE_DATA: {
+            case LIBSPECTRUM_TAPE_BLOCK_PURE_DATA:
+            case LIBSPECTRUM_TAPE_BLOCK_DATA_BLOCK: {
                 const u8* data = libspectrum_tape_block_data(b);
                 const std::size_t size = data != nullptr ? libspectrum_tape_block_data_length(b) : 0;
                 blocks.emplace_back(data, data + size);
