@@ -6,6 +6,7 @@
 #include "formats/decompress.h"
 #include "formats/hobeta.h"
 #include "formats/libspectrum_handle.h"
+#include "formats/little_endian.h"
 #include "formats/read_capped.h"
 #include "formats/snapshot.h"
 #include "formats/tape.h"
@@ -81,7 +82,7 @@ constexpr LibspectrumType kLibspectrumTypes[] = {
 // length of the second header (23, 54 or 55).
 bool looksLikeLaterZ80(std::span<const u8> b) {
     if (b.size() < 32 || b[6] != 0 || b[7] != 0) return false;
-    const unsigned extra = b[30] | (b[31] << 8);
+    const unsigned extra = readU16(&b[30]);
     return extra == 23 || extra == 54 || extra == 55;
 }
 

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "formats/little_endian.h"
 #include "formats/read_capped.h"
 
 namespace {
-
-u16 readU16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
 
 void writeU16(u8* p, u16 v) {
     p[0] = static_cast<u8>(v & 0xFF);
@@ -131,9 +130,14 @@ std::string makeTitle(const HoHdr& header, int basicSize, u16 startLine) {
     // A damaged name must not scribble over the listing: see titleName.
     const std::string name = titleName(header.file.name);
     char text[80];
-    int n = std::snprintf(text, sizeof text, "NAME: %8.8s.B   SIZE: %-5u  BASIC SIZE: %-5u", name.c_str(),
-                          static_cast<unsigned>(header.file.start), static_cast<unsigned>(basicSize));
-    if (startLine != 0 && n > 0 && static_cast<std::size_t>(n) < sizeof text)
-        std::snprintf(text + n, sizeof text - n, "  START LINE: %-5u", static_cast<unsigned>(startLine));
-    return text;
+    std::snprintf(text, sizeof text, "NAME: %8.8s.B   SIZE: %-5u  BASIC SIZE: %-5u", name.c_str(),
+                  static_cast<unsigned>(header.file.start), static_cast<unsigned>(basicSize));
+    return withStartLine(text, startLine);
+}
+
+std::string withStartLine(std::string title, u16 startLine) {
+    if (startLine == 0) return title;
+    char text[24];
+    std::snprintf(text, sizeof text, "  START LINE: %-5u", static_cast<unsigned>(startLine));
+    return title + text;
 }

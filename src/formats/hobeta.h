@@ -82,6 +82,9 @@ LoadedFile loadHoBetaBytes(std::span<const u8> file);
 // The title row text: name, sizes, and the autostart line when there is one.
 std::string makeTitle(const HoHdr& header, int basicSize, u16 startLine);
 
+// `title` with "  START LINE: n" behind it when there is an autostart line.
+std::string withStartLine(std::string title, u16 startLine);
+
 // A file name as the title row shows it: it ends early at a zero byte, and
 // the bytes the console takes as cursor movements (bell, backspace, line
 // feed, return) become '?'. Every other byte is a character of the console.

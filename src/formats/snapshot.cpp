@@ -4,15 +4,13 @@
 
 #include "formats/hobeta.h"
 #include "formats/libspectrum_handle.h"
+#include "formats/little_endian.h"
 
 namespace {
 
 constexpr std::size_t kPageSize = 0x4000;
 
-unsigned wordAt(std::span<const u8> ram, unsigned address) {
-    const std::size_t at = address - kRamStart;
-    return static_cast<unsigned>(ram[at] | (ram[at + 1] << 8));
-}
+unsigned wordAt(std::span<const u8> ram, unsigned address) { return readU16(&ram[address - kRamStart]); }
 
 std::span<const u8> nameBytes(std::string_view name) {
     return {reinterpret_cast<const u8*>(name.data()), name.size()};

@@ -6,13 +6,12 @@
 
 #include "formats/hobeta.h"
 #include "formats/libspectrum_handle.h"
+#include "formats/little_endian.h"
 
 namespace {
 
 constexpr std::size_t kHeaderBlockSize = 19;  // flag, 17 header bytes, checksum
 constexpr std::size_t kNameSize = 10;
-
-u16 readU16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
 
 bool isHeader(const std::vector<u8>& block) { return block.size() == kHeaderBlockSize && block[0] == 0x00; }
 
@@ -92,12 +91,6 @@ std::vector<std::vector<u8>> dataBlocks(libspectrum_tape* tape) {
     return blocks;
 }
 
-u32 readLE(std::span<const u8> b, std::size_t at, std::size_t bytes) {
-    u32 v = 0;
-    for (std::size_t i = bytes; i-- > 0;) v = (v << 8) | b[at + i];
-    return v;
-}
-
 // How a TZX block's size is found: `fixed` bytes after the ID, then a
 // length field of `fieldBytes` bytes at `fieldAt` (after the ID) counting
 // units of `unit` bytes.
@@ -127,7 +120,7 @@ constexpr TzxRule kUnknownTzxBlock = {0, false, 4, 0, 4, 1};
 std::size_t tzxBlockSize(std::span<const u8> file, std::size_t at, const TzxRule& rule) {
     const std::size_t body = at + 1;
     if (body + rule.fixed > file.size()) return 0;
-    const std::size_t size = 1 + rule.fixed + readLE(file, body + rule.fieldAt, rule.fieldBytes) * rule.unit;
+    const std::size_t size = 1 + rule.fixed + readLittleEndian(&file[body + rule.fieldAt], rule.fieldBytes) * rule.unit;
     return size <= file.size() - at ? size : 0;
 }
 
@@ -182,11 +175,9 @@ std::vector<u8> tapForLibspectrum(std::span<const u8> file, bool& cut) {
 
 std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSize, u16 startLine) {
     char text[80];
-    int n = std::snprintf(text, sizeof text, "NAME: %-10.10s  SIZE: %-5u  BASIC SIZE: %-5u",
-                          titleName(name).c_str(), size, basicSize);
-    if (startLine != 0 && n > 0 && static_cast<std::size_t>(n) < sizeof text)
-        std::snprintf(text + n, sizeof text - n, "  START LINE: %-5u", static_cast<unsigned>(startLine));
-    return text;
+    std::snprintf(text, sizeof text, "NAME: %-10.10s  SIZE: %-5u  BASIC SIZE: %-5u", titleName(name).c_str(), size,
+                  basicSize);
+    return withStartLine(text, startLine);
 }
 
 Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks) {

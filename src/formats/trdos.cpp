@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formats/hobeta.h"
+#include "formats/little_endian.h"
 
 namespace {
 
@@ -57,11 +58,6 @@ std::string diskLabel(std::span<const u8> image) {
     std::string shown = shownName(std::span<const u8>(label.begin(), end));
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
     return shown;
-}
-
-u32 readU32(const u8* p) {
-    return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
-           static_cast<u32>(p[3]) << 24;
 }
 
 }  // namespace
@@ -119,7 +115,7 @@ Catalogue readScl(std::span<const u8> file) {
     } else {
         u32 sum = 0;
         for (std::size_t i = 0; i < dataEnd; ++i) sum += file[i];
-        if (sum != readU32(file.data() + dataEnd)) catalogue.warnings.push_back("wrong SCL checksum");
+        if (sum != readLittleEndian(file.data() + dataEnd, 4)) catalogue.warnings.push_back("wrong SCL checksum");
     }
     return catalogue;
 }
