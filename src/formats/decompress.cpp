@@ -58,6 +58,14 @@ Expanded finish(Expanded result, const Sink& sink, bool ended) {
     return result;
 }
 
+// The source of an archive until the archive takes it over.
+struct ZipSource {
+    zip_source_t* source = nullptr;
+    ~ZipSource() {
+        if (source != nullptr) zip_source_free(source);
+    }
+};
+
 struct ZipArchive {
     zip_t* archive = nullptr;
     ~ZipArchive() {
@@ -161,14 +169,12 @@ bool forEachZipMember(std::span<const u8> bytes, std::size_t cap, std::size_t ma
                       const std::function<bool(ZipMember&)>& visit) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    ZipSource source{zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error)};
     zip_error_fini(&error);
-    if (source == nullptr) return false;
-    ZipArchive zip{zip_open_from_source(source, ZIP_RDONLY, nullptr)};
-    if (zip.archive == nullptr) {
-        zip_source_free(source);  // only an archive that opened owns its source
-        return false;
-    }
+    if (source.source == nullptr) return false;
+    ZipArchive zip{zip_open_from_source(source.source, ZIP_RDONLY, nullptr)};
+    if (zip.archive == nullptr) return false;
+    source.source = nullptr;  // the archive owns it now
     const zip_int64_t count = zip_get_num_entries(zip.archive, 0);
     std::size_t handed = 0;
     for (zip_int64_t i = 0; i < count && handed < maxFiles; ++i) {

@@ -1,12 +1,12 @@
 // Snapshots: the program between PROG and VARS, the variables up to E_LINE,
 // in the memory the machine had paged in; nonsense system variables.
 #include <gtest/gtest.h>
-#include <libspectrum.h>
 
 #include <memory>
 
 #include "container_helpers.h"
 #include "formats/detect.h"
+#include "formats/libspectrum_handle.h"
 #include "formats/snapshot.h"
 
 using namespace containers;
@@ -36,16 +36,16 @@ struct Memory {
     }
 };
 
-struct SnapFree {
-    void operator()(libspectrum_snap* s) const { libspectrum_snap_free(s); }
+struct BufferFree {
+    void operator()(libspectrum_byte* bytes) const { libspectrum_free(bytes); }
 };
 
 // The snapshot file libspectrum writes for `memory` on `machine`. On a 128K
 // machine the top 16 KB go to RAM page `topPage`, paged in at 0xC000.
 std::vector<u8> snapshotFile(const Memory& memory, libspectrum_id_t type,
                              libspectrum_machine machine = LIBSPECTRUM_MACHINE_48, int topPage = 0) {
-    libspectrum_init();
-    std::unique_ptr<libspectrum_snap, SnapFree> snap(libspectrum_snap_alloc());
+    useLibspectrum();
+    const SnapHandle snap(libspectrum_snap_alloc());
     libspectrum_snap_set_machine(snap.get(), machine);
     libspectrum_snap_set_sp(snap.get(), 0xFF00);
     libspectrum_snap_set_out_128_memoryport(snap.get(), static_cast<libspectrum_byte>(topPage));
@@ -60,9 +60,8 @@ std::vector<u8> snapshotFile(const Memory& memory, libspectrum_id_t type,
     std::size_t length = 0;
     int flags = 0;
     EXPECT_EQ(libspectrum_snap_write(&buffer, &length, &flags, snap.get(), type, nullptr, 0), LIBSPECTRUM_ERROR_NONE);
-    std::vector<u8> file(buffer, buffer + length);
-    libspectrum_free(buffer);
-    return file;
+    const std::unique_ptr<libspectrum_byte, BufferFree> owned(buffer);
+    return std::vector<u8>(buffer, buffer + length);
 }
 
 TEST(Snapshots, ProgramAndVariablesFromTheSystemVariables) {

@@ -35,22 +35,26 @@ TEST(Tapes, ZmakebasProgram) {
     EXPECT_EQ(e.note, "");
 }
 
-TEST(Tapes, EntriesFromHeadersAndBlocks) {
+// One entry of a tape catalogue as a test expects it.
+struct Expected {
+    std::string name;
+    char type;
+    unsigned total, program;
+    u16 line;
+    std::string note;
+};
+struct TapeCase {
+    const char* what;
+    std::vector<u8> tape;
+    std::vector<Expected> entries;
+};
+
+
+// Tapes and the entries they must give.
+std::vector<TapeCase> tapeCases() {
     const std::vector<u8> body = concat({kProgram, kVariables});
     const std::vector<u8> code(20, 0xC9);
-    struct Expected {
-        std::string name;
-        char type;
-        unsigned total, program;
-        u16 line;
-        std::string note;
-    };
-    struct Case {
-        const char* what;
-        std::vector<u8> tape;
-        std::vector<Expected> entries;
-    };
-    const Case cases[] = {
+    return {
         {"program with variables",
          concat({tapBlock(0, tapeHeader(0, "prog", 13, 10, 6)), tapBlock(0xFF, body)}),
          {{"prog      ", 'B', 13, 6, 10, ""}}},
@@ -83,7 +87,10 @@ TEST(Tapes, EntriesFromHeadersAndBlocks) {
          concat({tapBlock(0, tapeHeader(0, "\x07\x0A\x1B[2J\x0D\x08\x7F\x9B", 6, 1, 6)), tapBlock(0xFF, kProgram)}),
          {{"???[2J????", 'B', 6, 6, 1, ""}}},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(Tapes, EntriesFromHeadersAndBlocks) {
+    for (const TapeCase& c : tapeCases()) {
         SCOPED_TRACE(c.what);
         const Catalogue cat = openTape(c.tape);
         ASSERT_EQ(cat.entries.size(), c.entries.size());
