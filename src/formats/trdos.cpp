@@ -86,7 +86,10 @@ Catalogue readTrd(std::span<const u8> image) {
         const std::size_t offset = (entry[15] * kTrdSectorsPerTrack + entry[14]) * kTrdSectorSize;
         catalogue.entries.push_back(diskEntry(entry, bytesAt(image, offset, sectors * kTrdSectorSize), sectors));
     }
-    if (image.size() < kTrdInfoOffset + kTrdSectorSize) catalogue.warnings.push_back("image cut short");
+    if (image.size() < kTrdInfoOffset + kTrdSectorSize)
+        catalogue.warnings.push_back("image cut short");
+    else if (!looksLikeTrd(image))
+        catalogue.warnings.push_back("no valid TR-DOS disk information");
     return catalogue;
 }
 

@@ -115,12 +115,18 @@ TEST(DiskImages, CatalogueOfGarbageNeverReadsOutside) {
         state = state * 1103515245 + 12345;
         b = static_cast<u8>(state >> 16);
     }
-    for (std::size_t size : {kTrdImageSize, std::size_t{3000}, std::size_t{17}}) {
-        SCOPED_TRACE(size);
-        const std::span<const u8> bytes(image.data(), size);
+    struct Case {
+        std::size_t size;
+        const char* warning;
+    };
+    for (const Case c : {Case{kTrdImageSize, "no valid TR-DOS disk information"},
+                         Case{3000, "no valid TR-DOS disk information"}, Case{17, "image cut short"}}) {
+        SCOPED_TRACE(c.size);
+        const std::span<const u8> bytes(image.data(), c.size);
         const OpenResult r = openContainerBytes(bytes, "junk.trd", "junk.trd");
         ASSERT_TRUE(r.catalogue.has_value()) << r.error;
         EXPECT_EQ(r.catalogue->format, "TR-DOS image");
+        EXPECT_EQ(r.catalogue->warnings, std::vector<std::string>{c.warning});
         expectSafeTexts(*r.catalogue);
     }
 }
