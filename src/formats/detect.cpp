@@ -54,7 +54,9 @@ std::string capText(std::size_t cap) {
 // The tape and snapshot types read through libspectrum, and what its guess
 // must be backed by: the type's signature at the start of the file, or else
 // (formats without one) the type's extension. Recordings of the signal
-// (CSW, WAV, Z80Em) are left out: libspectrum gives no bytes for them.
+// (CSW, WAV, Z80Em) are left out: libspectrum gives no bytes for them; so
+// are the rare zx32 (.zxs) and DISCiPLE/+D snapshots, whose readers the
+// fuzz target does not reach.
 struct LibspectrumType {
     libspectrum_id_t id;
     std::string_view extensions;  // blank-separated
@@ -70,12 +72,10 @@ constexpr LibspectrumType kLibspectrumTypes[] = {
     {LIBSPECTRUM_ID_TAPE_STA, "sta", ""},
     {LIBSPECTRUM_ID_TAPE_LTP, "ltp", ""},
     {LIBSPECTRUM_ID_SNAPSHOT_SZX, "szx", "ZXST"},
-    {LIBSPECTRUM_ID_SNAPSHOT_ZXS, "zxs", "FORM"},
     {LIBSPECTRUM_ID_SNAPSHOT_SP, "sp", "SP"},
     {LIBSPECTRUM_ID_SNAPSHOT_Z80, "z80 slt", ""},
     {LIBSPECTRUM_ID_SNAPSHOT_SNA, "sna", ""},
     {LIBSPECTRUM_ID_SNAPSHOT_SNP, "snp", ""},
-    {LIBSPECTRUM_ID_SNAPSHOT_PLUSD, "mgtsnp", ""},
 };
 
 // A .z80 file of version 2 or 3: PC 0 in the first header, then the

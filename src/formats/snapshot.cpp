@@ -16,6 +16,17 @@ std::span<const u8> nameBytes(std::string_view name) {
     return {reinterpret_cast<const u8*>(name.data()), name.size()};
 }
 
+// A .sp file's header (signature, length, start address, registers: 38
+// bytes) describes memory that the file holds. libspectrum copies the
+// length it finds there without checking it against the file.
+bool spFits(std::span<const u8> file) {
+    constexpr std::size_t kSpHeader = 38;
+    if (file.size() < kSpHeader) return false;
+    const std::size_t length = readU16(&file[2]);
+    const std::size_t start = readU16(&file[4]);
+    return file.size() >= kSpHeader + length && start >= kRamStart && start + length <= 0x10000;
+}
+
 }  // namespace
 
 std::string snapshotTitle(std::string_view fileName, unsigned size, unsigned basicSize) {
@@ -49,6 +60,7 @@ std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_
 
 std::optional<std::vector<u8>> readSnapshotRam(std::span<const u8> file, int type) {
     useLibspectrum();
+    if (type == LIBSPECTRUM_ID_SNAPSHOT_SP && !spFits(file)) return std::nullopt;
     const SnapHandle snap(libspectrum_snap_alloc());
     if (libspectrum_snap_read(snap.get(), file.data(), file.size(), static_cast<libspectrum_id_t>(type), nullptr) !=
         LIBSPECTRUM_ERROR_NONE)

@@ -133,11 +133,24 @@ TEST(Snapshots, ReadsNothingBeyondTheMemoryThereIs) {
 }
 
 TEST(Snapshots, DamagedSnapshotFilesAreRefused) {
-    const std::vector<u8> whole = snapshotFile(Memory::withProgram(23755), LIBSPECTRUM_ID_SNAPSHOT_SZX);
-    const std::vector<u8> cut(whole.begin(), whole.begin() + 40);
-    const OpenResult r = openContainerBytes(cut, "cut.szx", "cut.szx");
-    EXPECT_FALSE(r.catalogue.has_value());
-    EXPECT_EQ(r.error, "cut.szx is a damaged snapshot");
+    const std::vector<u8> szx = snapshotFile(Memory::withProgram(23755), LIBSPECTRUM_ID_SNAPSHOT_SZX);
+    std::vector<u8> sp(287, 0);  // a .sp header claiming 24832 bytes from 0x6570
+    const std::vector<u8> spHeader = {'S', 'P', 0x00, 0x61, 0x70, 0x65};
+    std::copy(spHeader.begin(), spHeader.end(), sp.begin());
+    struct Case {
+        const char* name;
+        std::vector<u8> bytes;
+    };
+    const Case cases[] = {
+        {"cut.szx", {szx.begin(), szx.begin() + 40}},
+        {"long.sp", sp},
+        {"short.sp", {'S', 'P', 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const OpenResult r = openContainerBytes(c.bytes, c.name, c.name);
+        EXPECT_FALSE(r.catalogue.has_value()) << c.name;
+        EXPECT_EQ(r.error, std::string(c.name) + " is a damaged snapshot");
+    }
 }
 
 }  // namespace
