@@ -18,7 +18,7 @@ zmakebas -a 10 -n menu -o menu.tap "$top/tests/fixtures/containers/menu.bas"
 head -c 200 /dev/zero | tr '\0' '\311' > code.bin
 
 # Disk images cut after the files: the seeds stay small, the readers see
-# every part of a real image.
+# every region of a real image.
 "$mkimage" trd "$out/menu.trd" -L SEEDS -s 5120 -n menu -a 10 menu.raw -n code -t C code.bin
 "$mkimage" trd "$out/deleted.trd" -d 1 -m 2:99:3 -s 4864 -n 'a\x07b' menu.raw -n code -t C code.bin
 "$mkimage" scl "$out/menu.scl" -n menu -a 10 menu.raw -n code -t C code.bin

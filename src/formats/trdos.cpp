@@ -23,8 +23,8 @@ HoHdr headerOf(const u8* entry) {
     return decodeHeader(raw);
 }
 
-// One file of a disk: `sectors` as the catalogue gives it, `body` the part
-// of them that the container holds.
+// One file of a disk: `sectors` as the catalogue gives it, `body` those
+// bytes of them that the container holds.
 CatalogueEntry diskEntry(const u8* entry, std::span<const u8> body, unsigned sectors) {
     const HoHdr header = headerOf(entry);
     CatalogueEntry e;
