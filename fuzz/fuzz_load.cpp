@@ -4,48 +4,15 @@
 // a very wide console. Besides crashes it checks what every display line must be.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <span>
 
 #include "basic/decoder.h"
 #include "basic/listing.h"
 #include "formats/hobeta.h"
+#include "fuzz_checks.h"
 
-namespace {
-
-void require(bool ok) {
-    if (!ok) std::abort();
-}
-
-// A display line: starts with a marker, holds only markers and printable
-// bytes, and its text stays left of the last column.
-void checkListing(const Listing& listing, int winCols) {
-    const SList& list = listing.list;
-    const ISList& lineList = listing.lineList;
-    const ISList& lineList2 = listing.lineList2;
-    for (unsigned i = 0; i < list.size(); ++i) {
-        const u8* line = list[i];
-        require(line[0] >= 1 && line[0] <= 6);
-        int columns = 0;
-        for (const u8* p = line; *p != 0; ++p) {
-            if (*p <= 8) continue;
-            require(*p >= 32 && *p <= 127);
-            ++columns;
-        }
-        require(columns <= winCols - 1);
-    }
-    // The look-ups the command loop makes land on a display line (or on 0
-    // for an empty listing). Checked at both ends only: each walks the chain.
-    if (list.size() == 0) {
-        require(lineList[0] == 0 && lineList2(0) == 0);
-    } else {
-        for (unsigned i : {0u, list.size() - 1}) require(lineList[lineList2(i)] < list.size());
-        require(lineList[0xFFFFFFFFu] == 0);
-    }
-}
-
-}  // namespace
+using fuzz_checks::checkListing;
+using fuzz_checks::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     LoadedFile loaded = loadHoBetaBytes(std::span<const u8>(data, size));

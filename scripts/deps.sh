@@ -13,4 +13,4 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake make g++ libncurses-dev)
+BUILD_PACKAGES=(cmake make g++ pkg-config libncurses-dev libspectrum-dev zlib1g-dev libbz2-dev libzip-dev)

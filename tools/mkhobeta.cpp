@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "basic_file.h"
 #include "formats/hobeta.h"
 
 namespace {
@@ -81,27 +82,16 @@ int main(int argc, char** argv) {
         }
         std::copy(to.begin(), to.end(), at);
     }
+    const BasicFile file = basicFile(name, data, autostart);
     HoHdr h{};
-    std::memset(h.file.name, ' ', sizeof h.file.name);
-    std::memcpy(h.file.name, name, std::min(std::strlen(name), sizeof h.file.name));
-    h.file.type = 'B';
-    h.file.start = static_cast<u16>(data.size());
-    h.file.length = static_cast<u16>(data.size());
-    if (autostart >= 0) {
-        data.push_back(0x80);
-        data.push_back(0xAA);
-        data.push_back(static_cast<u8>(autostart & 0xFF));
-        data.push_back(static_cast<u8>((autostart >> 8) & 0xFF));
-    }
-    std::size_t sectors = (data.size() + 255) / 256;
-    data.resize(sectors * 256, 0);
-    h.noSex = static_cast<u8>(sectors);
+    h.file = file.id;
+    h.noSex = static_cast<u8>(file.sectors.size() / 256);
     h.checkSum = checkSum(h);
     u8 raw[kHoHdrSize];
     encodeHeader(h, raw);
     std::ofstream out(argv[i + 1], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(raw), sizeof raw);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(file.sectors.data()), static_cast<std::streamsize>(file.sectors.size()));
     out.close();
     if (!out) {
         std::perror(argv[i + 1]);

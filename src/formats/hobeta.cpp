@@ -1,38 +1,24 @@
 #include "formats/hobeta.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <vector>
 
+#include "formats/little_endian.h"
+#include "formats/read_capped.h"
 
 namespace {
-
-u16 readU16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
 
 void writeU16(u8* p, u16 v) {
     p[0] = static_cast<u8>(v & 0xFF);
     p[1] = static_cast<u8>(v >> 8);
 }
 
-// Reads up to `limit` bytes; false on an error before the end.
-bool readUpTo(int fd, std::vector<u8>& out, std::size_t limit) {
-    out.resize(limit);
-    std::size_t got = 0;
-    while (got < limit) {
-        ssize_t n = ::read(fd, out.data() + got, limit - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    out.resize(got);
-    return true;
+// The line number behind the marker 0x80 0xAA at `at` in `body`, 0 when
+// there is none.
+u16 autostartAt(std::span<const u8> body, std::size_t at) {
+    if (body.size() < at + 4) return 0;
+    if (body[at] != 0x80 || body[at + 1] != 0xAA) return 0;
+    return readU16(&body[at + 2]);
 }
 
 }  // namespace
@@ -71,6 +57,12 @@ bool isHoBetaBasic(const HoHdr& header) {
     return header.checkSum == checkSum(header) && header.file.type == 'B';
 }
 
+bool isConsistentHoBetaBasic(const HoHdr& header, long long fileSize) {
+    const long long following = fileSize - static_cast<long long>(kHoHdrSize);
+    return header.file.type == 'B' && header.file.start <= following && header.file.length <= following &&
+           basicSizeFor(header, fileSize) > 0;
+}
+
 int basicSizeFor(const HoHdr& header, long long fileSize) {
     long long size = header.file.length < 6 ? header.file.start : header.file.length;
     long long following = std::max(0LL, fileSize - static_cast<long long>(kHoHdrSize));
@@ -78,10 +70,20 @@ int basicSizeFor(const HoHdr& header, long long fileSize) {
 }
 
 u16 autostartLine(std::span<const u8> file, const HoHdr& header) {
-    std::size_t at = kHoHdrSize + header.file.start;
-    if (file.size() < at + 4) return 0;
-    if (file[at] != 0x80 || file[at + 1] != 0xAA) return 0;
-    return readU16(&file[at + 2]);
+    return autostartAt(file, kHoHdrSize + header.file.start);
+}
+
+Program programOf(const HoHdr& header, std::span<const u8> body) {
+    Program program;
+    const int size = basicSizeFor(header, static_cast<long long>(kHoHdrSize + body.size()));
+    program.basic.assign(body.begin(), body.begin() + size);
+    // Variables are saved between the program text and `start`, as far as
+    // the file holds them.
+    const std::size_t varsEnd = std::min<std::size_t>(header.file.start, body.size());
+    if (varsEnd > static_cast<std::size_t>(size)) program.variables.assign(body.begin() + size, body.begin() + varsEnd);
+    program.startLine = autostartAt(body, header.file.start);
+    program.title = makeTitle(header, size, program.startLine);
+    return program;
 }
 
 LoadedFile loadHoBetaBytes(std::span<const u8> file) {
@@ -97,55 +99,45 @@ LoadedFile loadHoBetaBytes(std::span<const u8> file) {
         result.status = LoadStatus::NotHoBeta;
         return result;
     }
-    int size = basicSizeFor(result.header, static_cast<long long>(file.size()));
-    if (size == 0) {
+    if (basicSizeFor(result.header, static_cast<long long>(file.size())) == 0) {
         result.status = LoadStatus::NoMemory;
         return result;
     }
-    Program& program = result.program;
-    const auto body = file.begin() + kHoHdrSize;
-    program.basic.assign(body, body + size);
-    // Variables are saved between the program text and `start`, as far as
-    // the file holds them.
-    const std::size_t varsEnd =
-        std::min<std::size_t>(result.header.file.start, file.size() - kHoHdrSize);
-    if (varsEnd > static_cast<std::size_t>(size)) program.variables.assign(body + size, body + varsEnd);
-    program.startLine = autostartLine(file, result.header);
-    program.title = makeTitle(result.header, size, program.startLine);
+    result.program = programOf(result.header, file.subspan(kHoHdrSize));
     result.status = LoadStatus::Ok;
     return result;
 }
 
 LoadedFile loadHoBeta(const char* path) {
     LoadedFile result;
-    // Non-blocking open: a FIFO without a writer must not hang the viewer.
-    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return result;
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    std::vector<u8> bytes;
-    const bool ok = readUpTo(fd, bytes, kMaxUsefulFileSize);
-    const FileIdentity identity = identityOf(fd);
-    ::close(fd);
-    if (!ok) return result;  // a directory, an I/O error: cannot be read
-    result = loadHoBetaBytes(bytes);
-    result.program.file = identity;
+    const CappedRead read = readCapped(path, kMaxUsefulFileSize);
+    if (!read.ok) return result;  // a directory, an I/O error: cannot be read
+    result = loadHoBetaBytes(read.bytes);
+    result.program.file = read.identity;
     return result;
 }
 
-std::string makeTitle(const HoHdr& header, int basicSize, u16 startLine) {
-    // The name ends early at a zero byte. Bytes the console would take as
-    // cursor movements (bell, backspace, line feed, return) are shown as '?'
-    // so a damaged name cannot scribble over the listing.
-    char name[9] = {};
-    for (std::size_t i = 0; i < 8 && header.file.name[i] != 0; ++i) {
-        u8 c = header.file.name[i];
-        name[i] = (c == 7 || c == 8 || c == 10 || c == 13) ? '?' : static_cast<char>(c);
+std::string titleName(std::span<const u8> name) {
+    std::string shown;
+    for (const u8 c : name) {
+        if (c == 0) break;
+        shown += (c == 7 || c == 8 || c == 10 || c == 13) ? '?' : static_cast<char>(c);
     }
+    return shown;
+}
+
+std::string makeTitle(const HoHdr& header, int basicSize, u16 startLine) {
+    // A damaged name must not scribble over the listing: see titleName.
+    const std::string name = titleName(header.file.name);
     char text[80];
-    int n = std::snprintf(text, sizeof text, "NAME: %8.8s.B   SIZE: %-5u  BASIC SIZE: %-5u", name,
-                          static_cast<unsigned>(header.file.start), static_cast<unsigned>(basicSize));
-    if (startLine != 0 && n > 0 && static_cast<std::size_t>(n) < sizeof text)
-        std::snprintf(text + n, sizeof text - n, "  START LINE: %-5u", static_cast<unsigned>(startLine));
-    return text;
+    std::snprintf(text, sizeof text, "NAME: %8.8s.B   SIZE: %-5u  BASIC SIZE: %-5u", name.c_str(),
+                  static_cast<unsigned>(header.file.start), static_cast<unsigned>(basicSize));
+    return withStartLine(text, startLine);
+}
+
+std::string withStartLine(std::string title, u16 startLine) {
+    if (startLine == 0) return title;
+    char text[24];
+    std::snprintf(text, sizeof text, "  START LINE: %-5u", static_cast<unsigned>(startLine));
+    return title + text;
 }

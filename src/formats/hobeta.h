@@ -37,6 +37,11 @@ u16 checkSum(const HoHdr& header);
 // Stored checksum matches and the type is an upper-case 'B'.
 bool isHoBetaBasic(const HoHdr& header);
 
+// What a header must be for a forced open whatever its checksum: type 'B',
+// `start` and `length` within the bytes that follow it in a file of
+// `fileSize` bytes, and a program to show.
+bool isConsistentHoBetaBasic(const HoHdr& header, long long fileSize);
+
 // Bytes of BASIC text to take: `length`, or `start` when `length` is below
 // 6, never more than follow the header.
 int basicSizeFor(const HoHdr& header, long long fileSize);
@@ -44,6 +49,13 @@ int basicSizeFor(const HoHdr& header, long long fileSize);
 // The autostart line stored after the marker 0x80 0xAA at offset 17+start,
 // or 0 when there is none. `file` is the whole file (or its first part).
 u16 autostartLine(std::span<const u8> file, const HoHdr& header);
+
+// The program of a BASIC file whose identity is `header.file` and whose
+// bytes are `body` (what follows the header in a HoBeta file; on a disk, the
+// file's sectors): the text by basicSizeFor, the variables up to `start`,
+// the autostart line behind `start`, and the title. A TR-DOS disk file is
+// shown exactly as the same file would be as HoBeta.
+Program programOf(const HoHdr& header, std::span<const u8> body);
 
 // The most of a file that loading ever looks at: header, the largest
 // program a header can describe, and the autostart marker and line number
@@ -69,3 +81,11 @@ LoadedFile loadHoBetaBytes(std::span<const u8> file);
 
 // The title row text: name, sizes, and the autostart line when there is one.
 std::string makeTitle(const HoHdr& header, int basicSize, u16 startLine);
+
+// `title` with "  START LINE: n" behind it when there is an autostart line.
+std::string withStartLine(std::string title, u16 startLine);
+
+// A file name as the title row shows it: it ends early at a zero byte, and
+// the bytes the console takes as cursor movements (bell, backspace, line
+// feed, return) become '?'. Every other byte is a character of the console.
+std::string titleName(std::span<const u8> name);

@@ -1,0 +1,139 @@
+#include "formats/catalogue.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+std::string_view trimRight(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// The row number of "#N", 0 when `text` is not of that form.
+std::size_t rowNumber(std::string_view text) {
+    if (text.size() < 2 || text[0] != '#') return 0;
+    std::size_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data() + 1, end, n);
+    return (error == std::errc{} && at == end) ? n : 0;
+}
+
+bool namesEntry(const CatalogueEntry& entry, std::string_view wanted) {
+    const std::string_view name = trimRight(entry.name);
+    if (trimRight(wanted) == name) return true;
+    const char suffix[] = {'.', entry.type};
+    if (wanted.size() < 2 || wanted.substr(wanted.size() - 2) != std::string_view(suffix, 2)) return false;
+    return trimRight(wanted.substr(0, wanted.size() - 2)) == name;
+}
+
+// The length of the printable character `text` starts with: printable
+// ASCII, or a well-formed UTF-8 sequence of a code point from U+00A0 up
+// (no surrogates, nothing overlong). 0 when it starts with anything else.
+std::size_t utf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<u8>(text[i]); };
+    const u8 lead = byte(0);
+    if (lead >= 32 && lead < 127) return 1;
+    const std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    if (length == 0 || text.size() < length) return 0;
+    u32 code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    constexpr u32 kSmallest[] = {0, 0, 0xA0, 0x800, 0x10000};
+    const bool valid = code >= kSmallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    return valid ? length : 0;
+}
+
+std::string number(unsigned value) { return std::to_string(value); }
+
+// One row's cells: "#N", name, type, program, size, start, remarks.
+std::vector<std::string> rowCells(const CatalogueEntry& e, std::size_t index) {
+    std::string remarks = e.deleted ? "deleted" : "";
+    if (!e.note.empty()) remarks += (remarks.empty() ? "" : "; ") + e.note;
+    return {"#" + std::to_string(index + 1),
+            e.name,
+            std::string(1, e.type),
+            e.isBasic ? number(e.programSize) : "",
+            number(e.totalSize),
+            e.startLine != 0 ? number(e.startLine) : "",
+            remarks};
+}
+
+// Left-aligned text columns, numbers right-aligned; no trailing blanks.
+std::string alignRows(const std::vector<std::vector<std::string>>& rows) {
+    constexpr bool kRight[] = {false, false, false, true, true, true, false};
+    std::size_t width[7] = {};
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
+    std::string text;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const std::string pad(width[c] - row[c].size(), ' ');
+            line += c == 0 ? "" : "  ";
+            line += kRight[c] ? pad + row[c] : row[c] + pad;
+        }
+        text += std::string(trimRight(line)) + '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+const Program* Catalogue::program(std::size_t index) const {
+    if (index >= entries.size() || !entries[index].isBasic) return nullptr;
+    return &entries[index].program;
+}
+
+std::string shownName(std::span<const u8> bytes) {
+    std::string shown;
+    shown.reserve(bytes.size());
+    for (const u8 c : bytes) shown += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
+    return shown;
+}
+
+std::string shownName(std::string_view text) {
+    return shownName(std::span<const u8>(reinterpret_cast<const u8*>(text.data()), text.size()));
+}
+
+std::string shownPath(std::string_view path) {
+    std::string shown;
+    for (std::size_t i = 0; i < path.size();) {
+        const std::size_t length = utf8Length(path.substr(i));
+        if (length == 0) {
+            shown += '?';
+            ++i;
+        } else {
+            shown += path.substr(i, length);
+            i += length;
+        }
+    }
+    return shown;
+}
+
+std::string formatCatalogue(const Catalogue& catalogue) {
+    std::string text = catalogue.format;
+    if (!catalogue.label.empty()) text += " \"" + catalogue.label + "\"";
+    const std::size_t count = catalogue.entries.size();
+    text += ", " + std::to_string(count) + (count == 1 ? " file\n" : " files\n");
+    std::vector<std::vector<std::string>> rows = {{"#", "Name", "Type", "Program", "Size", "Start", ""}};
+    for (std::size_t i = 0; i < count; ++i) rows.push_back(rowCells(catalogue.entries[i], i));
+    if (count > 0) text += alignRows(rows);
+    for (const std::string& warning : catalogue.warnings) text += "warning: " + warning + '\n';
+    return text;
+}
+
+std::vector<std::size_t> selectEntries(const Catalogue& catalogue, std::string_view program) {
+    std::vector<std::size_t> found;
+    if (const std::size_t row = rowNumber(program); row != 0) {
+        if (row <= catalogue.entries.size()) found.push_back(row - 1);
+        return found;
+    }
+    if (program.empty()) return found;
+    for (std::size_t i = 0; i < catalogue.entries.size(); ++i)
+        if (namesEntry(catalogue.entries[i], program)) found.push_back(i);
+    return found;
+}

@@ -1,0 +1,78 @@
+// What a container holds: a catalogue of its files, with the BASIC programs
+// ready to view. Disk images, tapes, snapshots and HoBeta files all come as
+// a catalogue (a HoBeta file is a catalogue of one).
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/program.h"
+#include "types.h"
+
+struct CatalogueEntry {
+    // The file's name as shown: printable ASCII kept, every other byte '?'
+    // (see shownName), padded blanks kept.
+    std::string name;
+    // The file's type: the TR-DOS letter on disks ('B' BASIC, 'C' code,
+    // 'D' data, '#' sequential, ...); on tapes 'B' program, 'N' number
+    // array, 'S' character array, 'C' code, '-' headerless block. Always a
+    // printable character.
+    char type = '?';
+    // Bytes of the file: for BASIC the program with its variables, for other
+    // files their length as the catalogue or tape header gives it.
+    unsigned totalSize = 0;
+    // Bytes of BASIC text taken for viewing (0 for other files).
+    unsigned programSize = 0;
+    // Autostart line, 0 when there is none.
+    u16 startLine = 0;
+    bool isBasic = false;
+    // A TR-DOS file marked deleted whose catalogue entry is still there.
+    bool deleted = false;
+    // What is odd about the entry (data cut short, no data block, ...);
+    // printable ASCII, empty when nothing is.
+    std::string note;
+    // For a BASIC entry: the program, its title and the container file's
+    // identity. Empty for other entries.
+    Program program;
+};
+
+struct Catalogue {
+    // "HoBeta", "TR-DOS image", "SCL", "tape" or "snapshot".
+    std::string format;
+    // The disk label of a TR-DOS image (shown safely); empty elsewhere.
+    std::string label;
+    std::vector<CatalogueEntry> entries;
+    // Damage found in the container as a whole ("wrong SCL checksum").
+    std::vector<std::string> warnings;
+
+    // The program of entry `index`; nullptr when there is no such entry or
+    // it is not a BASIC program.
+    const Program* program(std::size_t index) const;
+};
+
+// File name bytes as every catalogue text shows them: printable ASCII as it
+// is, every other byte (control codes, the Spectrum's characters above 127)
+// as '?'. Nothing from a file can reach a terminal as a control character.
+std::string shownName(std::span<const u8> bytes);
+std::string shownName(std::string_view text);
+
+// A host path or file name as messages show it: printable ASCII and
+// well-formed UTF-8 characters kept, control characters (C0, DEL, C1) and
+// stray bytes as '?'.
+std::string shownPath(std::string_view path);
+
+// The catalogue as plain text for a terminal or a pipe: a heading line, one
+// row per entry (row number #N, name, type, program size, total size,
+// autostart line, remarks) in aligned columns, then one line per warning.
+// Every line ends with '\n'.
+std::string formatCatalogue(const Catalogue& catalogue);
+
+// The entries a PROGRAM argument names, in catalogue order: "#N" is the
+// N-th row (1-based); anything else is a name as the catalogue shows it,
+// case-sensitive, with the trailing blanks and the ".T" type suffix
+// optional ("boot", "boot.B", "boot    .B"). Empty when nothing matches;
+// several when the name is not unique.
+std::vector<std::size_t> selectEntries(const Catalogue& catalogue, std::string_view program);

@@ -1,0 +1,188 @@
+#include "formats/decompress.h"
+
+#include <bzlib.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+// Output grows a chunk at a time up to `cap`; one byte beyond tells that
+// the data goes on.
+struct Sink {
+    std::vector<u8>& out;
+    std::size_t cap;
+    std::size_t used = 0;
+
+    // Room for the next step: where to write and how much.
+    std::pair<u8*, std::size_t> room() {
+        if (used == out.size()) out.resize(std::min(cap + 1, used + kChunk));
+        return {out.data() + used, out.size() - used};
+    }
+    bool full() const { return used > cap; }
+};
+
+struct GzStream {
+    z_stream z{};
+    bool open = false;
+    GzStream() { open = inflateInit2(&z, 15 + 16) == Z_OK; }
+    ~GzStream() {
+        if (open) inflateEnd(&z);
+    }
+};
+
+struct BzStream {
+    bz_stream bz{};
+    bool open = false;
+    BzStream() { open = BZ2_bzDecompressInit(&bz, 0, 0) == BZ_OK; }
+    ~BzStream() {
+        if (open) BZ2_bzDecompressEnd(&bz);
+    }
+};
+
+Expanded finish(Expanded result, const Sink& sink, bool ended) {
+    if (sink.full()) {
+        result.status = ExpandStatus::TooLarge;
+        result.bytes.clear();
+    } else if (ended) {
+        result.status = ExpandStatus::Ok;
+        result.bytes.resize(sink.used);
+    } else {
+        result.bytes.clear();
+    }
+    return result;
+}
+
+// The source of an archive until the archive takes it over.
+struct ZipSource {
+    zip_source_t* source = nullptr;
+    ~ZipSource() {
+        if (source != nullptr) zip_source_free(source);
+    }
+};
+
+struct ZipArchive {
+    zip_t* archive = nullptr;
+    ~ZipArchive() {
+        if (archive != nullptr) zip_discard(archive);
+    }
+};
+
+struct ZipFile {
+    zip_file_t* file = nullptr;
+    ~ZipFile() {
+        if (file != nullptr) zip_fclose(file);
+    }
+};
+
+Expanded readZipFile(zip_t* archive, zip_uint64_t index, std::size_t cap) {
+    Expanded result;
+    const ZipFile member{zip_fopen_index(archive, index, 0)};
+    if (member.file == nullptr) return result;
+    Sink sink{result.bytes, cap};
+    while (!sink.full()) {
+        const auto [at, size] = sink.room();
+        const zip_int64_t n = zip_fread(member.file, at, size);
+        if (n < 0) return finish(std::move(result), sink, false);
+        if (n == 0) break;
+        sink.used += static_cast<std::size_t>(n);
+    }
+    return finish(std::move(result), sink, true);
+}
+
+}  // namespace
+
+Compression compressionOf(std::span<const u8> b) {
+    if (b.size() >= 2 && b[0] == 0x1F && b[1] == 0x8B) return Compression::Gzip;
+    if (b.size() >= 4 && b[0] == 'B' && b[1] == 'Z' && b[2] == 'h' && b[3] >= '1' && b[3] <= '9')
+        return Compression::Bzip2;
+    if (b.size() >= 4 && b[0] == 'P' && b[1] == 'K' && b[2] == 3 && b[3] == 4) return Compression::Zip;
+    return Compression::None;
+}
+
+Expanded gunzip(std::span<const u8> bytes, std::size_t cap) {
+    Expanded result;
+    GzStream s;
+    if (!s.open) return result;
+    Sink sink{result.bytes, cap};
+    s.z.next_in = const_cast<Bytef*>(bytes.data());
+    s.z.avail_in = static_cast<uInt>(bytes.size());
+    bool ended = false;
+    while (!sink.full()) {
+        const auto [at, size] = sink.room();
+        s.z.next_out = at;
+        s.z.avail_out = static_cast<uInt>(size);
+        const int rc = inflate(&s.z, Z_NO_FLUSH);
+        sink.used += size - s.z.avail_out;
+        if (rc == Z_STREAM_END) {
+            ended = true;
+            // Another member may follow; anything else behind is ignored.
+            if (s.z.avail_in < 2 || s.z.next_in[0] != 0x1F || s.z.next_in[1] != 0x8B) break;
+            inflateReset(&s.z);
+            ended = false;
+        } else if (rc != Z_OK && !(rc == Z_BUF_ERROR && s.z.avail_out == 0)) {
+            break;
+        }
+    }
+    return finish(std::move(result), sink, ended);
+}
+
+Expanded bunzip2(std::span<const u8> bytes, std::size_t cap) {
+    Expanded result;
+    auto s = std::make_unique<BzStream>();
+    if (!s->open) return result;
+    Sink sink{result.bytes, cap};
+    s->bz.next_in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
+    s->bz.avail_in = static_cast<unsigned>(bytes.size());
+    bool ended = false;
+    while (!sink.full()) {
+        const auto [at, size] = sink.room();
+        s->bz.next_out = reinterpret_cast<char*>(at);
+        s->bz.avail_out = static_cast<unsigned>(size);
+        const int rc = BZ2_bzDecompress(&s->bz);
+        sink.used += size - s->bz.avail_out;
+        if (rc == BZ_STREAM_END) {
+            ended = true;
+            // Streams may follow one another, as bzip2 writes them for parallel runs.
+            if (compressionOf({reinterpret_cast<const u8*>(s->bz.next_in), s->bz.avail_in}) != Compression::Bzip2)
+                break;
+            const char* next = s->bz.next_in;
+            const unsigned left = s->bz.avail_in;
+            s = std::make_unique<BzStream>();
+            if (!s->open) break;
+            s->bz.next_in = const_cast<char*>(next);
+            s->bz.avail_in = left;
+            ended = false;
+        } else if (rc != BZ_OK || (s->bz.avail_in == 0 && s->bz.avail_out != 0)) {
+            break;
+        }
+    }
+    return finish(std::move(result), sink, ended);
+}
+
+bool forEachZipMember(std::span<const u8> bytes, std::size_t cap, std::size_t maxFiles,
+                      const std::function<bool(ZipMember&)>& visit) {
+    zip_error_t error;
+    zip_error_init(&error);
+    ZipSource source{zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error)};
+    zip_error_fini(&error);
+    if (source.source == nullptr) return false;
+    ZipArchive zip{zip_open_from_source(source.source, ZIP_RDONLY, nullptr)};
+    if (zip.archive == nullptr) return false;
+    source.source = nullptr;  // the archive owns it now
+    const zip_int64_t count = zip_get_num_entries(zip.archive, 0);
+    std::size_t handed = 0;
+    for (zip_int64_t i = 0; i < count && handed < maxFiles; ++i) {
+        const char* name = zip_get_name(zip.archive, static_cast<zip_uint64_t>(i), 0);
+        if (name == nullptr || (*name != 0 && name[std::strlen(name) - 1] == '/')) continue;
+        ZipMember member{name, readZipFile(zip.archive, static_cast<zip_uint64_t>(i), cap)};
+        ++handed;
+        if (visit(member)) break;
+    }
+    return true;
+}

@@ -1,0 +1,250 @@
+#include "formats/detect.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "formats/decompress.h"
+#include "formats/hobeta.h"
+#include "formats/libspectrum_handle.h"
+#include "formats/little_endian.h"
+#include "formats/read_capped.h"
+#include "formats/snapshot.h"
+#include "formats/tape.h"
+#include "formats/trdos.h"
+
+namespace {
+
+// A zip archive is searched this far for a file that opens.
+constexpr std::size_t kMaxZipFiles = 64;
+
+enum class Kind { HoBeta, ForcedHoBeta, Scl, Trd, Tape, Snapshot, Unknown };
+
+struct Recognised {
+    Kind kind = Kind::Unknown;
+    int libType = LIBSPECTRUM_ID_UNKNOWN;  // for tapes and snapshots
+};
+
+OpenResult failure(std::string message) { return {std::nullopt, std::move(message)}; }
+
+std::string baseName(std::string_view name) {
+    const std::size_t slash = name.rfind('/');
+    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+std::string extensionOf(std::string_view name) {
+    const std::string base = baseName(name);
+    const std::size_t dot = base.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : base.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
+// The name without the compression's extension: "game.tap.gz" is a tape.
+std::string_view innerName(std::string_view name) {
+    const std::string ext = extensionOf(name);
+    if (ext != "gz" && ext != "bz2") return name;
+    return name.substr(0, name.size() - ext.size() - 1);
+}
+
+std::string capText(std::size_t cap) {
+    constexpr std::size_t kMB = 1024 * 1024;
+    return cap % kMB == 0 ? std::to_string(cap / kMB) + " MB" : std::to_string(cap) + " bytes";
+}
+
+// The tape and snapshot types read through libspectrum, and what its guess
+// must be backed by: the type's signature at the start of the file, or else
+// (formats without one) the type's extension. Recordings of the signal
+// (CSW, WAV, Z80Em) are left out: libspectrum gives no bytes for them; so
+// are the rare zx32 (.zxs) and DISCiPLE/+D snapshots, whose readers the
+// fuzz target does not reach.
+struct LibspectrumType {
+    libspectrum_id_t id;
+    std::string_view extensions;  // blank-separated
+    std::string_view signature;
+};
+
+constexpr LibspectrumType kLibspectrumTypes[] = {
+    {LIBSPECTRUM_ID_TAPE_TZX, "tzx cdt", "ZXTape!\x1A"},
+    {LIBSPECTRUM_ID_TAPE_PZX, "pzx", "PZXT"},
+    {LIBSPECTRUM_ID_TAPE_TAP, "tap", ""},
+    {LIBSPECTRUM_ID_TAPE_WARAJEVO, "tap", ""},
+    {LIBSPECTRUM_ID_TAPE_SPC, "spc", ""},
+    {LIBSPECTRUM_ID_TAPE_STA, "sta", ""},
+    {LIBSPECTRUM_ID_TAPE_LTP, "ltp", ""},
+    {LIBSPECTRUM_ID_SNAPSHOT_SZX, "szx", "ZXST"},
+    {LIBSPECTRUM_ID_SNAPSHOT_SP, "sp", "SP"},
+    {LIBSPECTRUM_ID_SNAPSHOT_Z80, "z80 slt", ""},
+    {LIBSPECTRUM_ID_SNAPSHOT_SNA, "sna", ""},
+    {LIBSPECTRUM_ID_SNAPSHOT_SNP, "snp", ""},
+};
+
+// A .z80 file of version 2 or 3: PC 0 in the first header, then the
+// length of the second header (23, 54 or 55).
+bool looksLikeLaterZ80(std::span<const u8> b) {
+    if (b.size() < 32 || b[6] != 0 || b[7] != 0) return false;
+    const unsigned extra = readU16(&b[30]);
+    return extra == 23 || extra == 54 || extra == 55;
+}
+
+bool hasWord(std::string_view words, std::string_view word) {
+    for (std::size_t at = 0; at <= words.size();) {
+        const std::size_t end = std::min(words.find(' ', at), words.size());
+        if (!word.empty() && words.substr(at, end - at) == word) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// libspectrum guesses readily (a file of zeros passes for a .z80); its
+// guess stands when the content or the name confirms it.
+bool confirmed(libspectrum_id_t id, std::span<const u8> bytes, std::string_view name) {
+    if (id == LIBSPECTRUM_ID_SNAPSHOT_Z80 && looksLikeLaterZ80(bytes)) return true;
+    for (const LibspectrumType& t : kLibspectrumTypes) {
+        if (t.id != id) continue;
+        const std::string_view start(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), t.signature.size()));
+        return (!t.signature.empty() && start == t.signature) || hasWord(t.extensions, extensionOf(name));
+    }
+    return false;
+}
+
+std::optional<HoHdr> hobetaHeader(std::span<const u8> bytes) {
+    if (bytes.size() < kHoHdrSize) return std::nullopt;
+    u8 raw[kHoHdrSize];
+    std::copy(bytes.begin(), bytes.begin() + kHoHdrSize, raw);
+    return decodeHeader(raw);
+}
+
+Recognised recognise(std::span<const u8> bytes, std::string_view name, const OpenOptions& options) {
+    const std::optional<HoHdr> header = hobetaHeader(bytes);
+    if (header && isHoBetaBasic(*header)) return {Kind::HoBeta};
+    if (looksLikeScl(bytes)) return {Kind::Scl};
+    if (looksLikeTrd(bytes)) return {Kind::Trd};
+    const SpectrumKind lib = identifyWithLibspectrum(bytes.data(), bytes.size(), std::string(name).c_str());
+    // Only the types in kLibspectrumTypes are read.
+    if (confirmed(lib.type, bytes, name)) {
+        if (lib.kind == LIBSPECTRUM_CLASS_TAPE) return {Kind::Tape, lib.type};
+        if (lib.kind == LIBSPECTRUM_CLASS_SNAPSHOT) return {Kind::Snapshot, lib.type};
+    }
+    if (looksLikeTap(bytes)) return {Kind::Tape, LIBSPECTRUM_ID_TAPE_TAP};
+    if (lib.type == LIBSPECTRUM_ID_DISK_TRD || extensionOf(name) == "trd") return {Kind::Trd};
+    if (options.force && header && isConsistentHoBetaBasic(*header, static_cast<long long>(bytes.size())))
+        return {Kind::ForcedHoBeta};
+    return {};
+}
+
+Catalogue hobetaCatalogue(const HoHdr& header, Program program) {
+    CatalogueEntry e;
+    e.name = shownName(std::span<const u8>(header.file.name));
+    e.type = 'B';
+    e.isBasic = true;
+    e.totalSize = header.file.start;
+    e.programSize = static_cast<unsigned>(program.basic.size());
+    e.startLine = program.startLine;
+    e.program = std::move(program);
+    Catalogue catalogue;
+    catalogue.format = "HoBeta";
+    catalogue.entries.push_back(std::move(e));
+    return catalogue;
+}
+
+OpenResult openHoBeta(std::span<const u8> bytes, std::string_view shown) {
+    LoadedFile loaded = loadHoBetaBytes(bytes);
+    if (loaded.status == LoadStatus::NoMemory) return failure("Not enough memory");
+    if (loaded.status != LoadStatus::Ok) return failure(std::string(shown) + " isn't HoBeta Basic file");
+    return {hobetaCatalogue(loaded.header, std::move(loaded.program)), ""};
+}
+
+OpenResult openSnapshot(std::span<const u8> bytes, int type, std::string_view name, std::string_view shown) {
+    const std::optional<std::vector<u8>> ram = readSnapshotRam(bytes, type);
+    if (!ram) return failure(std::string(shown) + " is a damaged snapshot");
+    std::optional<Catalogue> catalogue = snapshotCatalogue(*ram, baseName(name));
+    if (!catalogue) return failure(std::string(shown) + ": no BASIC program in the snapshot's memory");
+    return {std::move(catalogue), ""};
+}
+
+// Bytes that are no compressed file.
+OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::string_view shown,
+                     const OpenOptions& options, bool truncated) {
+    const Recognised found = recognise(bytes, name, options);
+    if (truncated && found.kind != Kind::HoBeta && found.kind != Kind::Unknown)
+        return failure(std::string(shown) + " is larger than " + capText(options.maxBytes));
+    switch (found.kind) {
+        case Kind::HoBeta:
+            return openHoBeta(bytes, shown);
+        case Kind::ForcedHoBeta: {
+            const HoHdr header = *hobetaHeader(bytes);
+            OpenResult result{hobetaCatalogue(header, programOf(header, bytes.subspan(kHoHdrSize))), ""};
+            result.catalogue->warnings.push_back("non-standard HoBeta checksum");
+            return result;
+        }
+        case Kind::Scl:
+            return {readScl(bytes), ""};
+        case Kind::Trd:
+            return {readTrd(bytes), ""};
+        case Kind::Tape: {
+            std::optional<Catalogue> tape = readTape(bytes, found.libType);
+            if (!tape) return failure(std::string(shown) + " is a damaged tape file");
+            return {std::move(tape), ""};
+        }
+        case Kind::Snapshot:
+            return openSnapshot(bytes, found.libType, name, shown);
+        case Kind::Unknown:
+            break;
+    }
+    return failure(std::string(shown) + " isn't HoBeta Basic file");
+}
+
+OpenResult openExpanded(const Expanded& expanded, const char* what, std::string_view name, std::string_view shown,
+                        const OpenOptions& options) {
+    if (expanded.status == ExpandStatus::TooLarge)
+        return failure(std::string(shown) + " expands to more than " + capText(options.maxBytes));
+    if (expanded.status == ExpandStatus::Damaged) return failure(std::string(shown) + " is a damaged " + what + " file");
+    return openPlain(expanded.bytes, name, shown, options, false);
+}
+
+// The first file of the archive that opens; or why none did.
+OpenResult openZip(std::span<const u8> bytes, std::string_view shown, const OpenOptions& options) {
+    OpenResult found = failure(std::string(shown) + ": no file in the zip archive can be read");
+    std::size_t tried = 0;
+    const bool opened = forEachZipMember(bytes, options.maxBytes, kMaxZipFiles, [&](ZipMember& member) {
+        OpenResult result = openExpanded(member.content, "zip", member.name, shown, options);
+        if (result.catalogue) result.catalogue->warnings.push_back("read from " + shownPath(member.name) + " in the zip archive");
+        // A single file's own complaint says more than the general one.
+        if (result.catalogue || ++tried == 1) found = std::move(result);
+        return found.catalogue.has_value();
+    });
+    if (!opened) return failure(std::string(shown) + " is a damaged zip file");
+    if (tried > 1 && !found.catalogue) return failure(std::string(shown) + ": no file in the zip archive can be read");
+    return found;
+}
+
+}  // namespace
+
+OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, std::string_view shown,
+                              const OpenOptions& options, bool truncated) {
+    const Compression compression = compressionOf(bytes);
+    if (compression != Compression::None && truncated)
+        return failure(std::string(shown) + " is larger than " + capText(options.maxBytes));
+    switch (compression) {
+        case Compression::Gzip:
+            return openExpanded(gunzip(bytes, options.maxBytes), "gzip", innerName(name), shown, options);
+        case Compression::Bzip2:
+            return openExpanded(bunzip2(bytes, options.maxBytes), "bzip2", innerName(name), shown, options);
+        case Compression::Zip:
+            return openZip(bytes, shown, options);
+        case Compression::None:
+            break;
+    }
+    return openPlain(bytes, name, shown, options, truncated);
+}
+
+OpenResult openContainer(const std::string& path, const OpenOptions& options) {
+    const std::string shown = shownPath(path);
+    const CappedRead read = readCapped(path.c_str(), options.maxBytes);
+    if (!read.ok) return failure("Can't open file " + shown);
+    OpenResult result = openContainerBytes(read.bytes, path, shown, options, read.truncated);
+    if (result.catalogue)
+        for (CatalogueEntry& entry : result.catalogue->entries)
+            if (entry.isBasic) entry.program.file = read.identity;
+    return result;
+}

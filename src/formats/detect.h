@@ -1,0 +1,51 @@
+// Opening any container the viewer knows: HoBeta files, TR-DOS images, SCL
+// files, tapes and snapshots, plain or compressed (gzip, bzip2, zip). The
+// format is recognised by content; the file name's extension decides only
+// for formats without a signature (.sna, early .z80, a .trd whose disk
+// information sector is damaged).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "formats/catalogue.h"
+#include "types.h"
+
+// The most a container may take in memory, read or expanded.
+inline constexpr std::size_t kMaxContainerBytes = 64u * 1024 * 1024;
+
+struct OpenOptions {
+    // Open a HoBeta file whose header checksum is non-standard when the
+    // rest of the header is consistent (type B, sizes within the file).
+    bool force = false;
+    // The cap on bytes read or expanded; tests and fuzzing lower it.
+    std::size_t maxBytes = kMaxContainerBytes;
+};
+
+struct OpenResult {
+    // The catalogue, or nothing and a one-line `error` (no line end), which
+    // names the file safely (shownPath).
+    std::optional<Catalogue> catalogue;
+    std::string error;
+};
+
+// Reads the file at `path` (at most options.maxBytes of it; a FIFO without
+// a writer or an endless device cannot hang or fill memory) and opens it.
+// Every program in the catalogue carries the file's identity. Messages:
+//   "Can't open file PATH"            it cannot be read
+//   "PATH isn't HoBeta Basic file"    nothing the viewer knows
+//   "Not enough memory"               a HoBeta BASIC file with no program
+//   "PATH is larger than 64 MB", "PATH expands to more than 64 MB",
+//   "PATH is a damaged gzip file" (bzip2, zip), "PATH is a damaged tape
+//   file", "PATH is a damaged snapshot", "PATH: no BASIC program in the
+//   snapshot's memory", "PATH: no file in the zip archive can be read"
+OpenResult openContainer(const std::string& path, const OpenOptions& options = {});
+
+// The same for bytes in memory: `name` is the file's name (its extension is
+// the tie-breaker), `shown` the way messages name it. `truncated` tells
+// that the file went on beyond these bytes.
+OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, std::string_view shown,
+                              const OpenOptions& options = {}, bool truncated = false);

@@ -1,0 +1,34 @@
+// libspectrum (Debian's library for Spectrum tapes and snapshots) as the
+// readers use it: set up once, its objects held by owners that free them.
+#pragma once
+
+#include <libspectrum.h>
+
+#include <memory>
+
+// Sets libspectrum up on first use: our quiet error function, then
+// libspectrum_init. The library's default error function prints to
+// standard error (and aborts on some errors); ours only returns the code,
+// and the readers turn codes into their own messages.
+//
+// libspectrum_error_function is the library's global; it is the one
+// mutable global the viewer touches, written once here, before any other
+// libspectrum call, inside a thread-safe static initialisation.
+void useLibspectrum();
+
+struct TapeFree {
+    void operator()(libspectrum_tape* tape) const { libspectrum_tape_free(tape); }
+};
+struct SnapFree {
+    void operator()(libspectrum_snap* snap) const { libspectrum_snap_free(snap); }
+};
+using TapeHandle = std::unique_ptr<libspectrum_tape, TapeFree>;
+using SnapHandle = std::unique_ptr<libspectrum_snap, SnapFree>;
+
+// libspectrum_identify_file_raw: what libspectrum makes of the bytes and
+// the name (never decompressing anything), and the class of that type.
+struct SpectrumKind {
+    libspectrum_id_t type = LIBSPECTRUM_ID_UNKNOWN;
+    libspectrum_class_t kind = LIBSPECTRUM_CLASS_UNKNOWN;
+};
+SpectrumKind identifyWithLibspectrum(const unsigned char* bytes, std::size_t size, const char* name);

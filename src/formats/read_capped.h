@@ -1,0 +1,24 @@
+// Reading a file into memory without trusting it: at most a fixed number of
+// bytes, and an open that cannot hang on a FIFO without a writer.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "export/safe_write.h"
+#include "types.h"
+
+struct CappedRead {
+    // False when the file cannot be opened or read (missing, a directory,
+    // an I/O error).
+    bool ok = false;
+    // The first bytes of the file, at most the cap.
+    std::vector<u8> bytes;
+    // The file goes on beyond the cap (a device like /dev/zero counts).
+    bool truncated = false;
+    FileIdentity identity;
+};
+
+// Reads at most `cap` bytes of the file at `path` and tells whether there
+// was more.
+CappedRead readCapped(const char* path, std::size_t cap);

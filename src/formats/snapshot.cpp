@@ -1,0 +1,80 @@
+#include "formats/snapshot.h"
+
+#include <cstdio>
+
+#include "formats/hobeta.h"
+#include "formats/libspectrum_handle.h"
+#include "formats/little_endian.h"
+
+namespace {
+
+constexpr std::size_t kPageSize = 0x4000;
+
+unsigned wordAt(std::span<const u8> ram, unsigned address) { return readU16(&ram[address - kRamStart]); }
+
+std::span<const u8> nameBytes(std::string_view name) {
+    return {reinterpret_cast<const u8*>(name.data()), name.size()};
+}
+
+// A .sp file's header (signature, length, start address, registers: 38
+// bytes) describes memory that the file holds. libspectrum copies the
+// length it finds there without checking it against the file.
+bool spFits(std::span<const u8> file) {
+    constexpr std::size_t kSpHeader = 38;
+    if (file.size() < kSpHeader) return false;
+    const std::size_t length = readU16(&file[2]);
+    const std::size_t start = readU16(&file[4]);
+    return file.size() >= kSpHeader + length && start >= kRamStart && start + length <= 0x10000;
+}
+
+}  // namespace
+
+std::string snapshotTitle(std::string_view fileName, unsigned size, unsigned basicSize) {
+    char text[80];
+    std::snprintf(text, sizeof text, "SNAPSHOT: %-12.12s  SIZE: %-5u  BASIC SIZE: %-5u",
+                  titleName(nameBytes(fileName)).c_str(), size, basicSize);
+    return text;
+}
+
+std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_view fileName) {
+    if (ram.size() < kELineAddress + 2 - kRamStart) return std::nullopt;
+    const unsigned prog = wordAt(ram, kProgAddress);
+    const unsigned vars = wordAt(ram, kVarsAddress);
+    const unsigned eLine = wordAt(ram, kELineAddress);
+    if (prog < kRamStart || prog > vars || vars > eLine || eLine - kRamStart > ram.size()) return std::nullopt;
+    CatalogueEntry e;
+    e.name = shownName(fileName);
+    e.type = 'B';
+    e.isBasic = true;
+    e.totalSize = eLine - prog;
+    e.programSize = vars - prog;
+    const auto at = [&](unsigned address) { return ram.begin() + (address - kRamStart); };
+    e.program.basic.assign(at(prog), at(vars));
+    e.program.variables.assign(at(vars), at(eLine));
+    e.program.title = snapshotTitle(fileName, e.totalSize, e.programSize);
+    Catalogue catalogue;
+    catalogue.format = "snapshot";
+    catalogue.entries.push_back(std::move(e));
+    return catalogue;
+}
+
+std::optional<std::vector<u8>> readSnapshotRam(std::span<const u8> file, int type) {
+    useLibspectrum();
+    if (type == LIBSPECTRUM_ID_SNAPSHOT_SP && !spFits(file)) return std::nullopt;
+    const SnapHandle snap(libspectrum_snap_alloc());
+    if (libspectrum_snap_read(snap.get(), file.data(), file.size(), static_cast<libspectrum_id_t>(type), nullptr) !=
+        LIBSPECTRUM_ERROR_NONE)
+        return std::nullopt;
+    const int capabilities = libspectrum_machine_capabilities(libspectrum_snap_machine(snap.get()));
+    const bool paged = (capabilities & LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY) != 0;
+    // The pages at 0x4000, 0x8000 and 0xC000; a 16K machine has only the first.
+    const int pages[] = {5, 2, paged ? (libspectrum_snap_out_128_memoryport(snap.get()) & 7) : 0};
+    std::vector<u8> ram;
+    for (const int page : pages) {
+        const u8* bytes = libspectrum_snap_pages(snap.get(), page);
+        if (bytes == nullptr) break;
+        ram.insert(ram.end(), bytes, bytes + kPageSize);
+    }
+    if (ram.empty()) return std::nullopt;
+    return ram;
+}

@@ -1,0 +1,34 @@
+// Snapshots (.z80, .sna, .szx and the others libspectrum reads): the BASIC
+// program in the saved memory, found through the system variables.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/catalogue.h"
+#include "types.h"
+
+// Addresses of the system variables that bound the program and variables.
+inline constexpr unsigned kVarsAddress = 23627;
+inline constexpr unsigned kProgAddress = 23635;
+inline constexpr unsigned kELineAddress = 23641;
+// The first address of RAM, where `ram` spans below start.
+inline constexpr unsigned kRamStart = 0x4000;
+
+// The catalogue of one program read from `ram`, the memory from 0x4000 up
+// as the snapshot maps it (16 or 48 KB): the program from PROG to VARS, its
+// variables from VARS to E_LINE. `fileName` is the snapshot's name without
+// its folder, for the entry and the title. Nothing when the system
+// variables do not bound a program inside `ram`.
+std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_view fileName);
+
+// The title of a snapshot's program.
+std::string snapshotTitle(std::string_view fileName, unsigned size, unsigned basicSize);
+
+// libspectrum's reading of `file` as a snapshot of libspectrum type `type`:
+// the RAM from 0x4000 up, with the page the machine had at 0xC000. Nothing
+// when libspectrum refuses the snapshot or it has no RAM at 0x4000.
+std::optional<std::vector<u8>> readSnapshotRam(std::span<const u8> file, int type);

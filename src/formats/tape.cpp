@@ -1,0 +1,234 @@
+#include "formats/tape.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "formats/hobeta.h"
+#include "formats/libspectrum_handle.h"
+#include "formats/little_endian.h"
+
+namespace {
+
+constexpr std::size_t kHeaderBlockSize = 19;  // flag, 17 header bytes, checksum
+constexpr std::size_t kNameSize = 10;
+
+bool isHeader(const std::vector<u8>& block) { return block.size() == kHeaderBlockSize && block[0] == 0x00; }
+
+char typeLetter(u8 type) {
+    constexpr char kLetters[] = {'B', 'N', 'S', 'C'};
+    return type < 4 ? kLetters[type] : '?';
+}
+
+// The bytes between the flag and the checksum.
+std::span<const u8> payloadOf(const std::vector<u8>& block) {
+    if (block.size() < 2) return {};
+    return std::span<const u8>(block).subspan(1, block.size() - 2);
+}
+
+void addProgram(CatalogueEntry& e, std::span<const u8> name, const u8* header, std::span<const u8> body) {
+    const unsigned length = readU16(header + 11);
+    const unsigned autostart = readU16(header + 13);
+    const std::size_t programSize = std::min<std::size_t>(readU16(header + 15), std::min<std::size_t>(length, body.size()));
+    const std::size_t end = std::min<std::size_t>(length, body.size());
+    Program& p = e.program;
+    p.basic.assign(body.begin(), body.begin() + programSize);
+    p.variables.assign(body.begin() + programSize, body.begin() + end);
+    p.startLine = autostart < kNoTapeAutostart ? static_cast<u16>(autostart) : 0;
+    p.title = tapeTitle(name, length, static_cast<unsigned>(programSize), p.startLine);
+    e.programSize = static_cast<unsigned>(programSize);
+    e.startLine = p.startLine;
+}
+
+// A header block and its data block (null when there is none).
+CatalogueEntry headedEntry(const std::vector<u8>& headerBlock, const std::vector<u8>* data) {
+    const u8* header = headerBlock.data() + 1;  // type, name, length, param 1, param 2
+    const std::span<const u8> name(header + 1, kNameSize);
+    CatalogueEntry e;
+    e.name = shownName(name);
+    e.type = typeLetter(header[0]);
+    e.totalSize = readU16(header + 11);
+    e.isBasic = header[0] == 0;
+    const std::span<const u8> body = data != nullptr ? payloadOf(*data) : std::span<const u8>();
+    if (e.isBasic) addProgram(e, name, header, body);
+    if (data == nullptr)
+        e.note = "no data block";
+    else if (body.size() < e.totalSize)
+        e.note = "data block short by " + std::to_string(e.totalSize - body.size()) + " bytes";
+    return e;
+}
+
+CatalogueEntry headerlessEntry(const std::vector<u8>& block) {
+    CatalogueEntry e;
+    e.type = '-';
+    e.totalSize = static_cast<unsigned>(payloadOf(block).size());
+    char note[32];
+    std::snprintf(note, sizeof note, "headerless, flag %02X", block.empty() ? 0u : block[0]);
+    e.note = note;
+    return e;
+}
+
+// The data-carrying blocks of a tape, in order.
+std::vector<std::vector<u8>> dataBlocks(libspectrum_tape* tape) {
+    std::vector<std::vector<u8>> blocks;
+    libspectrum_tape_iterator it;
+    for (libspectrum_tape_block* b = libspectrum_tape_iterator_init(&it, tape); b != nullptr;
+         b = libspectrum_tape_iterator_next(&it)) {
+        switch (libspectrum_tape_block_type(b)) {
+            case LIBSPECTRUM_TAPE_BLOCK_ROM:
+            case LIBSPECTRUM_TAPE_BLOCK_TURBO:
+            case LIBSPECTRUM_TAPE_BLOCK_PURE_DATA:
+            case LIBSPECTRUM_TAPE_BLOCK_DATA_BLOCK: {
+                const u8* data = libspectrum_tape_block_data(b);
+                const std::size_t size = data != nullptr ? libspectrum_tape_block_data_length(b) : 0;
+                blocks.emplace_back(data, data + size);
+                break;
+            }
+            default:
+                break;  // tones, pauses, comments, recorded signals: no bytes
+        }
+    }
+    return blocks;
+}
+
+// How a TZX block's size is found: `fixed` bytes after the ID, then a
+// length field of `fieldBytes` bytes at `fieldAt` (after the ID) counting
+// units of `unit` bytes.
+struct TzxRule {
+    u8 id;
+    bool known;  // to libspectrum
+    std::size_t fixed, fieldAt, fieldBytes, unit;
+};
+
+constexpr TzxRule kTzxRules[] = {
+    {0x10, true, 4, 2, 2, 1},      {0x11, true, 0x12, 0x0F, 3, 1}, {0x12, true, 4, 0, 0, 0},
+    {0x13, true, 1, 0, 1, 2},      {0x14, true, 0x0A, 7, 3, 1},    {0x15, true, 8, 5, 3, 1},
+    {0x16, false, 4, 0, 4, 1},     {0x17, false, 4, 0, 4, 1},      {0x18, false, 4, 0, 4, 1},
+    {0x19, true, 4, 0, 4, 1},      {0x20, true, 2, 0, 0, 0},       {0x21, true, 1, 0, 1, 1},
+    {0x22, true, 0, 0, 0, 0},      {0x23, true, 2, 0, 0, 0},       {0x24, true, 2, 0, 0, 0},
+    {0x25, true, 0, 0, 0, 0},      {0x26, false, 2, 0, 2, 2},      {0x27, false, 0, 0, 0, 0},
+    {0x28, true, 2, 0, 2, 1},      {0x2A, true, 4, 0, 4, 1},       {0x2B, true, 4, 0, 4, 1},
+    {0x30, true, 1, 0, 1, 1},      {0x31, true, 2, 1, 1, 1},       {0x32, true, 2, 0, 2, 1},
+    {0x33, true, 1, 0, 1, 3},      {0x34, false, 8, 0, 0, 0},      {0x35, true, 0x14, 0x10, 4, 1},
+    {0x40, false, 4, 1, 3, 1},     {0x5A, true, 9, 0, 0, 0},
+};
+
+// Any other ID follows the format's rule for new blocks: a 32-bit length.
+constexpr TzxRule kUnknownTzxBlock = {0, false, 4, 0, 4, 1};
+
+// The size of the block at `at` (ID included); 0 when it runs past the end.
+std::size_t tzxBlockSize(std::span<const u8> file, std::size_t at, const TzxRule& rule) {
+    const std::size_t body = at + 1;
+    if (body + rule.fixed > file.size()) return 0;
+    const std::size_t size = 1 + rule.fixed + readLittleEndian(&file[body + rule.fieldAt], rule.fieldBytes) * rule.unit;
+    return size <= file.size() - at ? size : 0;
+}
+
+// A TZX file with the blocks libspectrum does not know left out (it refuses
+// a whole tape for one of them), and where a block runs past the end, cut
+// before it. Tells how much was left out.
+std::vector<u8> tzxForLibspectrum(std::span<const u8> file, std::size_t& skipped, bool& cut) {
+    constexpr std::size_t kTzxHeader = 10;
+    std::vector<u8> kept(file.begin(), file.begin() + std::min(kTzxHeader, file.size()));
+    for (std::size_t at = kTzxHeader; at < file.size();) {
+        const TzxRule* rule = &kUnknownTzxBlock;
+        for (const TzxRule& r : kTzxRules)
+            if (r.id == file[at]) rule = &r;
+        const std::size_t size = tzxBlockSize(file, at, *rule);
+        if (size == 0) {
+            cut = true;
+            break;
+        }
+        if (rule->known)
+            kept.insert(kept.end(), file.begin() + at, file.begin() + at + size);
+        else
+            ++skipped;
+        at += size;
+    }
+    return kept;
+}
+
+// A .tap file whose last block runs past the end (a cut file) with that
+// block's length made what is there: libspectrum refuses the whole tape
+// otherwise, and the blocks before, and the start of the cut one, are good.
+std::vector<u8> tapForLibspectrum(std::span<const u8> file, bool& cut) {
+    std::vector<u8> kept(file.begin(), file.end());
+    std::size_t at = 0;
+    while (at + 2 <= kept.size()) {
+        const std::size_t length = readU16(&kept[at]);
+        const std::size_t left = kept.size() - at - 2;
+        if (length > left) {
+            cut = true;
+            kept[at] = static_cast<u8>(left & 0xFF);
+            kept[at + 1] = static_cast<u8>(left >> 8);
+        }
+        at += 2 + std::min(length, left);
+    }
+    if (at < kept.size()) {  // one stray byte: no room for a length
+        cut = true;
+        kept.resize(at);
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSize, u16 startLine) {
+    char text[80];
+    std::snprintf(text, sizeof text, "NAME: %-10.10s  SIZE: %-5u  BASIC SIZE: %-5u", titleName(name).c_str(), size,
+                  basicSize);
+    return withStartLine(text, startLine);
+}
+
+Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks) {
+    Catalogue catalogue;
+    catalogue.format = "tape";
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (!isHeader(blocks[i])) {
+            catalogue.entries.push_back(headerlessEntry(blocks[i]));
+            continue;
+        }
+        const bool hasData = i + 1 < blocks.size() && !isHeader(blocks[i + 1]);
+        catalogue.entries.push_back(headedEntry(blocks[i], hasData ? &blocks[i + 1] : nullptr));
+        if (hasData) ++i;
+    }
+    return catalogue;
+}
+
+bool looksLikeTap(std::span<const u8> file) {
+    bool checksumSeen = false;
+    std::size_t at = 0;
+    while (at + 2 <= file.size()) {
+        const std::size_t length = readU16(&file[at]);
+        at += 2;
+        if (length < 2 || length > file.size() - at) return false;
+        u8 sum = 0;
+        for (std::size_t i = 0; i < length; ++i) sum ^= file[at + i];
+        checksumSeen = checksumSeen || sum == 0;
+        at += length;
+    }
+    return at == file.size() && checksumSeen;
+}
+
+std::optional<Catalogue> readTape(std::span<const u8> file, int type) {
+    useLibspectrum();
+    std::size_t skipped = 0;
+    bool cut = false;
+    std::vector<u8> repaired;
+    if (type == LIBSPECTRUM_ID_TAPE_TZX) {
+        repaired = tzxForLibspectrum(file, skipped, cut);
+        file = repaired;
+    } else if (type == LIBSPECTRUM_ID_TAPE_TAP) {
+        repaired = tapForLibspectrum(file, cut);
+        file = repaired;
+    }
+    const TapeHandle tape(libspectrum_tape_alloc());
+    if (libspectrum_tape_read(tape.get(), file.data(), file.size(), static_cast<libspectrum_id_t>(type), nullptr) !=
+        LIBSPECTRUM_ERROR_NONE)
+        return std::nullopt;
+    Catalogue catalogue = tapeCatalogue(dataBlocks(tape.get()));
+    if (skipped > 0) catalogue.warnings.push_back("skipped " + std::to_string(skipped) + " unknown TZX blocks");
+    if (cut) catalogue.warnings.push_back("tape cut short");
+    if (catalogue.entries.empty()) catalogue.warnings.push_back("no data blocks on the tape");
+    return catalogue;
+}

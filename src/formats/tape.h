@@ -1,0 +1,34 @@
+// Tapes: .tap, .tzx and the other tape images libspectrum reads. A BASIC
+// program on tape is a 19-byte header block (flag 0, type 0, name, data
+// length, autostart line, program length) followed by its data block.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "formats/catalogue.h"
+#include "types.h"
+
+// A header block's parameter 1 at or above this means "no autostart line".
+inline constexpr unsigned kNoTapeAutostart = 32768;
+
+// The catalogue of a tape given as its data blocks in order, each with its
+// flag byte first and its checksum byte last. Every header makes an entry
+// with the data block after it (a header with none, or with a short one,
+// is an entry with a note); a data block without a header is an entry of
+// its own.
+Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks);
+
+// The title of a tape program: name, program plus variables, program, and
+// the autostart line when there is one.
+std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSize, u16 startLine);
+
+// A .tap file by its structure: length-prefixed blocks that end exactly at
+// the end of the file, at least one of them with a right checksum.
+bool looksLikeTap(std::span<const u8> file);
+
+// Reads the tape image `file` of libspectrum type `type` (a tape type other
+// than WAV, which libspectrum reads from disk, not from memory). Nothing
+// when libspectrum refuses the image.
+std::optional<Catalogue> readTape(std::span<const u8> file, int type);

@@ -1,0 +1,186 @@
+// Snapshots: the program between PROG and VARS, the variables up to E_LINE,
+// in the memory the machine had paged in; nonsense system variables.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "container_helpers.h"
+#include "formats/detect.h"
+#include "formats/libspectrum_handle.h"
+#include "formats/snapshot.h"
+
+using namespace containers;
+
+namespace {
+
+const std::vector<u8> kProgram = {0x00, 0x0A, 0x02, 0x00, 0xFB, 0x0D};  // 10 CLS
+const std::vector<u8> kVariables = {0x61, 0x00, 0x00, 0x05, 0x00, 0x00, 0x80};
+
+// A Spectrum's RAM from 0x4000 to 0xFFFF, addressed as the machine sees it.
+struct Memory {
+    std::vector<u8> ram = std::vector<u8>(0xC000, 0);
+    void poke(unsigned address, const std::vector<u8>& bytes) {
+        std::copy(bytes.begin(), bytes.end(), ram.begin() + (address - 0x4000));
+    }
+    void pokeWord(unsigned address, unsigned value) {
+        poke(address, {static_cast<u8>(value & 0xFF), static_cast<u8>(value >> 8)});
+    }
+    // The system variables and the program with its variables from `prog`.
+    static Memory withProgram(unsigned prog) {
+        Memory m;
+        m.pokeWord(kProgAddress, prog);
+        m.pokeWord(kVarsAddress, prog + static_cast<unsigned>(kProgram.size()));
+        m.pokeWord(kELineAddress, prog + static_cast<unsigned>(kProgram.size() + kVariables.size()));
+        m.poke(prog, concat({kProgram, kVariables}));
+        return m;
+    }
+};
+
+struct BufferFree {
+    void operator()(libspectrum_byte* bytes) const { libspectrum_free(bytes); }
+};
+
+// The snapshot file libspectrum writes for `memory` on `machine`. On a 128K
+// machine the top 16 KB go to RAM page `topPage`, paged in at 0xC000.
+std::vector<u8> snapshotFile(const Memory& memory, libspectrum_id_t type,
+                             libspectrum_machine machine = LIBSPECTRUM_MACHINE_48, int topPage = 0) {
+    useLibspectrum();
+    const SnapHandle snap(libspectrum_snap_alloc());
+    libspectrum_snap_set_machine(snap.get(), machine);
+    libspectrum_snap_set_sp(snap.get(), 0xFF00);
+    libspectrum_snap_set_out_128_memoryport(snap.get(), static_cast<libspectrum_byte>(topPage));
+    const bool is128 = machine != LIBSPECTRUM_MACHINE_48;
+    for (int page = 0; page < (is128 ? 8 : 6); ++page) {
+        auto* bytes = libspectrum_new0(libspectrum_byte, 0x4000);
+        const int slot = page == 5 ? 0 : page == 2 ? 1 : page == topPage ? 2 : -1;
+        if (slot >= 0) std::copy_n(memory.ram.begin() + slot * 0x4000, 0x4000, bytes);
+        libspectrum_snap_set_pages(snap.get(), page, bytes);
+    }
+    libspectrum_byte* buffer = nullptr;
+    std::size_t length = 0;
+    int flags = 0;
+    EXPECT_EQ(libspectrum_snap_write(&buffer, &length, &flags, snap.get(), type, nullptr, 0), LIBSPECTRUM_ERROR_NONE);
+    const std::unique_ptr<libspectrum_byte, BufferFree> owned(buffer);
+    return std::vector<u8>(buffer, buffer + length);
+}
+
+TEST(Snapshots, ProgramAndVariablesFromTheSystemVariables) {
+    struct Case {
+        const char* what;
+        const char* name;
+        std::vector<u8> file;
+    };
+    const Memory usual = Memory::withProgram(23755);
+    const Case cases[] = {
+        {".z80", "game.z80", snapshotFile(usual, LIBSPECTRUM_ID_SNAPSHOT_Z80)},
+        {".sna", "game.sna", snapshotFile(usual, LIBSPECTRUM_ID_SNAPSHOT_SNA)},
+        {".szx", "game.szx", snapshotFile(usual, LIBSPECTRUM_ID_SNAPSHOT_SZX)},
+        {"program across the 0x8000 page boundary", "game.z80", snapshotFile(Memory::withProgram(0x7FFC), LIBSPECTRUM_ID_SNAPSHOT_Z80)},
+        {"128K, page 3 at 0xC000", "game.z80",
+         snapshotFile(Memory::withProgram(0xC100), LIBSPECTRUM_ID_SNAPSHOT_Z80, LIBSPECTRUM_MACHINE_128, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OpenResult r = openContainerBytes(c.file, std::string("/some/folder/") + c.name, c.name);
+        ASSERT_TRUE(r.catalogue.has_value()) << r.error;
+        EXPECT_EQ(r.catalogue->format, "snapshot");
+        ASSERT_EQ(r.catalogue->entries.size(), 1u);
+        const CatalogueEntry& e = r.catalogue->entries[0];
+        EXPECT_EQ(e.name, c.name);
+        EXPECT_EQ(e.totalSize, 13u);
+        EXPECT_EQ(e.programSize, 6u);
+        EXPECT_EQ(e.startLine, 0);
+        EXPECT_EQ(e.program.basic, kProgram);
+        EXPECT_EQ(e.program.variables, kVariables);
+        EXPECT_EQ(e.program.title, "SNAPSHOT: " + std::string(c.name) + "      SIZE: 13     BASIC SIZE: 6    ");
+    }
+}
+
+TEST(Snapshots, NonsenseSystemVariablesAreAClearError) {
+    struct Case {
+        const char* what;
+        unsigned prog, vars, eLine;
+    };
+    const Case cases[] = {
+        {"PROG after VARS", 30000, 29000, 31000},
+        {"VARS after E_LINE", 30000, 31000, 30500},
+        {"PROG in ROM", 0x0100, 30000, 30010},
+        {"all zero", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Memory m;
+        m.pokeWord(kProgAddress, c.prog);
+        m.pokeWord(kVarsAddress, c.vars);
+        m.pokeWord(kELineAddress, c.eLine);
+        const OpenResult r = openContainerBytes(snapshotFile(m, LIBSPECTRUM_ID_SNAPSHOT_Z80), "bad.z80", "bad.z80");
+        EXPECT_FALSE(r.catalogue.has_value());
+        EXPECT_EQ(r.error, "bad.z80: no BASIC program in the snapshot's memory");
+    }
+}
+
+TEST(Snapshots, ReadsNothingBeyondTheMemoryThereIs) {
+    // A 16K machine has RAM only up to 0x7FFF.
+    std::vector<u8> ram(0x4000, 0);
+    ram[kProgAddress - 0x4000 + 1] = 0x7F;       // PROG 0x7F00
+    ram[kVarsAddress - 0x4000 + 1] = 0x7F;       // VARS 0x7F00
+    ram[kELineAddress - 0x4000] = 0x10;           // E_LINE 0x8010, past the end
+    ram[kELineAddress - 0x4000 + 1] = 0x80;
+    EXPECT_FALSE(snapshotCatalogue(ram, "x.sna").has_value());
+    EXPECT_FALSE(snapshotCatalogue(std::span<const u8>(ram.data(), 100), "x.sna").has_value());
+    ram[kELineAddress - 0x4000] = 0x00;           // E_LINE 0x8000: the last byte is the end of RAM
+    ASSERT_TRUE(snapshotCatalogue(ram, "x.sna").has_value());
+}
+
+TEST(Snapshots, DamagedSnapshotFilesAreRefused) {
+    const std::vector<u8> szx = snapshotFile(Memory::withProgram(23755), LIBSPECTRUM_ID_SNAPSHOT_SZX);
+    std::vector<u8> sp(287, 0);  // a .sp header claiming 24832 bytes from 0x6570
+    const std::vector<u8> spHeader = {'S', 'P', 0x00, 0x61, 0x70, 0x65};
+    std::copy(spHeader.begin(), spHeader.end(), sp.begin());
+    struct Case {
+        const char* name;
+        std::vector<u8> bytes;
+    };
+    const Case cases[] = {
+        {"cut.szx", {szx.begin(), szx.begin() + 40}},
+        {"long.sp", sp},
+        {"short.sp", {'S', 'P', 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const OpenResult r = openContainerBytes(c.bytes, c.name, c.name);
+        EXPECT_FALSE(r.catalogue.has_value()) << c.name;
+        EXPECT_EQ(r.error, std::string(c.name) + " is a damaged snapshot");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Snapshots, FormatsWithoutASignatureNeedTheirExtension) {
+    const std::vector<u8> sna = snapshotFile(Memory::withProgram(23755), LIBSPECTRUM_ID_SNAPSHOT_SNA);
+    const std::vector<u8> z80 = snapshotFile(Memory::withProgram(23755), LIBSPECTRUM_ID_SNAPSHOT_Z80);
+    const std::vector<u8> zeros(49179, 0);
+    struct Case {
+        const char* what;
+        const std::vector<u8>& bytes;
+        const char* name;
+        std::string error;  // empty: opens as a snapshot
+    };
+    const Case cases[] = {
+        {".sna named .sna", sna, "game.sna", ""},
+        {".sna named otherwise", sna, "game.bin", "game.bin isn't HoBeta Basic file"},
+        {"later .z80 named otherwise: its header tells", z80, "game.bin", ""},
+        {"zeros", zeros, "zeros.bin", "zeros.bin isn't HoBeta Basic file"},
+        {"zeros named .sna: SP in ROM", zeros, "zeros.sna", "zeros.sna is a damaged snapshot"},
+    };
+    for (const Case& c : cases) {
+        const OpenResult r = openContainerBytes(c.bytes, c.name, c.name);
+        EXPECT_EQ(r.error, c.error) << c.what;
+        if (r.catalogue) {
+            EXPECT_EQ(r.catalogue->format, "snapshot") << c.what;
+        }
+    }
+}
+
+}  // namespace

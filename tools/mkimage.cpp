@@ -1,0 +1,184 @@
+// Builds TR-DOS disk images (.trd) and SCL files from BASIC programs (as
+// `zmakebas -r` writes them) and other files, whole or damaged on purpose,
+// for the container tests.
+//
+// Usage: mkimage trd|scl OUT [IMAGE OPTION]... FILE...
+//   image options:
+//     -L LABEL     disk label (.trd)
+//     -s SIZE      keep only the first SIZE bytes of the result
+//     -x           store a wrong sum (.scl)
+//     -d N         mark file N (1-based) deleted (.trd)
+//     -m N:T:S     give file N the first track T and sector S (.trd)
+//   FILE: [-n NAME] [-t TYPE] [-a LINE] PATH
+//     NAME may hold bytes written \xHH; TYPE B (the default) stores PATH
+//     as a BASIC program with the autostart LINE, any other type stores
+//     PATH as it is.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "basic_file.h"
+
+namespace {
+
+struct Image {
+    std::string label;
+    long size = -1;
+    bool badSum = false;
+    std::vector<int> deleted;
+    struct Move {
+        int file, track, sector;
+    };
+    std::vector<Move> moves;
+    std::vector<BasicFile> files;
+};
+
+std::string unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\\x") == 0 && i + 3 < text.size()) {
+            out += static_cast<char>(std::stoul(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<u8> readFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::perror(path);
+        std::exit(1);
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put16(u8* p, unsigned v) {
+    p[0] = static_cast<u8>(v & 0xFF);
+    p[1] = static_cast<u8>(v >> 8);
+}
+
+// The 14 bytes TR-DOS and SCL share: name, type, start, length, sectors.
+void putEntry(u8* p, const BasicFile& f) {
+    std::memcpy(p, f.id.name, 8);
+    p[8] = f.id.type;
+    put16(p + 9, f.id.start);
+    put16(p + 11, f.id.length);
+    p[13] = static_cast<u8>(f.sectors.size() / 256);
+}
+
+std::vector<u8> trd(const Image& image) {
+    std::vector<u8> disk(655360, 0);
+    unsigned next = 16;  // files start on track 1
+    for (std::size_t i = 0; i < image.files.size(); ++i) {
+        const BasicFile& f = image.files[i];
+        u8* entry = &disk[i * 16];
+        putEntry(entry, f);
+        entry[14] = static_cast<u8>(next % 16);
+        entry[15] = static_cast<u8>(next / 16);
+        std::copy(f.sectors.begin(), f.sectors.end(), disk.begin() + next * 256);
+        next += static_cast<unsigned>(f.sectors.size() / 256);
+    }
+    for (const int n : image.deleted) disk[(n - 1) * 16] = 1;
+    for (const auto& m : image.moves) {
+        disk[(m.file - 1) * 16 + 14] = static_cast<u8>(m.sector);
+        disk[(m.file - 1) * 16 + 15] = static_cast<u8>(m.track);
+    }
+    u8* info = &disk[8 * 256];
+    info[0xE1] = static_cast<u8>(next % 16);
+    info[0xE2] = static_cast<u8>(next / 16);
+    info[0xE3] = 0x16;
+    info[0xE4] = static_cast<u8>(image.files.size());
+    put16(info + 0xE5, 2560 - next);
+    info[0xE7] = 0x10;
+    info[0xF4] = static_cast<u8>(image.deleted.size());
+    std::memset(info + 0xF5, ' ', 8);
+    std::memcpy(info + 0xF5, image.label.data(), std::min<std::size_t>(image.label.size(), 8));
+    return disk;
+}
+
+std::vector<u8> scl(const Image& image) {
+    std::vector<u8> out = {'S', 'I', 'N', 'C', 'L', 'A', 'I', 'R', static_cast<u8>(image.files.size())};
+    for (const BasicFile& f : image.files) {
+        u8 entry[14];
+        putEntry(entry, f);
+        out.insert(out.end(), entry, entry + 14);
+    }
+    for (const BasicFile& f : image.files) out.insert(out.end(), f.sectors.begin(), f.sectors.end());
+    u32 sum = image.badSum ? 1 : 0;
+    for (const u8 b : out) sum += b;
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<u8>(sum >> (8 * i)));
+    return out;
+}
+
+// Parses the options from argv[i] on; false on a usage error.
+bool parse(int argc, char** argv, int i, Image& image) {
+    for (; i + 1 < argc && argv[i][0] == '-' && std::strchr("Lsxdm", argv[i][1]); i += 2) {
+        const char opt = argv[i][1];
+        if (opt == 'x') {
+            image.badSum = true;
+            --i;
+        } else if (opt == 'L') {
+            image.label = argv[i + 1];
+        } else if (opt == 's') {
+            image.size = std::strtol(argv[i + 1], nullptr, 10);
+        } else if (opt == 'd') {
+            image.deleted.push_back(std::atoi(argv[i + 1]));
+        } else {
+            Image::Move m{};
+            if (std::sscanf(argv[i + 1], "%d:%d:%d", &m.file, &m.track, &m.sector) != 3) return false;
+            image.moves.push_back(m);
+        }
+    }
+    while (i < argc) {
+        std::string name = "program", type = "B";
+        long autostart = -1;
+        for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+            if (argv[i][1] == 'n') name = unescape(argv[i + 1]);
+            else if (argv[i][1] == 't') type = argv[i + 1];
+            else if (argv[i][1] == 'a') autostart = std::strtol(argv[i + 1], nullptr, 10);
+            else return false;
+        }
+        if (i >= argc) return false;
+        const std::vector<u8> data = readFile(argv[i++]);
+        BasicFile f = basicFile(name, type == "B" ? data : std::vector<u8>(), type == "B" ? autostart : -1);
+        if (type != "B") {
+            f.id.type = static_cast<u8>(type[0]);
+            f.id.start = 32768;
+            f.id.length = static_cast<u16>(data.size());
+            f.sectors = data;
+            f.sectors.resize((data.size() + 255) / 256 * 256, 0);
+        }
+        image.files.push_back(std::move(f));
+    }
+    return !image.files.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Image image;
+    const bool isTrd = argc > 1 && std::strcmp(argv[1], "trd") == 0;
+    const bool isScl = argc > 1 && std::strcmp(argv[1], "scl") == 0;
+    if (argc < 4 || !(isTrd || isScl) || !parse(argc, argv, 3, image)) {
+        std::fprintf(stderr, "usage: mkimage trd|scl OUT [-L LABEL] [-s SIZE] [-x] [-d N] [-m N:T:S]... "
+                             "[-n NAME] [-t TYPE] [-a LINE] PATH...\n");
+        return 2;
+    }
+    std::vector<u8> out = isTrd ? trd(image) : scl(image);
+    if (image.size >= 0 && static_cast<std::size_t>(image.size) < out.size()) out.resize(image.size);
+    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    file.close();
+    if (!file) {
+        std::perror(argv[2]);
+        return 1;
+    }
+    return 0;
+}
