@@ -47,21 +47,29 @@ std::optional<Shown> binBefore(std::span<const u8> program, std::size_t begin, s
     return Shown{bits.empty() ? "BIN" : "BIN " + bits, readBinDigits(bits)};
 }
 
-// The longest decimal literal that ends at the marker (spaces aside) and does
-// not start inside a name or another literal; else the literal-like run
-// there, unread.
-Shown decimalBefore(std::span<const u8> program, std::size_t begin, std::size_t marker) {
+// Where the run of characters that pass `belongs` ends, going back from
+// the marker, but not before `begin` nor further than kLongestLiteral.
+template <typename Belongs>
+std::size_t runStart(std::span<const u8> program, std::size_t begin, std::size_t marker, Belongs belongs) {
     std::size_t start = marker;
     const std::size_t limit = marker - std::min(marker - begin, kLongestLiteral);
-    while (start > limit && isLiteralChar(program[start - 1])) --start;
-    for (std::size_t i = start; i < marker; ++i) {
+    while (start > limit && belongs(program[start - 1])) --start;
+    return start;
+}
+
+// The longest decimal literal that ends at the marker (spaces aside) and does
+// not start inside a name or another literal; else the letters, digits and
+// literal characters that stand there, unread ("0x1234", "x").
+Shown decimalBefore(std::span<const u8> program, std::size_t begin, std::size_t marker) {
+    for (std::size_t i = runStart(program, begin, marker, isLiteralChar); i < marker; ++i) {
         if (program[i] == ' ' || (i > begin && isNameChar(program[i - 1]))) continue;
         std::string digits = textOf(program, i, marker);
         std::string packed = digits;
         std::erase(packed, ' ');
         if (const auto value = readDigits(packed)) return Shown{std::move(digits), value};
     }
-    return Shown{textOf(program, start, marker), std::nullopt};
+    const auto shown = [](u8 c) { return isLiteralChar(c) || isNameChar(c); };
+    return Shown{textOf(program, runStart(program, begin, marker, shown), marker), std::nullopt};
 }
 
 AuditEntry entryAt(std::span<const u8> program, const NumberSite& site) {

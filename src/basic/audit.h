@@ -17,9 +17,9 @@ struct AuditEntry {
     u16 line;
     unsigned statement;
     // The literal as the listing shows it before the marker: digits, point
-    // and exponent ("1.5E-3"), "BIN 101" or "BIN" behind BIN; whatever
-    // literal-like characters stand there when they do not read as a number
-    // (often nothing).
+    // and exponent ("1.5E-3"), "BIN 101" or "BIN" behind BIN. When they do
+    // not read as a number, the letters, digits and literal characters that
+    // stand there ("0x1234", "x", often nothing).
     std::string digits;
     // What the digits read as: nullopt when they do not read as a number.
     std::optional<double> shown;
