@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr u8 kMarker = 0x0E;
 constexpr u8 kBin = 196;
 constexpr std::size_t kNumberBytes = 5;
 // How far back from the marker a literal is looked for. Longer runs of
@@ -29,6 +30,7 @@ struct Shown {
     std::optional<double> value;
 };
 
+// Program bytes [begin, end) as text, without spaces at either end.
 std::string textOf(std::span<const u8> program, std::size_t begin, std::size_t end) {
     std::string text(program.begin() + static_cast<std::ptrdiff_t>(begin),
                      program.begin() + static_cast<std::ptrdiff_t>(end));
@@ -81,24 +83,35 @@ AuditEntry entryAt(std::span<const u8> program, const NumberSite& site) {
             site.lineIndex, site.marker};
 }
 
+// Calls `use` with every number the decoder decodes in `program`, in order.
+template <typename Use>
+void forEachNumber(std::span<const u8> program, Use use) {
+    // The decoder decides which markers are numbers. With every switch off
+    // it shows the least and passes over comments.
+    DecodedProgram scratch;
+    Decoder decoder(program, DisplayFlags{}, scratch);
+    decoder.onNumber([&](const NumberSite& site) { use(entryAt(program, site)); });
+    decoder.decodeBasic();
+}
+
 }  // namespace
 
 bool lies(const AuditEntry& entry) { return !entry.shown || !printsAlike(*entry.shown, entry.stored); }
 
 std::vector<AuditEntry> programNumbers(std::span<const u8> program) {
+    // Room for as many entries as there are marker bytes, most of them
+    // numbers: the list then grows without moving.
     std::vector<AuditEntry> entries;
-    // The decoder decides which markers are numbers. With every switch off
-    // it shows the least and passes over comments.
-    DecodedProgram scratch;
-    Decoder decoder(program, DisplayFlags{}, scratch);
-    decoder.onNumber([&](const NumberSite& site) { entries.push_back(entryAt(program, site)); });
-    decoder.decodeBasic();
+    entries.reserve(static_cast<std::size_t>(std::count(program.begin(), program.end(), kMarker)));
+    forEachNumber(program, [&](AuditEntry&& e) { entries.push_back(std::move(e)); });
     return entries;
 }
 
 std::vector<AuditEntry> auditProgram(std::span<const u8> program) {
-    std::vector<AuditEntry> entries = programNumbers(program);
-    std::erase_if(entries, [](const AuditEntry& e) { return !lies(e); });
+    std::vector<AuditEntry> entries;
+    forEachNumber(program, [&](AuditEntry&& e) {
+        if (lies(e)) entries.push_back(std::move(e));
+    });
     return entries;
 }
 

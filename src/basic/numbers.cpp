@@ -1,8 +1,8 @@
 #include "basic/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -88,16 +88,21 @@ struct Rounded {
     int exponent = 0;
 };
 
-Rounded roundTo8(double magnitude) {
-    // Far more digits than needed, so that the ninth is the true one and
-    // rounding on it is exact.
-    char text[80];
-    std::snprintf(text, sizeof text, "%.40e", magnitude);
+// The significant digits of a positive number and the power of ten of the
+// first: `count` digits, the last rounded to nearest.
+Rounded digitsOf(double magnitude, int count) {
+    char text[96];
+    const auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, count - 1);
     Rounded r;
     r.digits.assign(1, text[0]);
-    r.digits.append(text + 2, 8);  // digits 2..9
-    const char* e = text + 42;     // behind the 40 fraction digits, at 'e'
-    r.exponent = std::atoi(e + 1);
+    const char* e = std::find(static_cast<const char*>(text), static_cast<const char*>(result.ptr), 'e');
+    if (count > 1) r.digits.append(text + 2, static_cast<std::size_t>(e - (text + 2)));
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), result.ptr, r.exponent);
+    return r;
+}
+
+// Rounds half away from zero on the ninth digit, which must be the true one.
+void roundOnNinthDigit(Rounded& r) {
     const bool up = r.digits[8] >= '5';
     r.digits.resize(8);
     if (up) {
@@ -111,6 +116,15 @@ Rounded roundTo8(double magnitude) {
         }
     }
     r.digits.erase(r.digits.find_last_not_of('0') + 1);
+}
+
+Rounded roundTo8(double magnitude) {
+    // Seventeen digits rounded to nearest decide the rounding on the ninth
+    // as the exact value would, unless they end in 5 and zeros: then the
+    // value is a tie or just either side of one, and far more digits tell.
+    Rounded r = digitsOf(magnitude, 17);
+    if (r.digits.compare(8, 9, "500000000") == 0) r = digitsOf(magnitude, 60);
+    roundOnNinthDigit(r);
     return r;
 }
 
@@ -173,4 +187,4 @@ std::string spectrumNumber(double v) {
     return (v < 0 ? "-" : "") + (eForm ? eNotation(r) : plainNotation(r));
 }
 
-bool printsAlike(double a, double b) { return spectrumNumber(a) == spectrumNumber(b); }
+bool printsAlike(double a, double b) { return a == b || spectrumNumber(a) == spectrumNumber(b); }
