@@ -87,9 +87,11 @@ AuditEntry entryAt(std::span<const u8> program, const NumberSite& site) {
 template <typename Use>
 void forEachNumber(std::span<const u8> program, Use use) {
     // The decoder decides which markers are numbers. With every switch off
-    // it shows the least and passes over comments.
+    // it shows the least and passes over comments. It keeps a reference to
+    // the switches: they must outlive it.
+    const DisplayFlags allOff;
     DecodedProgram scratch;
-    Decoder decoder(program, DisplayFlags{}, scratch);
+    Decoder decoder(program, allOff, scratch);
     decoder.onNumber([&](const NumberSite& site) { use(entryAt(program, site)); });
     decoder.decodeBasic();
 }
