@@ -1,13 +1,15 @@
 // Time of the decoding pass, of laying its lines out and of printing them: a realistic
 // program of about 40 KB; the worst cases a HoBeta file allows, 65,535 bytes
 // of the shortest lines, their numbers rising or jumping between high and
-// low as in damaged and protected files.
+// low as in damaged and protected files. Also the hidden-number audit of the
+// realistic program.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "basic/audit.h"
 #include "basic/decoder.h"
 #include "basic/linebuilder.h"
 #include "basic/listing.h"
@@ -87,6 +89,37 @@ void BM_LayOutAgainRealistic40K(benchmark::State& state) {
     report(state, realistic40K(), listing);
 }
 BENCHMARK(BM_LayOutAgainRealistic40K)->ArgName("switchesOn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Every number of the program read and compared with its hidden value.
+void BM_AuditRealistic40K(benchmark::State& state) {
+    std::size_t lying = 0;
+    for (auto _ : state) {
+        lying = auditProgram(realistic40K()).size();
+        benchmark::DoNotOptimize(lying);
+    }
+    state.counters["lying"] = static_cast<double>(lying);
+    state.counters["numbers"] = static_cast<double>(programNumbers(realistic40K()).size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * realistic40K().size()));
+}
+BENCHMARK(BM_AuditRealistic40K)->Unit(benchmark::kMillisecond);
+
+// The same program with every hidden value changed: each number lies and is
+// reported, its value printed.
+void BM_AuditAllLying40K(benchmark::State& state) {
+    static const std::vector<u8> program = [] {
+        std::vector<u8> p = realistic40K();
+        for (const AuditEntry& e : programNumbers(p)) p[e.marker + 3] ^= 0x01;
+        return p;
+    }();
+    std::size_t lying = 0;
+    for (auto _ : state) {
+        lying = auditProgram(program).size();
+        benchmark::DoNotOptimize(lying);
+    }
+    state.counters["lying"] = static_cast<double>(lying);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * program.size()));
+}
+BENCHMARK(BM_AuditAllLying40K)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeShortestLines64K(benchmark::State& state) {
     static const std::vector<u8> program = shortestLines(false);

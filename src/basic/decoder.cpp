@@ -1,10 +1,10 @@
 #include "basic/decoder.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 
 #include "basic/spectrum_chars.h"
+#include "basic/numbers.h"
 #include "basic/tokens.h"
 
 namespace {
@@ -76,45 +76,39 @@ bool Decoder::remStartsTRDOSCommand() const {
     return bytesLeft() >= 2 && ptr[0] == kColon && isTRDOSCommand(ptr[1]);
 }
 
-// The five bytes behind a number marker: the integer form when the first is
-// 0, else exponent and four mantissa bytes.
-void Decoder::decodeNumber() {
-    const u8 power = GC();
-    if (power == 0) {
-        GC();  // sign byte
-        const u16 number = GW();
-        GC();
-        if (!flags.numbers()) return;
+// The five bytes behind the number marker just read: shown as the integer
+// form's value (sign byte aside) when the first is 0, else as the floating
+// form's value.
+void Decoder::decodeNumber(const LineState& line) {
+    const std::size_t marker = static_cast<std::size_t>(ptr - programBegin) - 1;
+    u8 bytes[kNumberBytes];
+    for (u8& b : bytes) b = GC();
+    if (numberHook) numberHook({out.lines().size() - 1, line.basicLine, line.statement, line.bodyBegin, marker});
+    if (!flags.numbers()) return;
+    if (bytes[0] == 0) {
         PieceText t;
-        t.add("{").add(unsigned{number}).add("}");
+        t.add("{").add(unsigned{bytes[2]} | unsigned{bytes[3]} << 8).add("}");
         out.piece(4, t.text, t.size);
         return;
     }
-    u32 mantisa = 0;
-    for (int i = 0; i < 4; ++i) mantisa = (mantisa << 8) | GC();
-    if (!flags.numbers()) return;
-    // The top mantissa bit carries the sign; the leading 1 it stands for is
-    // implicit for positive numbers. Scaling by a power of two is exact.
-    const double floatNum = (mantisa & 0x80000000u)
-                                ? -std::ldexp(static_cast<double>(mantisa), power - 160)
-                                : std::ldexp(static_cast<double>(mantisa) + 2147483648.0, power - 160);
     // Up to 39 digits before the point for the largest magnitudes.
     char text[64];
-    const int n = std::snprintf(text, sizeof text, "{%.2f}", floatNum);
+    const int n = std::snprintf(text, sizeof text, "{%.2f}", storedValue(bytes));
     if (n > 0) out.piece(4, text, static_cast<std::size_t>(n));
 }
 
-void Decoder::keyword(u8 cb, Mode& mode, int& tokenDetected, int& tokType) {
+void Decoder::keyword(u8 cb, LineState& line) {
     const Token& token = tokenTable[cb - 165];
-    if (mode == INSIDE_REM) {
+    if (line.mode == INSIDE_REM) {
         showCode(cb);
         return;
     }
-    if (mode == NORMAL) {
-        tokenDetected = 1;
-        if (token.type != 2 && token.type != tokType) mode = INSIDE_REM;
-        tokType = cb == kThen ? 1 : 0;
-        if (cb == kRem && !remStartsTRDOSCommand()) mode = INSIDE_REM;
+    if (line.mode == NORMAL) {
+        line.tokenDetected = 1;
+        if (token.type != 2 && token.type != line.tokType) line.mode = INSIDE_REM;
+        line.tokType = cb == kThen ? 1 : 0;
+        if (cb == kThen) ++line.statement;
+        if (cb == kRem && !remStartsTRDOSCommand()) line.mode = INSIDE_REM;
     }
     out.piece(2, token.name);
 }
@@ -134,18 +128,19 @@ bool Decoder::spectrumCharacter(u8 cb) {
     return false;
 }
 
-void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, Mode& mode, int& tokenDetected, int& tokType) {
+void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
     if (flags.spectrumChars && spectrumCharacter(cb)) return;
     switch (getType(cb)) {
         case 0:
             out.character(1, cb);
-            if (cb == kColon && mode == NORMAL) {
-                tokType = 1;
-                tokenDetected = 0;
+            if (cb == kColon && line.mode == NORMAL) {
+                line.tokType = 1;
+                line.tokenDetected = 0;
+                ++line.statement;
             }
             if (cb == kQuote) {
-                if (mode == NORMAL) mode = INSIDE_QUOTAS;
-                else if (mode == INSIDE_QUOTAS) mode = NORMAL;
+                if (line.mode == NORMAL) line.mode = INSIDE_QUOTAS;
+                else if (line.mode == INSIDE_QUOTAS) line.mode = NORMAL;
             }
             break;
         case 1:
@@ -153,7 +148,7 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, Mode& mode, int& tokenDetec
             showCode(cb);
             break;
         case 2:
-            keyword(cb, mode, tokenDetected, tokType);
+            keyword(cb, line);
             break;
         case 3:
             if (flags.codes()) out.piece(6, cb == 6 ? "[,]" : "[BS]");
@@ -188,8 +183,8 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, Mode& mode, int& tokenDetec
             break;
         }
         case 6:
-            if (mode == NORMAL && tokenDetected && (pb < 165 || pb == kBin) && bytesLeft() >= kNumberBytes)
-                decodeNumber();
+            if (line.mode == NORMAL && line.tokenDetected && (pb < 165 || pb == kBin) && bytesLeft() >= kNumberBytes)
+                decodeNumber(line);
             else
                 showCode(cb);
             break;
@@ -197,10 +192,7 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, Mode& mode, int& tokenDetec
 }
 
 void Decoder::decodeBasicLine() {
-    Mode mode = NORMAL;
-    int tokenDetected = 0;
-    int tokType = 1;
-
+    LineState line;
     if (bytesLeft() < 4) {
         ptr = programEnd;
         return;
@@ -208,25 +200,27 @@ void Decoder::decodeBasicLine() {
     const u8 high = GC();
     const u8 low = GC();
     const u16 lineNum = static_cast<u16>(high << 8 | low);
+    line.basicLine = lineNum;
     out.beginLine(lineNum);
     const PieceText number = lineNumberText(lineNum);
     out.piece(5, number.text, number.size);
 
     u16 lineSize = GW();
+    line.bodyBegin = static_cast<std::size_t>(ptr - programBegin);
     const std::size_t rest = bytesLeft();
     if (lineSize > rest || lineSize < 2) lineSize = static_cast<u16>(rest);
 
     count = 0;
     u8 cb = 0;
     while (count < lineSize && ptr < programEnd) {
-        if (mode == INSIDE_REM && !flags.comments()) {
+        if (line.mode == INSIDE_REM && !flags.comments()) {
             out.piece(5, "[skiped]");
             ptr += lineSize - count;
             break;
         }
         const u8 pb = cb;
         cb = GC();
-        decodeItem(cb, pb, lineSize, mode, tokenDetected, tokType);
+        decodeItem(cb, pb, lineSize, line);
     }
     out.endLine();
 }

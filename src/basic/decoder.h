@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 
 #include "basic/decoded.h"
@@ -11,6 +12,20 @@
 
 // Where the decoder stands within a line.
 enum Mode { NORMAL = 0, INSIDE_QUOTAS = 1, INSIDE_REM = 2 };
+
+// A number the pass decodes (its five bytes taken as a value, not shown by
+// code) and where it stands.
+struct NumberSite {
+    // The BASIC line in program order (0 for the first) and its number.
+    std::size_t lineIndex;
+    u16 basicLine;
+    // The statement within the line, from 1: one more behind every ':'
+    // outside strings and comments and behind every THEN.
+    unsigned statement;
+    // Offsets into the program: the line's first body byte, the marker.
+    std::size_t bodyBegin;
+    std::size_t marker;
+};
 
 class Decoder {
 public:
@@ -26,14 +41,31 @@ public:
     // Two bytes by GC, less significant first; count + 2.
     u16 GW();
 
+    using NumberHook = std::function<void(const NumberSite&)>;
+    // Called for every number the pass decodes, whatever the switches.
+    void onNumber(NumberHook hook) { numberHook = std::move(hook); }
+
 private:
+    // Where the pass stands within the current line.
+    struct LineState {
+        Mode mode = NORMAL;
+        // A keyword has been read in the statement.
+        int tokenDetected = 0;
+        // The keyword type a statement keyword must have here (1 where a
+        // statement begins, 0 inside one).
+        int tokType = 1;
+        unsigned statement = 1;
+        u16 basicLine = 0;
+        std::size_t bodyBegin = 0;
+    };
+
     std::size_t bytesLeft() const { return static_cast<std::size_t>(programEnd - ptr); }
     bool remStartsTRDOSCommand() const;
-    void decodeNumber();
+    void decodeNumber(const LineState& line);
     void showCode(u8 b);
     bool spectrumCharacter(u8 cb);
-    void keyword(u8 cb, Mode& mode, int& tokenDetected, int& tokType);
-    void decodeItem(u8 cb, u8 pb, u16 lineSize, Mode& mode, int& tokenDetected, int& tokType);
+    void keyword(u8 cb, LineState& line);
+    void decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line);
 
     const u8* programBegin;
     // One past the last program byte. Nothing at or beyond it is ever read.
@@ -44,6 +76,7 @@ private:
     const u8* ptr;
     // Body bytes of the current line read so far.
     u16 count = 0;
+    NumberHook numberHook;
 };
 
 // Decodes `program` with the switches `flags` into `out`.

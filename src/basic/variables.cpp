@@ -1,0 +1,163 @@
+#include "basic/variables.h"
+
+#include <optional>
+#include <string_view>
+
+#include "basic/numbers.h"
+
+namespace {
+
+constexpr u8 kEndMarker = 0x80;
+constexpr std::size_t kNumberBytes = 5;
+// An array's line is cut to this many characters.
+constexpr std::size_t kLongestText = 70;
+constexpr std::string_view kCut = ", ...";
+
+// Reads an area front to back. Callers ask has() before reading; a read
+// beyond the end still reads nothing and gives 0.
+class AreaReader {
+public:
+    explicit AreaReader(std::span<const u8> area) : area_(area) {}
+
+    std::size_t pos() const { return pos_; }
+    bool has(std::size_t n) const { return area_.size() - pos_ >= n; }
+
+    u8 byte() { return pos_ < area_.size() ? area_[pos_++] : 0; }
+    u16 word() {
+        const u8 low = byte();
+        return static_cast<u16>(low | byte() << 8);
+    }
+    double number() {
+        u8 bytes[kNumberBytes];
+        for (u8& b : bytes) b = byte();
+        return storedValue(bytes);
+    }
+    std::span<const u8> take(std::size_t n) {
+        const std::span<const u8> part = area_.subspan(pos_, has(n) ? n : area_.size() - pos_);
+        pos_ += part.size();
+        return part;
+    }
+
+private:
+    std::span<const u8> area_;
+    std::size_t pos_ = 0;
+};
+
+// A character as printable ASCII: itself for 32..126, else "[code]".
+void appendShown(std::string& text, u8 c) {
+    if (c >= 32 && c <= 126) text += static_cast<char>(c);
+    else text += "[" + std::to_string(c) + "]";
+}
+
+std::optional<std::string> numberVariable(AreaReader& in, std::string name) {
+    if (!in.has(kNumberBytes)) return std::nullopt;
+    return name + " = " + spectrumNumber(in.number());
+}
+
+// Further letters follow the first; the last has bit 7 set.
+std::optional<std::string> longNameVariable(AreaReader& in, std::string name) {
+    for (;;) {
+        if (!in.has(1)) return std::nullopt;
+        const u8 c = in.byte();
+        appendShown(name, c & 0x7F);
+        if (c & 0x80) return numberVariable(in, std::move(name));
+    }
+}
+
+std::optional<std::string> stringVariable(AreaReader& in, std::string name) {
+    if (!in.has(2)) return std::nullopt;
+    const u16 length = in.word();
+    if (!in.has(length)) return std::nullopt;
+    std::string text = name + "$ = \"";
+    for (const u8 c : in.take(length)) appendShown(text, c);
+    return text + "\"";
+}
+
+// " = " and the values while the line stays within kLongestText, ending in
+// kCut where values are left out.
+void appendValues(std::string& text, AreaReader& in, std::size_t count) {
+    text += " = ";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string value = spectrumNumber(in.number());
+        const std::string_view separator = i ? ", " : "";
+        const std::size_t cutRoom = i + 1 < count ? kCut.size() : 0;
+        if (text.size() + separator.size() + value.size() + cutRoom > kLongestText) {
+            text += i ? kCut : kCut.substr(2);
+            return;
+        }
+        text += separator;
+        text += value;
+    }
+}
+
+// Length of what follows (2 bytes), dimension count, dimensions (2 bytes
+// each), elements of `elementSize` bytes: all of it must add up.
+std::optional<std::string> arrayVariable(AreaReader& in, std::string name, std::size_t elementSize) {
+    if (!in.has(2)) return std::nullopt;
+    const u16 length = in.word();
+    if (!in.has(length) || length < 1) return std::nullopt;
+    AreaReader body(in.take(length));
+    const std::size_t dimensions = body.byte();
+    if (dimensions == 0 || 1 + 2 * dimensions > length) return std::nullopt;
+    std::string text = name + "(";
+    std::size_t elements = 1;
+    for (std::size_t i = 0; i < dimensions; ++i) {
+        const u16 size = body.word();
+        text += (i ? "," : "") + std::to_string(size);
+        // Beyond the length there is no need to count on: it cannot add up.
+        elements = elements > length ? elements : elements * size;
+    }
+    text += ")";
+    if (elements > length || 1 + 2 * dimensions + elements * elementSize != length) return std::nullopt;
+    if (elementSize == kNumberBytes && elements > 0) appendValues(text, body, elements);
+    return text;
+}
+
+// Value, limit and step, then the line (2 bytes) and statement (1 byte)
+// the loop goes back to.
+std::optional<std::string> forVariable(AreaReader& in, std::string name) {
+    if (!in.has(3 * kNumberBytes + 3)) return std::nullopt;
+    std::string text = name + " = " + spectrumNumber(in.number());
+    text += " TO " + spectrumNumber(in.number());
+    text += " STEP " + spectrumNumber(in.number());
+    const u16 line = in.word();
+    return text + ", loops to line " + std::to_string(line) + ":" + std::to_string(in.byte());
+}
+
+// The item whose first byte is next: its kind in the top three bits, its
+// letter in the low five.
+std::optional<std::string> describeItem(AreaReader& in) {
+    const u8 first = in.byte();
+    std::string letter;
+    appendShown(letter, 0x60 | (first & 0x1F));
+    switch (first >> 5) {
+        case 2: return stringVariable(in, std::move(letter));
+        case 3: return numberVariable(in, std::move(letter));
+        case 4: return arrayVariable(in, std::move(letter), kNumberBytes);
+        case 5: return longNameVariable(in, std::move(letter));
+        case 6: return arrayVariable(in, letter + "$", 1);
+        case 7: return forVariable(in, std::move(letter));
+        default: return std::nullopt;
+    }
+}
+
+std::string damaged(std::size_t at) { return "[damaged variables area at byte " + std::to_string(at) + "]"; }
+
+}  // namespace
+
+std::vector<std::string> describeVariables(std::span<const u8> area) {
+    std::vector<std::string> lines;
+    AreaReader in(area);
+    while (in.has(1)) {
+        const std::size_t at = in.pos();
+        if (area[at] == kEndMarker) return lines;
+        auto text = describeItem(in);
+        if (!text) {
+            lines.push_back(damaged(at));
+            return lines;
+        }
+        lines.push_back(std::move(*text));
+    }
+    if (!area.empty()) lines.push_back(damaged(area.size()));
+    return lines;
+}

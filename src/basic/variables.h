@@ -1,0 +1,27 @@
+// The variables area the Spectrum keeps behind the program (and saves with
+// it), one text line per variable.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "types.h"
+
+// One line per variable in the order stored, up to the end marker 0x80:
+//   a = 12.5                                   one-letter number
+//   score = 10                                 longer name
+//   a(10) = 1, 4, 9, ...                       number array: dimensions and
+//                                              the first values, cut to 70
+//                                              characters with ", ..."
+//   b$(5,8)                                    character array
+//   n$ = "Dizzy"                               string
+//   i = 3 TO 10 STEP 1, loops to line 50:2     FOR control variable
+// Numbers as PRINT shows them; characters outside 32..126 (in names and
+// strings) as their code in brackets, "[13]". Every line is printable ASCII.
+// An item of an unknown kind, one that does not fit in the area or is not
+// consistent with itself, and an area that ends without the end marker give
+// a last line "[damaged variables area at byte N]" (N the offset of the item,
+// or the area's size). An empty area gives no lines; bytes behind the end
+// marker are not looked at.
+std::vector<std::string> describeVariables(std::span<const u8> area);
