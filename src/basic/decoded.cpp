@@ -1,5 +1,6 @@
 #include "basic/decoded.h"
 
+#include <algorithm>
 #include <cstring>
 
 void DecodedProgram::clear() {
@@ -11,6 +12,7 @@ void DecodedProgram::clear() {
 void DecodedProgram::beginLine(u16 basicLine) {
     lines_.push_back({basicLine, static_cast<u32>(stream_.size()), static_cast<u32>(stream_.size())});
     openRun_ = npos;
+    lineText_ = 0;
 }
 
 void DecodedProgram::endLine() {
@@ -31,6 +33,7 @@ void DecodedProgram::piece(u8 color, const char* text, std::size_t size) {
     header(color, size);
     stream_.insert(stream_.end(), text, text + size);
     openRun_ = npos;
+    lineText_ += size;
 }
 
 void DecodedProgram::piece(u8 color, const char* text) { piece(color, text, std::strlen(text)); }
@@ -42,10 +45,32 @@ void DecodedProgram::character(u8 color, u8 c) {
             stream_[openRun_ + 1] = static_cast<u8>((size + 1) & 0xFF);
             stream_[openRun_ + 2] = static_cast<u8>((size + 1) >> 8);
             stream_.push_back(c);
+            ++lineText_;
             return;
         }
     }
     openRun_ = stream_.size();
     header(static_cast<u8>(color | kRunBit), 1);
     stream_.push_back(c);
+    ++lineText_;
+}
+
+void DecodedProgram::recolourLast(std::size_t count, u8 color) {
+    if (openRun_ == npos || count == 0) return;
+    const std::size_t size = stream_[openRun_ + 1] | stream_[openRun_ + 2] << 8;
+    const std::size_t moved = std::min(count, size);
+    // The run keeps its first characters; the last ones become a run of
+    // their own, which wraps exactly as before (one character a piece).
+    const std::vector<u8> tail(stream_.end() - static_cast<std::ptrdiff_t>(moved), stream_.end());
+    stream_.resize(stream_.size() - moved);
+    if (moved == size) {
+        stream_.resize(openRun_);
+    } else {
+        stream_[openRun_ + 1] = static_cast<u8>((size - moved) & 0xFF);
+        stream_[openRun_ + 2] = static_cast<u8>((size - moved) >> 8);
+    }
+    openRun_ = stream_.size();
+    header(static_cast<u8>(color | kRunBit), moved);
+    stream_.insert(stream_.end(), tail.begin(), tail.end());
+    openRun_ = npos;
 }

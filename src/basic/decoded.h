@@ -33,6 +33,11 @@ public:
     void piece(u8 color, const char* text);
     // Appends a one-character piece.
     void character(u8 color, u8 c);
+    // Gives the last `count` characters of the line (as far as they are
+    // one-character pieces at its end) the colour `color` instead.
+    void recolourLast(std::size_t count, u8 color);
+    // Bytes of text the current line holds so far.
+    std::size_t lineTextSize() const { return lineText_; }
     void endLine();
 
     const std::vector<Line>& lines() const { return lines_; }
@@ -43,6 +48,7 @@ private:
 
     std::vector<u8> stream_;
     std::vector<Line> lines_;
+    std::size_t lineText_ = 0;
     // Where the header of the run being extended starts; npos when the last
     // piece is not a run.
     std::size_t openRun_ = npos;

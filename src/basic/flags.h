@@ -11,6 +11,8 @@ struct DisplayFlags {
     // The Spectrum's own characters (pound, copyright, block graphics,
     // user-defined graphics) as it draws them instead of by code.
     bool spectrumChars = false;
+    // The digits of numbers whose stored value differs from them, marked.
+    bool audit = false;
 
     bool numbers() const { return flag[0] != 0; }
     bool codes() const { return flag[1] != 0; }

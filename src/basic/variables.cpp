@@ -161,3 +161,10 @@ std::vector<std::string> describeVariables(std::span<const u8> area) {
     if (!area.empty()) lines.push_back(damaged(area.size()));
     return lines;
 }
+
+std::vector<std::string> variablesSection(std::span<const u8> area) {
+    if (area.empty()) return {};
+    std::vector<std::string> lines = describeVariables(area);
+    lines.insert(lines.begin(), "---- variables ----");
+    return lines;
+}

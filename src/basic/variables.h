@@ -25,3 +25,7 @@
 // or the area's size). An empty area gives no lines; bytes behind the end
 // marker are not looked at.
 std::vector<std::string> describeVariables(std::span<const u8> area);
+
+// The lines that follow a listing when its variables are shown: a
+// separator, then describeVariables; none for an empty area.
+std::vector<std::string> variablesSection(std::span<const u8> area);

@@ -74,6 +74,14 @@ std::string setSwitches(Options& o, const char* list, const char* option, bool o
     }
 }
 
+std::string setCharset(Options& o, const char* value) {
+    const std::string_view set = value;
+    if (set != "spectrum" && set != "codepage")
+        return "kelmot: --charset takes spectrum or codepage, not " + quoted(set);
+    o.spectrumChars = set == "spectrum";
+    return {};
+}
+
 std::string setSave(Options& o, const char* value) {
     if (*value == '\0') return "kelmot: --save needs a file name";
     o.save = value;
@@ -99,6 +107,20 @@ constexpr Row kRows[] = {
      [](Options& o, const char* list) { return setSwitches(o, list, "--show", true); }},
     {"hide", 0, Value::Required, "LIST", "hide the items in LIST (words as for --show)",
      [](Options& o, const char* list) { return setSwitches(o, list, "--hide", false); }},
+    {"list", 'l', Value::None, nullptr,
+     "print the catalogue of a disk image, tape or snapshot\n(number, name, type, sizes, start line) and exit",
+     [](Options& o, const char*) { o.list = true; return std::string(); }},
+    {"force", 0, Value::None, nullptr,
+     "open a HoBeta file whose header checksum was computed\nanother way, when the rest of the header fits",
+     [](Options& o, const char*) { o.force = true; return std::string(); }},
+    {"audit", 0, Value::None, nullptr,
+     "print every number whose digits differ from the value\nstored with it: LINE:STATEMENT, digits, value",
+     [](Options& o, const char*) { o.audit = true; return std::string(); }},
+    {"vars", 0, Value::None, nullptr, "append the variables saved with the program to --print",
+     [](Options& o, const char*) { o.vars = true; return std::string(); }},
+    {"charset", 0, Value::Required, "SET",
+     "spectrum: print the pound and copyright signs, block\ngraphics and UDGs as the Spectrum draws them",
+     setCharset},
     {"help", 'h', Value::None, nullptr, "show this help and exit",
      [](Options& o, const char*) { o.help = true; return std::string(); }},
     {"version", 0, Value::None, nullptr, "show the version and exit",
@@ -181,6 +203,7 @@ void positional(Options& o, const char* arg) {
 DisplayFlags Options::appliedTo(DisplayFlags flags) const {
     for (std::size_t i = 0; i < switches.size(); ++i)
         if (switches[i]) flags.flag[i] = *switches[i] ? 1 : 0;
+    if (spectrumChars) flags.spectrumChars = true;
     return flags;
 }
 

@@ -33,9 +33,18 @@ struct Options {
     // index in DisplayFlags::flag; the ones not named keep the
     // configuration block's value.
     std::array<std::optional<bool>, 3> switches;
-    // Positional arguments: the file, then the program within it (kept for
-    // containers of several programs; not used yet). Any further ones are
-    // ignored.
+    // Print the container's catalogue and exit.
+    bool list = false;
+    // Open a HoBeta file whose header checksum was computed another way.
+    bool force = false;
+    // Print the numbers whose digits hide another value, and exit.
+    bool audit = false;
+    // Append the variables saved with the program to printed listings.
+    bool vars = false;
+    // Print the Spectrum's own characters as it draws them.
+    bool spectrumChars = false;
+    // Positional arguments: the file, then the program within it (by its
+    // name as the catalogue shows it, or #N). Any further ones are ignored.
     std::optional<std::string> file;
     std::optional<std::string> program;
 

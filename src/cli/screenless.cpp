@@ -1,10 +1,15 @@
 #include "cli/screenless.h"
 
+#include "basic/audit.h"
+#include "basic/variables.h"
+
 #include <cerrno>
 #include <cstring>
 
+#include "basic/audit.h"
 #include "basic/linebuilder.h"
 #include "basic/listing.h"
+#include "basic/variables.h"
 #include "cli/exit_status.h"
 #include "cli/shown.h"
 #include "export/export.h"
@@ -65,13 +70,21 @@ int saveProgram(const Program& program, const DisplayFlags& flags, int width, co
 
 int runScreenless(const Program& program, const ConfigBlock& config, const Options& options,
                   const ProcessIo& io) {
+    if (options.audit) {
+        std::string text;
+        for (const AuditEntry& entry : auditProgram(program.basic)) text += auditLine(entry) + "\n";
+        return writeOrReport(text, io);
+    }
     int status = kExitOk;
     if (options.save)
         status = saveProgram(program, config.flags, options.width.value_or(kSaveWidth), *options.save, io.err);
     if (options.print || !options.save) {
         const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
-        const int printed = writeOrReport(
-            printedProgram(program, config.flags, options.width.value_or(LineBuilder::kNoWrap), colours), io);
+        std::string text =
+            printedProgram(program, config.flags, options.width.value_or(LineBuilder::kNoWrap), colours);
+        if (options.vars)
+            for (const std::string& line : variablesSection(program.variables)) text += line + "\n";
+        const int printed = writeOrReport(text, io);
         if (printed != kExitOk) status = printed;
     }
     return status;

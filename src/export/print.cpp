@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "basic/spectrum_chars.h"
 #include "export/cp437.h"
 #include "export/export.h"
 
@@ -43,7 +44,7 @@ void appendPrinted(const SList& list, const Palette* colours, std::string& out) 
         int wanted = -1;  // attribute of the last marker
         for (const u8* p = list[i]; *p != 0; ++p) {
             const u8 b = *p;
-            if (!isListingText(b)) {
+            if (!isListingText(b) && !isGlyphCode(b)) {
                 if (colours != nullptr && b <= kLastMarker) wanted = colours->colors[b - 1];
                 continue;
             }
@@ -51,7 +52,9 @@ void appendPrinted(const SList& list, const Palette* colours, std::string& out) 
                 out += sgrOf(static_cast<u8>(wanted));
                 shown = wanted;
             }
-            if (b < 0x80 && b != 0x7F)
+            if (isGlyphCode(b))
+                cp437::appendUtf8(out, glyphCodePoint(b));
+            else if (b < 0x80 && b != 0x7F)
                 out += static_cast<char>(b);
             else
                 cp437::appendUtf8(out, cp437::toUnicode(b));

@@ -81,6 +81,27 @@ void switchAid(Viewer& v, bool& aid) {
     if (top < v.listing.firstLine.size()) v.cur = v.listing.firstLine[top];
 }
 
+// Brings the next (or previous) lying number's line to the top.
+bool jumpToLying(Viewer& v, bool next) {
+    if (!v.flags.audit) return false;
+    const unsigned* found = nullptr;
+    std::vector<unsigned> lines;
+    for (const TextPos& p : v.lying) lines.push_back(v.displayLineOf(p.line, p.offset));
+    for (const unsigned& line : lines) {
+        if (next && line > v.cur) {
+            found = &line;
+            break;
+        }
+        if (!next && line < v.cur) found = &line;
+    }
+    if (!found) {
+        v.notice = next ? "No lying number below" : "No lying number above";
+        return false;
+    }
+    v.cur = *found;
+    return true;
+}
+
 // Carries out a movement key; true when the band needs a full repaint.
 bool move(Viewer& v, int key) {
     const unsigned rows = static_cast<unsigned>(v.winRows);
@@ -147,6 +168,16 @@ bool command(Viewer& v, int key) {
         case 'u':
             switchAid(v, v.flags.spectrumChars);
             return true;
+        case 'a':
+            switchAid(v, v.flags.audit);
+            showTitle(v);
+            return true;
+        case ']':
+        case '[':
+            return jumpToLying(v, key == ']');
+        case 'v':
+            switchAid(v, v.showVariables);
+            return true;
         case '/':
         case '?':
             return askFind(v, key == '/');
@@ -198,7 +229,7 @@ void dropNotice(Viewer& v) {
 
 }  // namespace
 
-void commandLoop(Viewer& v) {
+LoopEnd commandLoop(Viewer& v) {
     for (;;) {
         const Event event = nextEvent(v.mouse);
         if (event.type == EventType::Resize) {
@@ -207,7 +238,8 @@ void commandLoop(Viewer& v) {
         }
         if (!v.fits) {
             // Only the ways out work until the terminal is large enough.
-            if (event.type == EventType::Key && isQuit(lessKey(event.key))) return;
+            if (event.type == EventType::Key && isQuit(lessKey(event.key)))
+                return lessKey(event.key) == kEsc ? LoopEnd::Escape : LoopEnd::Quit;
             continue;
         }
         if (isWheel(event)) {
@@ -216,7 +248,7 @@ void commandLoop(Viewer& v) {
             continue;
         }
         const int key = commandFor(v, event);
-        if (isQuit(key)) return;
+        if (isQuit(key)) return key == kEsc ? LoopEnd::Escape : LoopEnd::Quit;
         if (key != 0) dropNotice(v);
         if (command(v, key)) {
             v.mouse.HideMouse();

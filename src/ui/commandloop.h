@@ -3,9 +3,13 @@
 
 #include "ui/viewer.h"
 
+// How the listing was left: Esc or the right pointer button (back to a
+// catalogue, where there is one), or F10 or q.
+enum class LoopEnd { Escape, Quit };
+
 // Runs until Esc, F10 (or q) or the right pointer button; follows the
 // terminal's size as it changes.
-void commandLoop(Viewer& v);
+LoopEnd commandLoop(Viewer& v);
 
 // Restores the plain console state on the way out: normal cursor, the
 // default attribute, a cleared screen.

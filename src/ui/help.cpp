@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kWidth = 61;
-constexpr int kHeight = 19;
+constexpr int kHeight = 20;
 constexpr int kSeparatorRow = 6;
 constexpr int kKeyColumn = 5;
 
@@ -30,6 +30,7 @@ constexpr const char* kKeyReference[] = {
     "Home/End - go to top/end of file",
     "Left mouse button - scroll text or as Fn key (in keybar)",
     "Right mouse button - as ESC key",
+    "Also: / ? n N find, a [ ] audit, v variables, u characters",
 };
 
 // Centred between the frame sides (columns 1 and kWidth + 1).

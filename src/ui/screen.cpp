@@ -5,8 +5,6 @@
 #include "console/conio.h"
 #include "ui/view.h"
 
-namespace {
-
 void drawTooSmall(int width, int height) {
     std::string text = "Terminal too small: " + std::to_string(kMinCols) + "x" + std::to_string(kMinRows) +
                        " needed, " + std::to_string(width) + "x" + std::to_string(height) + " given";
@@ -17,8 +15,6 @@ void drawTooSmall(int width, int height) {
     conio::gotoxy((width - static_cast<int>(text.size())) / 2 + 1, (height + 1) / 2);
     conio::cputs(text.c_str());
 }
-
-}  // namespace
 
 void drawScreen(Viewer& v) {
     // The key bar fills the bottom-right cell, which must not scroll the

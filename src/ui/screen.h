@@ -8,6 +8,9 @@
 inline constexpr int kMinCols = 80;
 inline constexpr int kMinRows = 25;
 
+// The one centred line that stands while the terminal is too small.
+void drawTooSmall(int width, int height);
+
 // Draws the title row, the listing band and the key bar.
 void drawScreen(Viewer& v);
 

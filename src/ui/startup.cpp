@@ -1,6 +1,8 @@
 #include "ui/startup.h"
 
 #include <cstring>
+#include <optional>
+#include <vector>
 #include <ostream>
 
 #include "cli/options.h"
@@ -9,7 +11,10 @@
 #include "config/palette.h"
 #include "console/conio.h"
 #include "console/quit_request.h"
+#include "cli/choice.h"
+#include "formats/detect.h"
 #include "formats/hobeta.h"
+#include "ui/catalogue.h"
 #include "ui/commandloop.h"
 #include "ui/credits.h"
 #include "ui/view.h"
@@ -38,7 +43,7 @@ struct ConsoleSession {
     ~ConsoleSession() { detach(); }
 };
 
-int runViewer(const Program& program, const ConfigBlock& config, std::ostream& out);
+int runViewer(const Program& program, const ConfigBlock& config, std::ostream& out, CatalogueView* catalogue);
 
 }  // namespace
 
@@ -49,33 +54,43 @@ std::string configPathFor(const char* argv0) {
 
 namespace {
 
-// Loads `file` and the configuration block; on failure writes the message
-// to `messages` and returns false.
-bool loadInputs(const char* argv0, const std::string& file, std::ostream& messages, LoadedFile& loaded,
-                ConfigBlock& config) {
-    loaded = loadHoBeta(file.c_str());
-    switch (loaded.status) {
-        case LoadStatus::CantOpen:
-            messages << "Can't open file " << cli::shownText(file) << '\n';
-            return false;
-        case LoadStatus::NotHoBeta:
-            messages << cli::shownText(file) << " isn't HoBeta Basic file\n";
-            return false;
-        case LoadStatus::NoMemory:
-            messages << "Not enough memory\n";
-            return false;
-        case LoadStatus::Ok:
-            break;
+// Opens `file` (any container) and reads the configuration block; on
+// failure writes the message to `messages` and returns nothing.
+std::optional<Catalogue> loadInputs(const char* argv0, const cli::Options& options, std::ostream& messages,
+                                    ConfigBlock& config) {
+    OpenResult opened = openContainer(*options.file, OpenOptions{.force = options.force});
+    if (!opened.catalogue) {
+        messages << opened.error << '\n';
+        return std::nullopt;
     }
     if (!loadConfig(argv0, config)) {
         messages << "Can't open cfg file " << cli::shownText(argv0 ? argv0 : "") << '\n';
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return std::move(opened.catalogue);
 }
 
-int runOnConsole(const Program& program, const ConfigBlock& config, const DriverFactory& makeDriver,
-                 const cli::ProcessIo& io) {
+// Everything without a screen for the programs chosen: each printed after
+// its heading when there are several.
+int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
+                     const cli::Options& options, const cli::ProcessIo& io) {
+    if (chosen.size() == 1) return cli::runScreenless(*catalogue.program(chosen[0]), config, options, io);
+    if (options.save) {
+        io.err << "kelmot: " << cli::shownText(*options.file)
+               << " holds several programs; name the one to save after the file\n";
+        return kExitFailure;
+    }
+    int status = kExitOk;
+    for (std::size_t entry : chosen) {
+        if (const int s = cli::writeOrReport(programHeading(catalogue, entry), io); s != kExitOk) return s;
+        status = cli::runScreenless(*catalogue.program(entry), config, options, io);
+        if (status != kExitOk) return status;
+    }
+    return status;
+}
+
+int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
+                 const DriverFactory& makeDriver, const cli::ProcessIo& io, const std::string& fileName) {
     std::string why;
     std::unique_ptr<Driver> drv = makeDriver(why);
     if (!drv) {
@@ -84,7 +99,9 @@ int runOnConsole(const Program& program, const ConfigBlock& config, const Driver
     }
     attach(std::move(drv));
     ConsoleSession session;
-    return runViewer(program, config, io.out);
+    if (chosen.size() == 1) return runViewer(*catalogue.program(chosen[0]), config, io.out, nullptr);
+    CatalogueView view{catalogue, fileName, chosen[0]};
+    return runViewer(*catalogue.program(chosen[0]), config, io.out, &view);
 }
 
 }  // namespace
@@ -108,20 +125,47 @@ int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const cli
     }
 
     // Like git and bat: a listing that goes to a pipe or a file is printed.
-    const bool onScreen = io.outIsTerminal && !options.print && !options.save;
-    LoadedFile loaded;
+    const bool onScreen = io.outIsTerminal && !options.print && !options.save && !options.list && !options.audit;
     ConfigBlock config;
-    if (!loadInputs(argv[0], *options.file, onScreen ? io.out : io.err, loaded, config)) return kExitFailure;
+    const std::optional<Catalogue> catalogue = loadInputs(argv[0], options, onScreen ? io.out : io.err, config);
+    if (!catalogue) return kExitFailure;
+    if (options.list) return cli::writeOrReport(formatCatalogue(*catalogue), io);
+    const std::string fileName = shownPath(*options.file);
+    const Choice choice = chooseProgram(*catalogue, options.program, fileName);
+    if (!choice.error.empty()) {
+        (onScreen ? io.out : io.err) << choice.error << '\n';
+        return kExitFailure;
+    }
     config.flags = options.appliedTo(config.flags);
-    if (!onScreen) return cli::runScreenless(loaded.program, config, options, io);
-    return runOnConsole(loaded.program, config, makeDriver, io);
+    if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
+    return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName);
 }
 
 namespace {
 
-// The console is attached: checks its size, shows the first page and runs
-// the command loop until the user quits.
-int runViewer(const Program& program, const ConfigBlock& config, std::ostream& out) {
+// One program's listing until the user leaves it.
+LoopEnd viewProgram(const Program& program, const ConfigBlock& config, const text_info& screen, int& status) {
+    Viewer v(program, config, screen.screenwidth, screen.screenheight - 2);
+    v.mouse.InitMouse();
+    v.mouse.SetMouseSpace(0, 0, (screen.screenwidth - 1) * 8, (screen.screenheight - 1) * 8);
+    showTitle(v);
+    showKeyBar(v);
+    v.decode();
+    show(v);
+    v.mouse.ShowMouse();
+    LoopEnd end = LoopEnd::Quit;
+    try {
+        end = commandLoop(v);
+    } catch (const QuitRequest& q) {
+        status = q.exitStatus();
+    }
+    quitScreen(v);
+    return end;
+}
+
+// The console is attached: checks its size, shows the program (or the
+// catalogue to pick programs from) and runs until the user quits.
+int runViewer(const Program& program, const ConfigBlock& config, std::ostream& out, CatalogueView* catalogue) {
     _setcursortype(_NOCURSOR);
     _wscroll = 0;
     text_info textInfo;
@@ -132,26 +176,26 @@ int runViewer(const Program& program, const ConfigBlock& config, std::ostream& o
         out << "Unsupported videomode\n";
         return kExitFailure;
     }
-    Viewer v(program, config, textInfo.screenwidth, textInfo.screenheight - 2);
-
-    v.mouse.InitMouse();
-    --textInfo.screenwidth;
-    --textInfo.screenheight;
-    v.mouse.SetMouseSpace(0, 0, textInfo.screenwidth * 8, textInfo.screenheight * 8);
-
-    showTitle(v);
-    showKeyBar(v);
-    v.decode();
-    show(v);
-    v.mouse.ShowMouse();
-
     int status = kExitOk;
+    if (!catalogue) {
+        viewProgram(program, config, textInfo, status);
+        return status;
+    }
+    Mouse mouse;
     try {
-        commandLoop(v);
+        // Esc in a listing goes back to the catalogue; F10 quits.
+        while (const std::optional<std::size_t> picked = runCatalogue(*catalogue, config.palette, mouse)) {
+            gettextinfo(&textInfo);
+            if (viewProgram(*catalogue->catalogue.program(*picked), config, textInfo, status) == LoopEnd::Quit ||
+                status != kExitOk)
+                return status;
+        }
     } catch (const QuitRequest& q) {
         status = q.exitStatus();
     }
-    quitScreen(v);
+    textattr(7);
+    clrscr();
+    flush();
     return status;
 }
 

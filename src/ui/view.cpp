@@ -1,6 +1,7 @@
 #include "ui/view.h"
 
 #include <algorithm>
+#include <string>
 
 #include "basic/spectrum_chars.h"
 #include "console/conio.h"
@@ -14,6 +15,7 @@ const u8 keyBar[101] =
 void showString(const u8* ptr, const u8* colors) {
     for (; *ptr != 0; ++ptr) {
         if (*ptr <= 8) textattr(colors[*ptr - 1]);
+        else if (*ptr == kHighlightMarker) textattr(((colors[0] & 0x0F) << 4) | (colors[0] >> 4));
         else if (isGlyphCode(*ptr)) putglyph(glyphCodePoint(*ptr), glyphStandIn(*ptr));
         else putch(*ptr);
     }
@@ -24,7 +26,7 @@ namespace {
 // The cells of the match shown on display line `line` (drawn at `row`) in
 // their colours with the nibbles exchanged.
 void highlightMatch(const Viewer& v, unsigned line, int row) {
-    if (!v.match || line >= v.listing.lineStart.size()) return;
+    if (!v.match || line >= v.programLines || line >= v.listing.lineStart.size()) return;
     const std::size_t logical = v.listing.programLineOf(line);
     if (logical != v.match->at.line) return;
     const std::size_t start = v.listing.lineStart[line];
@@ -91,6 +93,14 @@ void showTitle(const Viewer& v) {
     textattr(v.colors[8]);
     clreol();
     cputs(v.title.c_str());
+    if (!v.flags.audit) return;
+    // The count of lying numbers at the row's right end while the audit is on.
+    const std::string count = "Lying: " + std::to_string(v.lying.size()) + " ";
+    const int at = v.winCols - static_cast<int>(count.size()) + 1;
+    if (at > static_cast<int>(v.title.size()) + 1) {
+        gotoxy(at, 1);
+        cputs(count.c_str());
+    }
 }
 
 void showKeyBar(const Viewer& v) {

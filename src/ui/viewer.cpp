@@ -2,16 +2,64 @@
 
 #include <algorithm>
 
+#include <map>
+#include <string_view>
+
+#include "basic/audit.h"
 #include "basic/decoder.h"
+#include "basic/variables.h"
 
 Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows)
     : program(program), flags(config.flags), winCols(winCols), winRows(winRows), title(program.title) {
     std::copy(std::begin(config.palette.colors), std::end(config.palette.colors), colors);
 }
 
-void Viewer::decode() {
-    decodeBasic(program.basic, flags, decoded);
+namespace {
+
+// Marker of the digits of a lying number (the view draws it as the
+// characters' colours with their nibbles exchanged).
+constexpr u8 kLyingMarker = 9;
+
+// The digits as the listing shows them (after BIN, only the 0s and 1s).
+std::size_t shownDigits(const AuditEntry& entry) {
+    const std::string_view bin = "BIN ";
+    std::string_view digits = entry.digits;
+    if (digits.starts_with(bin)) digits.remove_prefix(bin.size());
+    return digits.size();
+}
+
+}  // namespace
+
+void Viewer::decodeProgram() {
+    lying.clear();
+    Decoder decoder(program.basic, flags, decoded);
+    std::map<std::size_t, std::size_t> lies;  // marker offset -> digits shown
+    if (flags.audit) {
+        for (const AuditEntry& entry : auditProgram(program.basic)) lies[entry.marker] = shownDigits(entry);
+        decoder.onNumber([&](const NumberSite& site) {
+            const auto it = lies.find(site.marker);
+            if (it == lies.end()) return;
+            decoded.recolourLast(it->second, kLyingMarker);
+            lying.push_back({site.lineIndex, decoded.lineTextSize() - std::min(it->second, decoded.lineTextSize())});
+        });
+    }
+    decoder.decodeBasic();
+}
+
+void Viewer::layOutAll() {
     layOut(decoded, winCols, listing);
+    programLines = listing.list.size();
+    if (!showVariables) return;
+    for (const std::string& line : variablesSection(program.variables)) {
+        const std::string shown = "\x01" + line.substr(0, static_cast<std::size_t>(std::max(1, winCols - 1)));
+        listing.list.add(reinterpret_cast<const u8*>(shown.c_str()));
+        listing.lineStart.push_back(0);
+    }
+}
+
+void Viewer::decode() {
+    decodeProgram();
+    layOutAll();
     cur = 0;
     // The text looked in may read differently now.
     searchIndexReady = false;
@@ -30,6 +78,6 @@ unsigned Viewer::displayLineOf(std::size_t line, std::size_t offset) const {
 void Viewer::layOutAt(int cols) {
     const std::size_t top = listing.programLineOf(cur);
     winCols = cols;
-    layOut(decoded, winCols, listing);
+    layOutAll();
     cur = top < listing.firstLine.size() ? listing.firstLine[top] : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "basic/decoded.h"
 #include "basic/flags.h"
@@ -40,6 +41,13 @@ struct Viewer {
     std::optional<Match> match;
     TextIndex searchIndex;
     bool searchIndexReady = false;
+    // Whether the variables saved with the program follow the listing.
+    bool showVariables = false;
+    // Where the lying numbers stand while the audit is on, in program order.
+    std::vector<TextPos> lying;
+    // Display lines that belong to the program (the variables follow).
+    unsigned programLines = 0;
+
     // A short message shown on the key bar row until the next key.
     std::string notice;
     bool noticeShown = false;
@@ -53,6 +61,11 @@ struct Viewer {
     void decode();
     // The display line on which offset `offset` of decoded line `line` stands.
     unsigned displayLineOf(std::size_t line, std::size_t offset) const;
+
+    // The decoding pass with the switches and aids of now.
+    void decodeProgram();
+    // Lays the decoded lines out at winCols, the variables behind them.
+    void layOutAll();
 
     // Lays the decoded lines out again at a new width, without decoding;
     // the BASIC line on the first listing row stays there (the same line by

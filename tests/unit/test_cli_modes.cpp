@@ -106,7 +106,8 @@ TEST(Screenless, PrintsInsteadOfOpeningTheView) {
     const Case cases[] = {
         {"--print on a terminal", {cfg, "--print", file, "--color=never"}, {}},
         {"standard output a pipe", {cfg, file}, kPipe},
-        {"a program name is taken and ignored", {cfg, file, "prog"}, kPipe},
+        {"its own program named", {cfg, file, "test"}, kPipe},
+        {"its own program by row", {cfg, file, "#1"}, kPipe},
     };
     for (const Case& c : cases) {
         const ViewerRun run = runWithArgs(c.args, {conio::kEsc}, 80, 25, c.process);

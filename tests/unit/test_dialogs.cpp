@@ -108,9 +108,10 @@ TEST_P(DialogCentring, OpensCentredAndClosesWithoutTrace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, DialogCentring,
-    ::testing::Values(CentringCase{"Help80x25", runHelp, 61, 19, 80, 25, 10, 3},
-                      CentringCase{"Help81x25", runHelp, 61, 19, 81, 25, 10, 3},
-                      CentringCase{"Help100x50", runHelp, 61, 19, 100, 50, 20, 16},
+    // The help window has one row more than it once had: the reading aids' keys.
+    ::testing::Values(CentringCase{"Help80x25", runHelp, 61, 20, 80, 25, 10, 3},
+                      CentringCase{"Help81x25", runHelp, 61, 20, 81, 25, 10, 3},
+                      CentringCase{"Help100x50", runHelp, 61, 20, 100, 50, 20, 16},
                       CentringCase{"Goto80x25", runInput, 21, 5, 80, 25, 30, 10},
                       CentringCase{"Goto100x50", runInput, 21, 5, 100, 50, 40, 23},
                       CentringCase{"Save80x25", runSave, 70, 7, 80, 25, 5, 9},
@@ -136,6 +137,7 @@ TEST_F(DialogTest, HelpShowsItsTextsInTheWindowColour) {
     at(5, 14, "F10 or ESC - quit");
     at(5, 18, "Left mouse button - scroll text or as Fn key (in keybar)");
     at(5, 19, "Right mouse button - as ESC key");
+    at(5, 20, "Also: / ? n N find, a [ ] audit, v variables, u characters");
     EXPECT_LE(std::strlen(kCreditLine1), 58u);
     EXPECT_LE(std::strlen(kCreditLine2), 58u);
     EXPECT_FALSE(lastCursorVisible_);

@@ -43,8 +43,12 @@ TEST(StartUp, FailuresInTheOrderOfTheChecks) {
         {"directory", {cfg, testing::TempDir()}, 80, 25, "Can't open file " + testing::TempDir() + "\n"},
         {"too narrow", {cfg, good}, 79, 25, "Unsupported videomode\n"},
         {"too low", {cfg, good}, 80, 24, "Unsupported videomode\n"},
-        {"extra arguments ignored, still too low", {cfg, good, "more", "args"}, 200, 24,
+        {"its own program named, further arguments ignored, still too low", {cfg, good, "test", "args"}, 200, 24,
          "Unsupported videomode\n"},
+        // Naming a program the file does not hold is a deliberate change
+        // from the days when further arguments were ignored.
+        {"another program named", {cfg, good, "more"}, 80, 25,
+         "kelmot: no BASIC program more in " + good + "\n"},
     };
     for (const Case& c : cases) {
         ViewerRun run = runWithArgs(c.args, {kEsc}, c.width, c.height);
