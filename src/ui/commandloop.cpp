@@ -260,8 +260,12 @@ LoopEnd commandLoop(Viewer& v) {
 }
 
 void quitScreen(Viewer& v) {
-    _setcursortype(_NORMALCURSOR);
     v.mouse.HideMouse();
+    leaveScreen();
+}
+
+void leaveScreen() {
+    _setcursortype(_NORMALCURSOR);
     textattr(7);
     text_info screen;
     gettextinfo(&screen);

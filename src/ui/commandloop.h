@@ -14,3 +14,5 @@ LoopEnd commandLoop(Viewer& v);
 // Restores the plain console state on the way out: normal cursor, the
 // default attribute, a cleared screen.
 void quitScreen(Viewer& v);
+// The same without a viewer: normal cursor, attribute 7, a blank screen.
+void leaveScreen();

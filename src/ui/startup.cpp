@@ -143,8 +143,10 @@ int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const cli
 
 namespace {
 
-// One program's listing until the user leaves it.
-LoopEnd viewProgram(const Program& program, const ConfigBlock& config, const text_info& screen, int& status) {
+// One program's listing until the user leaves it; the screen is left for
+// the catalogue to draw over when the listing came from one.
+LoopEnd viewProgram(const Program& program, const ConfigBlock& config, const text_info& screen, int& status,
+                    bool fromCatalogue = false) {
     Viewer v(program, config, screen.screenwidth, screen.screenheight - 2);
     v.mouse.InitMouse();
     v.mouse.SetMouseSpace(0, 0, (screen.screenwidth - 1) * 8, (screen.screenheight - 1) * 8);
@@ -159,7 +161,7 @@ LoopEnd viewProgram(const Program& program, const ConfigBlock& config, const tex
     } catch (const QuitRequest& q) {
         status = q.exitStatus();
     }
-    quitScreen(v);
+    if (!fromCatalogue) quitScreen(v);
     return end;
 }
 
@@ -186,16 +188,14 @@ int runViewer(const Program& program, const ConfigBlock& config, std::ostream& o
         // Esc in a listing goes back to the catalogue; F10 quits.
         while (const std::optional<std::size_t> picked = runCatalogue(*catalogue, config.palette, mouse)) {
             gettextinfo(&textInfo);
-            if (viewProgram(*catalogue->catalogue.program(*picked), config, textInfo, status) == LoopEnd::Quit ||
+            if (viewProgram(*catalogue->catalogue.program(*picked), config, textInfo, status, true) == LoopEnd::Quit ||
                 status != kExitOk)
-                return status;
+                break;
         }
     } catch (const QuitRequest& q) {
         status = q.exitStatus();
     }
-    textattr(7);
-    clrscr();
-    flush();
+    leaveScreen();
     return status;
 }
 
