@@ -13,6 +13,7 @@
 #include "basic/decoder.h"
 #include "basic/linebuilder.h"
 #include "basic/listing.h"
+#include "basic/search.h"
 #include "config/palette.h"
 #include "export/print.h"
 #include "program_maker.h"
@@ -156,5 +157,37 @@ BENCHMARK(BM_PrintRealistic40K)
     ->ArgNames({"switchesOn", "colour"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Find-next over the whole 40 KB listing: a text that stands only near the
+// end, looked for from the top (the text index is built once, as the
+// viewer does on the first search after a decoding pass).
+void BM_FindNextRealistic40K(benchmark::State& state) {
+    DecodedProgram decoded;
+    decodeBasic(realistic40K(), DisplayFlags{{1, 1, 1}}, decoded);
+    TextIndex index;
+    index.build(decoded);
+    const TextPos end{index.lines() - 1, 0};
+    for (auto _ : state) {
+        bool wrapped = false;
+        benchmark::DoNotOptimize(index.find("gO sUb 9000", end, false, wrapped));
+        benchmark::DoNotOptimize(index.find("no such text", {}, true, wrapped));
+    }
+}
+BENCHMARK(BM_FindNextRealistic40K)->Unit(benchmark::kMillisecond);
+
+void BM_SearchIndexRealistic40K(benchmark::State& state) {
+    DecodedProgram decoded;
+    decodeBasic(realistic40K(), DisplayFlags{{1, 1, 1}}, decoded);
+    TextIndex index;
+    for (auto _ : state) {
+        index.build(decoded);
+        benchmark::DoNotOptimize(index.lines());
+    }
+}
+BENCHMARK(BM_SearchIndexRealistic40K)->Unit(benchmark::kMillisecond);
 
 }  // namespace
