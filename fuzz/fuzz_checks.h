@@ -4,9 +4,15 @@
 // aborts, which libFuzzer and the replay report as a crash.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "basic/decoder.h"
 #include "basic/listing.h"
+#include "formats/catalogue.h"
+#include "basic/spectrum_chars.h"
 
 namespace fuzz_checks {
 
@@ -14,9 +20,17 @@ inline void require(bool ok) {
     if (!ok) std::abort();
 }
 
-// A display line: starts with a marker, holds only markers and printable
-// bytes, and its text stays left of the last column.
-inline void checkListing(const Listing& listing, int winCols) {
+// A byte of listing text: printable ASCII, or with the Spectrum's
+// characters shown, one of their display bytes.
+inline bool listingText(u8 b, bool spectrumChars) {
+    if (b >= 32 && b <= 127) return true;
+    return spectrumChars && (isGlyphCode(b) || b == 0x9C || (b >= 0xDB && b <= 0xDF));
+}
+
+// A display line: starts with a marker, holds only markers (9 marks the
+// digits of a lying number) and text, and its text stays left of the last
+// column (any width when `winCols` is 0: no wrapping).
+inline void checkListing(const Listing& listing, int winCols, bool spectrumChars = false) {
     const SList& list = listing.list;
     const ISList& lineList = listing.lineList;
     const ISList& lineList2 = listing.lineList2;
@@ -25,11 +39,11 @@ inline void checkListing(const Listing& listing, int winCols) {
         require(line[0] >= 1 && line[0] <= 6);
         int columns = 0;
         for (const u8* p = line; *p != 0; ++p) {
-            if (*p <= 8) continue;
-            require(*p >= 32 && *p <= 127);
+            if (*p <= 9) continue;
+            require(listingText(*p, spectrumChars));
             ++columns;
         }
-        require(columns <= winCols - 1);
+        require(winCols == 0 || columns <= winCols - 1);
     }
     // The look-ups the command loop makes land on a display line (or on 0
     // for an empty listing). Checked at both ends only: each walks the chain.
@@ -38,6 +52,34 @@ inline void checkListing(const Listing& listing, int winCols) {
     } else {
         for (unsigned i : {0u, list.size() - 1}) require(lineList[lineList2(i)] < list.size());
         require(lineList[0xFFFFFFFFu] == 0);
+    }
+}
+
+inline bool printable(const std::string& text) {
+    for (const char c : text)
+        if (c != '\n' && (c < 32 || c > 126)) return false;
+    return true;
+}
+
+inline void checkProgram(const Program& program) {
+    for (const char c : program.title) require(c != 7 && c != 8 && c != 10 && c != 13);
+    require(program.title.size() < 80);
+    DecodedProgram decoded;
+    Listing listing;
+    decodeBasic(program.basic, DisplayFlags{{1, 1, 1}}, decoded);
+    layOut(decoded, 80, listing);
+    checkListing(listing, 80);
+}
+
+inline void checkCatalogue(const Catalogue& catalogue) {
+    require(printable(formatCatalogue(catalogue)));
+    for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
+        const CatalogueEntry& e = catalogue.entries[i];
+        require(printable(e.name) && printable(e.note) && e.type >= 32 && e.type < 127);
+        require(selectEntries(catalogue, "#" + std::to_string(i + 1)) == std::vector<std::size_t>{i});
+        const std::vector<std::size_t> named = selectEntries(catalogue, e.name + "." + e.type);
+        require(std::find(named.begin(), named.end(), i) != named.end() || e.name.find_first_not_of(' ') == std::string::npos);
+        if (const Program* p = catalogue.program(i)) checkProgram(*p);
     }
 }
 

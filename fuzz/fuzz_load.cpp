@@ -1,8 +1,8 @@
-// Fuzz target: arbitrary bytes taken as a HoBeta file through the whole load
-// path (header, sizes, autostart, title) and full decoding passes with every
-// combination of the three display switches, each laid out on a narrow and
-// a very wide console; the hidden-number audit of the program, and the
-// variables area (and the program bytes taken as one) described. Besides
+// Fuzz target: a byte that chooses the display switches, the reading aids
+// and a width, then arbitrary bytes taken as a HoBeta file through the
+// whole load path (header, sizes, autostart, title), one decoding pass and
+// its layout; the hidden-number audit of the program, and the variables
+// area (and, when chosen, the program bytes taken as one) described. Besides
 // crashes it checks what every display line and every text line must be.
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +12,7 @@
 
 #include "basic/audit.h"
 #include "basic/decoder.h"
+#include "basic/linebuilder.h"
 #include "basic/listing.h"
 #include "basic/variables.h"
 #include "formats/hobeta.h"
@@ -45,24 +46,34 @@ void checkVariables(std::span<const u8> area) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    LoadedFile loaded = loadHoBetaBytes(std::span<const u8>(data, size));
+    // The first byte chooses the run: bits 0-2 the three display switches,
+    // bit 3 the Spectrum's characters, bit 4 the audit marks, bits 5-6 the
+    // width (80, 132, 1000 columns or no wrapping). The rest is the file.
+    if (size == 0) return 0;
+    const u8 choice = data[0];
+    static constexpr int kWidths[] = {80, 132, 1000, LineBuilder::kNoWrap};
+    const int width = kWidths[(choice >> 5) & 3];
+    LoadedFile loaded = loadHoBetaBytes(std::span<const u8>(data + 1, size - 1));
     if (loaded.status != LoadStatus::Ok) return 0;
     require(loaded.program.title.size() <= 68);
+
+    DisplayFlags flags;
+    for (int i = 0; i < 3; ++i) flags.flag[i] = (choice >> i) & 1;
+    flags.spectrumChars = (choice >> 3) & 1;
+    flags.audit = (choice >> 4) & 1;
     DecodedProgram decoded;
+    Decoder decoder(loaded.program.basic, flags, decoded);
+    // The audit marks the digits of lying numbers as the viewer does.
+    decoder.onNumber([&](const NumberSite&) {
+        if (flags.audit) decoded.recolourLast(1, 9);
+    });
+    decoder.decodeBasic();
     Listing listing;
-    for (int switches = 0; switches < 8; ++switches) {
-        DisplayFlags flags;
-        flags.flag[0] = switches & 1;
-        flags.flag[1] = (switches >> 1) & 1;
-        flags.flag[2] = (switches >> 2) & 1;
-        decodeBasic(loaded.program.basic, flags, decoded);
-        for (int cols : {80, 1000}) {
-            layOut(decoded, cols, listing);
-            checkListing(listing, cols);
-        }
-    }
+    layOut(decoded, width, listing);
+    checkListing(listing, width, flags.spectrumChars);
+
     checkAudit(loaded.program.basic);
     checkVariables(loaded.program.variables);
-    checkVariables(loaded.program.basic);
+    if (choice & 0x80) checkVariables(loaded.program.basic);
     return 0;
 }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Fuzzes with libFuzzer for SECONDS (default 60). TARGET is `load` (the
-# HoBeta load and decoding path, the default) or `containers` (container
-# recognition and every reader).
-# Usage: scripts/fuzz.sh [SECONDS] [load|containers] [extra libFuzzer flags]
+# Fuzzes one target with libFuzzer for SECONDS (default 60), with the
+# dictionary of fuzz/kelmot.dict. TARGET: load (HoBeta loading and
+# decoding, the default), containers (recognition and every reader), trdos
+# (TR-DOS image and SCL readers), blocks (our walk over tape blocks and
+# snapshot memory) or options (the command-line parser).
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET] [extra libFuzzer flags]
 # New inputs go to build-fuzz/corpus-TARGET (seeded from the checked-in
-# corpus and the samples); a crashing input is written to build-fuzz/crash-*.
+# corpus); a crashing input is written to build-fuzz/crash-*: copy a small,
+# telling one into the target's corpus so the test command replays it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
@@ -12,20 +15,20 @@ ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 seconds=${1:-60}
 shift || true
 target=load
-if [ "${1:-}" = load ] || [ "${1:-}" = containers ]; then
-    target=$1
-    shift
-fi
-if [ "$target" = load ]; then
-    binary=kelmot_fuzz seeds=("$top"/fuzz/corpus/*)
-else
-    binary=kelmot_fuzz_containers seeds=("$top"/fuzz/corpus-containers/* "$top"/fuzz/corpus/*)
-fi
+case "${1:-}" in
+    load | containers | trdos | blocks | options) target=$1; shift ;;
+esac
+case "$target" in
+    load) seeds=("$top"/fuzz/corpus/*) ;;
+    containers) seeds=("$top"/fuzz/corpus-containers/* "$top"/samples/*.hobeta) ;;
+    *) seeds=("$top"/fuzz/corpus-"$target"/*) ;;
+esac
 
 CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DKELMOT_FUZZ=ON > /dev/null
-cmake --build "$top/build-fuzz" -j "$(nproc)" --target "$binary"
+cmake --build "$top/build-fuzz" -j "$(nproc)" --target "kelmot_fuzz_$target"
 corpus=corpus-$target
 mkdir -p "$top/build-fuzz/$corpus"
-cp -n "${seeds[@]}" "$top"/samples/*.hobeta "$top/build-fuzz/$corpus/"
+cp -n "${seeds[@]}" "$top/build-fuzz/$corpus/"
 cd "$top/build-fuzz"
-exec "./fuzz/$binary" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 "$@" "$corpus"
+exec "./fuzz/kelmot_fuzz_$target" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
+    -dict="$top/fuzz/kelmot.dict" "$@" "$corpus"

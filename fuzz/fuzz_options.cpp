@@ -1,0 +1,31 @@
+// Fuzz target: the command-line parser. The input is split at NUL bytes
+// into arguments; whatever they are, parsing ends with options or one
+// printable message, never both and never a crash.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> args{"kelmot"};
+    std::string current;
+    for (std::size_t i = 0; i < size && args.size() < 64; ++i) {
+        if (data[i] == 0) {
+            args.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(static_cast<char>(data[i]));
+        }
+    }
+    args.push_back(current);
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    const cli::ParseResult result = cli::parseOptions(static_cast<int>(args.size()), argv.data());
+    for (const char c : result.error) fuzz_checks::require(static_cast<unsigned char>(c) >= 32 && c != 127);
+    if (result.ok() && result.options.width) fuzz_checks::require(*result.options.width >= 80);
+    return 0;
+}
