@@ -62,6 +62,15 @@ TEST(SpectrumChars, SavedListingKeepsTheCodes) {
     EXPECT_EQ(text.substr(0, 22), "   10 PRINT \"`\x7F[128][1");
 }
 
+TEST(SpectrumChars, PrintedAsUnicodeWithTheCharsetOption) {
+    const std::string file = writeTemp("chars.hobeta", hobetaFile(spectrumCharsProgram()));
+    ViewerRun run = runWithArgs({testConfigPath(), "-p", "--charset=spectrum", file}, {}, 80, 25,
+                                Process{.outIsTerminal = false});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "   10 PRINT \"\u00A3\u00A9 \u259D\u2598\u2580\u2597\u2590\u259A\u259C\u2596\u259E\u258C"
+                       "\u259B\u2584\u259F\u2599\u2588ABU\"\n");
+}
+
 // ---------------------------------------------------------------- find
 
 std::vector<int> typed(const std::string& text, std::vector<int> more = {}) {

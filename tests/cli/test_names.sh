@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Names from outside never reach the terminal as raw control characters:
+# a file name with ESC, BEL, CR and a line feed in the start-up messages,
+# and catalogue names with control bytes in --list and the printed
+# headings. Valid UTF-8 (a Cyrillic name) stays as it is.
+# Called as: test_names.sh KELMOT SOURCE_DIR
+. "$(dirname "$0")/lib.sh"
+KELMOT=$1
+MKIMAGE="$(dirname "$KELMOT")/mkimage"
+cd "$WORK"
+
+# Any C0 control other than the line feed, DEL, or a C1 control in UTF-8.
+has_controls() { LC_ALL=C grep -qP '[\x00-\x09\x0B-\x1F\x7F]|\xC2[\x80-\x9F]' "$1"; }
+
+name=$'no\e]2;PWN\a-file\rwith\nlines'
+"$KELMOT" "$name" > out.txt 2> err.txt && fail "a missing file opened"
+has_controls out.txt && fail "raw control bytes in: $(cat -v out.txt)"
+has_controls err.txt && fail "raw control bytes in: $(cat -v err.txt)"
+grep -q "Can't open file no" out.txt err.txt || fail "no message: $(cat -v out.txt err.txt)"
+[ "$(cat out.txt err.txt | wc -l)" = 1 ] || fail "the message is not one line: $(cat -v out.txt err.txt)"
+
+printf 'garbage' > "$name"
+"$KELMOT" -p "$name" > out.txt 2> err.txt && fail "garbage opened"
+has_controls err.txt && fail "raw control bytes in: $(cat -v err.txt)"
+grep -q "isn't HoBeta Basic file" err.txt || fail "no message: $(cat -v err.txt)"
+
+cyrillic='Программа.hobeta'
+"$KELMOT" "$cyrillic" > out.txt 2>&1 && fail "a missing file opened"
+grep -qF "Can't open file $cyrillic" out.txt || fail "the Cyrillic name was changed: $(cat out.txt)"
+
+printf '10 PRINT "x"\n' > p.bas
+zmakebas -r -o p.raw p.bas
+"$MKIMAGE" trd names.trd -n '\x1B[2J\x07\x0D' p.raw -n 'ok' p.raw
+"$KELMOT" --list names.trd > list.txt
+has_controls list.txt && fail "raw control bytes in the catalogue: $(cat -v list.txt)"
+"$KELMOT" -p names.trd > print.txt
+has_controls print.txt && fail "raw control bytes in the printed headings: $(cat -v print.txt)"
+grep -q '^== 1 ' print.txt || fail "no heading: $(cat -v print.txt)"
+echo "PASS"
