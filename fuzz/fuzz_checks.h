@@ -36,7 +36,7 @@ inline void checkListing(const Listing& listing, int winCols, bool spectrumChars
     const ISList& lineList2 = listing.lineList2;
     for (unsigned i = 0; i < list.size(); ++i) {
         const u8* line = list[i];
-        require(line[0] >= 1 && line[0] <= 6);
+        require((line[0] >= 1 && line[0] <= 6) || line[0] == 9);
         int columns = 0;
         for (const u8* p = line; *p != 0; ++p) {
             if (*p <= 9) continue;
