@@ -1,5 +1,7 @@
 #include "ui/commandloop.h"
 
+#include <optional>
+
 #include "console/conio.h"
 #include "ui/find.h"
 #include "ui/gotoline.h"
@@ -84,15 +86,14 @@ void switchAid(Viewer& v, bool& aid) {
 // Brings the next (or previous) lying number's line to the top.
 bool jumpToLying(Viewer& v, bool next) {
     if (!v.flags.audit) return false;
-    const unsigned* found = nullptr;
-    std::vector<unsigned> lines;
-    for (const TextPos& p : v.lying) lines.push_back(v.displayLineOf(p.line, p.offset));
-    for (const unsigned& line : lines) {
+    std::optional<unsigned> found;
+    for (const TextPos& p : v.lying) {
+        const unsigned line = v.displayLineOf(p.line, p.offset);
         if (next && line > v.cur) {
-            found = &line;
+            found = line;
             break;
         }
-        if (!next && line < v.cur) found = &line;
+        if (!next && line < v.cur) found = line;
     }
     if (!found) {
         v.notice = next ? "No lying number below" : "No lying number above";
