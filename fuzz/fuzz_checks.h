@@ -71,14 +71,24 @@ inline void checkProgram(const Program& program) {
     checkListing(listing, 80);
 }
 
+// The selector walks every entry, so it is checked for the first and last
+// few entries only: checking each of a long tape's thousands of blocks made
+// a run quadratic in the catalogue.
+inline void checkSelector(const Catalogue& catalogue, std::size_t i) {
+    const CatalogueEntry& e = catalogue.entries[i];
+    require(selectEntries(catalogue, "#" + std::to_string(i + 1)) == std::vector<std::size_t>{i});
+    const std::vector<std::size_t> named = selectEntries(catalogue, e.name + "." + e.type);
+    require(std::find(named.begin(), named.end(), i) != named.end() || e.name.find_first_not_of(' ') == std::string::npos);
+}
+
 inline void checkCatalogue(const Catalogue& catalogue) {
     require(printable(formatCatalogue(catalogue)));
-    for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
+    constexpr std::size_t kSelectorEnds = 4;
+    const std::size_t n = catalogue.entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
         const CatalogueEntry& e = catalogue.entries[i];
         require(printable(e.name) && printable(e.note) && e.type >= 32 && e.type < 127);
-        require(selectEntries(catalogue, "#" + std::to_string(i + 1)) == std::vector<std::size_t>{i});
-        const std::vector<std::size_t> named = selectEntries(catalogue, e.name + "." + e.type);
-        require(std::find(named.begin(), named.end(), i) != named.end() || e.name.find_first_not_of(' ') == std::string::npos);
+        if (i < kSelectorEnds || n - i <= kSelectorEnds) checkSelector(catalogue, i);
         if (const Program* p = catalogue.program(i)) checkProgram(*p);
     }
 }

@@ -18,18 +18,32 @@ using fuzz_checks::printable;
 using fuzz_checks::require;
 
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::span<const u8> bytes(data, size);
+namespace {
+
+constexpr const char* kNames[] = {"fuzz", "fuzz.trd", "fuzz.tap", "fuzz.sna", "fuzz.z80"};
+constexpr std::size_t kVariants = std::size(kNames) * 2;
+
+void openAs(std::span<const u8> bytes, std::size_t variant) {
+    const char* name = kNames[variant / 2];
     OpenOptions options;
     options.maxBytes = 1024 * 1024;  // keeps expansion bombs quick
-    for (const char* name : {"fuzz", "fuzz.trd", "fuzz.tap", "fuzz.sna", "fuzz.z80"}) {
-        for (const bool force : {false, true}) {
-            options.force = force;
-            const OpenResult result = openContainerBytes(bytes, name, name, options);
-            require(result.catalogue.has_value() != !result.error.empty());
-            require(printable(result.error));
-            if (result.catalogue) checkCatalogue(*result.catalogue);
-        }
-    }
+    options.force = variant % 2 != 0;
+    const OpenResult result = openContainerBytes(bytes, name, name, options);
+    require(result.catalogue.has_value() != !result.error.empty());
+    require(printable(result.error));
+    if (result.catalogue) checkCatalogue(*result.catalogue);
+}
+
+}  // namespace
+
+// While searching, the input's last byte picks one name and forcing, so
+// each run is one opening; the replay opens every file all ten ways.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const u8> bytes(data, size);
+#ifdef KELMOT_LIBFUZZER
+    openAs(bytes, size == 0 ? 0 : data[size - 1] % kVariants);
+#else
+    for (std::size_t variant = 0; variant < kVariants; ++variant) openAs(bytes, variant);
+#endif
     return 0;
 }
