@@ -24,8 +24,14 @@ case "$target" in
     *) seeds=("$top"/fuzz/corpus-"$target"/*) ;;
 esac
 
-CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DKELMOT_FUZZ=ON > /dev/null
-cmake --build "$top/build-fuzz" -j "$(nproc)" --target "kelmot_fuzz_$target"
+# Several targets may fuzz at once (one per core): they take turns to
+# configure and build the shared build directory.
+mkdir -p "$top/build-fuzz"
+(
+    flock 9
+    CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DKELMOT_FUZZ=ON > /dev/null
+    cmake --build "$top/build-fuzz" -j "$(nproc)" --target "kelmot_fuzz_$target"
+) 9> "$top/build-fuzz/.build-lock"
 corpus=corpus-$target
 mkdir -p "$top/build-fuzz/$corpus"
 cp -n "${seeds[@]}" "$top/build-fuzz/$corpus/"
