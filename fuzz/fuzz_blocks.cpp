@@ -13,9 +13,13 @@
 
 namespace {
 
+// Real tapes hold tens of blocks; thousands of two-byte ones only spend the
+// run in the allocator, since the walk pairs each header with the next block.
+constexpr std::size_t kMaxBlocks = 256;
+
 std::vector<std::vector<u8>> blocksOf(std::span<const u8> bytes) {
     std::vector<std::vector<u8>> blocks;
-    while (bytes.size() >= 2) {
+    while (bytes.size() >= 2 && blocks.size() < kMaxBlocks) {
         const std::size_t length = std::min<std::size_t>(bytes[0] | bytes[1] << 8, bytes.size() - 2);
         blocks.emplace_back(bytes.begin() + 2, bytes.begin() + 2 + static_cast<std::ptrdiff_t>(length));
         bytes = bytes.subspan(2 + length);
