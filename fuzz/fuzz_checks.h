@@ -4,6 +4,10 @@
 // aborts, which libFuzzer and the replay report as a crash.
 #pragma once
 
+#include <clocale>
+#include <cwchar>
+#include <locale.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -61,6 +65,26 @@ inline bool printable(const std::string& text) {
     return true;
 }
 
+// Text that is safe on a terminal though it carries a host name (a zip
+// member's, say): printable ASCII, newlines and well-formed UTF-8 characters
+// that are not controls (C1 included). Decoded by the C library, not by the
+// code under test.
+inline bool safeText(const std::string& text) {
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    require(utf8 != nullptr);
+    const locale_t previous = uselocale(utf8);
+    std::mbstate_t state{};
+    bool safe = true;
+    for (std::size_t i = 0; safe && i < text.size();) {
+        wchar_t c = 0;
+        const std::size_t length = std::mbrtowc(&c, text.data() + i, text.size() - i, &state);
+        safe = length != 0 && length <= text.size() - i && (c == L'\n' || (c >= 32 && c != 127 && !(c >= 0x80 && c < 0xA0) && c <= 0x10FFFF));
+        i += safe ? length : 0;
+    }
+    uselocale(previous);
+    return safe;
+}
+
 inline void checkProgram(const Program& program) {
     for (const char c : program.title) require(c != 7 && c != 8 && c != 10 && c != 13);
     require(program.title.size() < 80);
@@ -82,7 +106,7 @@ inline void checkSelector(const Catalogue& catalogue, std::size_t i) {
 }
 
 inline void checkCatalogue(const Catalogue& catalogue) {
-    require(printable(formatCatalogue(catalogue)));
+    require(safeText(formatCatalogue(catalogue)));
     constexpr std::size_t kSelectorEnds = 4;
     const std::size_t n = catalogue.entries.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -14,7 +14,7 @@
 #include "fuzz_checks.h"
 
 using fuzz_checks::checkCatalogue;
-using fuzz_checks::printable;
+using fuzz_checks::safeText;
 using fuzz_checks::require;
 
 
@@ -30,7 +30,7 @@ void openAs(std::span<const u8> bytes, std::size_t variant) {
     options.force = variant % 2 != 0;
     const OpenResult result = openContainerBytes(bytes, name, name, options);
     require(result.catalogue.has_value() != !result.error.empty());
-    require(printable(result.error));
+    require(safeText(result.error));
     if (result.catalogue) checkCatalogue(*result.catalogue);
 }
 

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     const cli::ParseResult result = cli::parseOptions(static_cast<int>(args.size()), argv.data());
-    for (const char c : result.error) fuzz_checks::require(static_cast<unsigned char>(c) >= 32 && c != 127);
+    fuzz_checks::require(fuzz_checks::safeText(result.error) && result.error.find('\n') == std::string::npos);
     if (result.ok() && result.options.width) fuzz_checks::require(*result.options.width >= 80);
     return 0;
 }
