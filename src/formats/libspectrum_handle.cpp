@@ -1,16 +1,35 @@
 #include "formats/libspectrum_handle.h"
 
 #include <cstdarg>
+#include <cstdlib>
 
 namespace {
 
 libspectrum_error quietError(libspectrum_error error, const char*, va_list) { return error; }
+
+// libspectrum's allocations go through these, so that a read can tell
+// whether the reader freed the tape it was handed: libspectrum's Warajevo
+// reader frees it when a block runs past the end of the file, and freeing
+// it again afterwards would read freed memory. One watched tape per thread.
+thread_local const void* watchedTape = nullptr;
+thread_local bool watchedTapeFreed = false;
+
+void* hookedMalloc(std::size_t size) { return std::malloc(size); }
+void* hookedCalloc(std::size_t count, std::size_t size) { return std::calloc(count, size); }
+void* hookedRealloc(void* p, std::size_t size) { return std::realloc(p, size); }
+void hookedFree(void* p) {
+    if (p != nullptr && p == watchedTape) watchedTapeFreed = true;
+    std::free(p);
+}
+
+libspectrum_mem_vtable_t hookedAllocator{hookedMalloc, hookedCalloc, hookedRealloc, hookedFree};
 
 }  // namespace
 
 void useLibspectrum() {
     static const bool ready = [] {
         libspectrum_error_function = quietError;
+        libspectrum_mem_set_vtable(&hookedAllocator);
         return libspectrum_init() == LIBSPECTRUM_ERROR_NONE;
     }();
     (void)ready;
@@ -23,4 +42,16 @@ SpectrumKind identifyWithLibspectrum(const unsigned char* bytes, std::size_t siz
         libspectrum_identify_class(&found.kind, found.type) != LIBSPECTRUM_ERROR_NONE)
         return {};
     return found;
+}
+
+TapeHandle readLibspectrumTape(const unsigned char* bytes, std::size_t size, libspectrum_id_t type) {
+    useLibspectrum();
+    TapeHandle tape(libspectrum_tape_alloc());
+    watchedTape = tape.get();
+    watchedTapeFreed = false;
+    const bool read = libspectrum_tape_read(tape.get(), bytes, size, type, nullptr) == LIBSPECTRUM_ERROR_NONE;
+    watchedTape = nullptr;
+    if (read && !watchedTapeFreed) return tape;
+    if (watchedTapeFreed) (void)tape.release();  // the reader freed it already
+    return nullptr;
 }

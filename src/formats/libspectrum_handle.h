@@ -6,14 +6,15 @@
 
 #include <memory>
 
-// Sets libspectrum up on first use: our quiet error function, then
-// libspectrum_init. The library's default error function prints to
-// standard error (and aborts on some errors); ours only returns the code,
-// and the readers turn codes into their own messages.
+// Sets libspectrum up on first use: our quiet error function, our
+// allocation hooks, then libspectrum_init. The library's default error
+// function prints to standard error (and aborts on some errors); ours only
+// returns the code, and the readers turn codes into their own messages.
 //
-// libspectrum_error_function is the library's global; it is the one
-// mutable global the viewer touches, written once here, before any other
-// libspectrum call, inside a thread-safe static initialisation.
+// libspectrum_error_function and the allocation table are the library's
+// globals; they are the mutable globals the viewer touches, written once
+// here, before any other libspectrum call, inside a thread-safe static
+// initialisation.
 void useLibspectrum();
 
 struct TapeFree {
@@ -24,6 +25,11 @@ struct SnapFree {
 };
 using TapeHandle = std::unique_ptr<libspectrum_tape, TapeFree>;
 using SnapHandle = std::unique_ptr<libspectrum_snap, SnapFree>;
+
+// A tape of `type` read from the bytes; nullptr when libspectrum refuses
+// them. A reader that frees the tape itself on failure (the Warajevo one
+// does) is caught, so the tape is never freed twice.
+TapeHandle readLibspectrumTape(const unsigned char* bytes, std::size_t size, libspectrum_id_t type);
 
 // libspectrum_identify_file_raw: what libspectrum makes of the bytes and
 // the name (never decompressing anything), and the class of that type.

@@ -222,10 +222,8 @@ std::optional<Catalogue> readTape(std::span<const u8> file, int type) {
         repaired = tapForLibspectrum(file, cut);
         file = repaired;
     }
-    const TapeHandle tape(libspectrum_tape_alloc());
-    if (libspectrum_tape_read(tape.get(), file.data(), file.size(), static_cast<libspectrum_id_t>(type), nullptr) !=
-        LIBSPECTRUM_ERROR_NONE)
-        return std::nullopt;
+    const TapeHandle tape = readLibspectrumTape(file.data(), file.size(), static_cast<libspectrum_id_t>(type));
+    if (!tape) return std::nullopt;
     Catalogue catalogue = tapeCatalogue(dataBlocks(tape.get()));
     if (skipped > 0) catalogue.warnings.push_back("skipped " + std::to_string(skipped) + " unknown TZX blocks");
     if (cut) catalogue.warnings.push_back("tape cut short");

@@ -191,4 +191,18 @@ TEST(Tapes, CutTapFilesKeepWhatIsThere) {
     }
 }
 
+// libspectrum takes these twelve bytes for a Warajevo tape, and its reader
+// frees the tape it was handed when the block runs past the end. Freeing it
+// again crashed (or, under the sanitizers, was a use after free).
+TEST(Tapes, WarajevoTapeTheReaderGivesUpOnIsDamaged) {
+    const std::vector<u8> bytes = {0, 0, 0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    for (const bool force : {false, true}) {
+        OpenOptions options;
+        options.force = force;
+        const OpenResult r = openContainerBytes(bytes, "w.tap", "w.tap", options);
+        EXPECT_FALSE(r.catalogue.has_value());
+        EXPECT_EQ(r.error, "w.tap is a damaged tape file");
+    }
+}
+
 }  // namespace
