@@ -3,6 +3,17 @@
 #include <cstdarg>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KELMOT_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELMOT_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef KELMOT_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 libspectrum_error quietError(libspectrum_error error, const char*, va_list) { return error; }
@@ -23,6 +34,24 @@ void hookedFree(void* p) {
 }
 
 libspectrum_mem_vtable_t hookedAllocator{hookedMalloc, hookedCalloc, hookedRealloc, hookedFree};
+
+void pauseLeakReports([[maybe_unused]] bool paused) {
+#ifdef KELMOT_LEAK_CHECKER
+    if (paused)
+        __lsan_disable();
+    else
+        __lsan_enable();
+#endif
+}
+
+// While it lives, what is allocated is not reported as leaked (in builds
+// with the leak checker; elsewhere it does nothing).
+struct LeakReportsPaused {
+    LeakReportsPaused() { pauseLeakReports(true); }
+    ~LeakReportsPaused() { pauseLeakReports(false); }
+    LeakReportsPaused(const LeakReportsPaused&) = delete;
+    LeakReportsPaused& operator=(const LeakReportsPaused&) = delete;
+};
 
 }  // namespace
 
@@ -54,4 +83,12 @@ TapeHandle readLibspectrumTape(const unsigned char* bytes, std::size_t size, lib
     if (read && !watchedTapeFreed) return tape;
     if (watchedTapeFreed) (void)tape.release();  // the reader freed it already
     return nullptr;
+}
+
+SnapHandle readLibspectrumSnap(const unsigned char* bytes, std::size_t size, libspectrum_id_t type) {
+    useLibspectrum();
+    SnapHandle snap(libspectrum_snap_alloc());
+    const LeakReportsPaused paused;
+    if (libspectrum_snap_read(snap.get(), bytes, size, type, nullptr) != LIBSPECTRUM_ERROR_NONE) return nullptr;
+    return snap;
 }

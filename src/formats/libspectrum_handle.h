@@ -31,6 +31,13 @@ using SnapHandle = std::unique_ptr<libspectrum_snap, SnapFree>;
 // does) is caught, so the tape is never freed twice.
 TapeHandle readLibspectrumTape(const unsigned char* bytes, std::size_t size, libspectrum_id_t type);
 
+// A snapshot of `type` read from the bytes; nullptr when libspectrum refuses
+// them. Refusing a damaged file (an SZX one, say), libspectrum leaks a
+// chunk's buffer of a few bytes; what it allocates while reading is kept out
+// of leak reports, so that the leak checker sees only ours (the snapshot
+// object itself stays checked).
+SnapHandle readLibspectrumSnap(const unsigned char* bytes, std::size_t size, libspectrum_id_t type);
+
 // libspectrum_identify_file_raw: what libspectrum makes of the bytes and
 // the name (never decompressing anything), and the class of that type.
 struct SpectrumKind {

@@ -59,12 +59,9 @@ std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_
 }
 
 std::optional<std::vector<u8>> readSnapshotRam(std::span<const u8> file, int type) {
-    useLibspectrum();
     if (type == LIBSPECTRUM_ID_SNAPSHOT_SP && !spFits(file)) return std::nullopt;
-    const SnapHandle snap(libspectrum_snap_alloc());
-    if (libspectrum_snap_read(snap.get(), file.data(), file.size(), static_cast<libspectrum_id_t>(type), nullptr) !=
-        LIBSPECTRUM_ERROR_NONE)
-        return std::nullopt;
+    const SnapHandle snap = readLibspectrumSnap(file.data(), file.size(), static_cast<libspectrum_id_t>(type));
+    if (!snap) return std::nullopt;
     const int capabilities = libspectrum_machine_capabilities(libspectrum_snap_machine(snap.get()));
     const bool paged = (capabilities & LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY) != 0;
     // The pages at 0x4000, 0x8000 and 0xC000; a 16K machine has only the first.

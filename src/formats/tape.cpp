@@ -211,7 +211,6 @@ bool looksLikeTap(std::span<const u8> file) {
 }
 
 std::optional<Catalogue> readTape(std::span<const u8> file, int type) {
-    useLibspectrum();
     std::size_t skipped = 0;
     bool cut = false;
     std::vector<u8> repaired;
