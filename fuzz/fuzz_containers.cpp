@@ -20,7 +20,8 @@ using fuzz_checks::require;
 
 namespace {
 
-constexpr const char* kNames[] = {"fuzz", "fuzz.trd", "fuzz.tap", "fuzz.sna", "fuzz.z80"};
+constexpr const char* kNames[] = {"fuzz",     "fuzz.trd", "fuzz.tap", "fuzz.sna",
+                                  "fuzz.z80", "fuzz.spc", "fuzz.sta", "fuzz.ltp"};
 constexpr std::size_t kVariants = std::size(kNames) * 2;
 
 void openAs(std::span<const u8> bytes, std::size_t variant) {
@@ -37,7 +38,7 @@ void openAs(std::span<const u8> bytes, std::size_t variant) {
 }  // namespace
 
 // While searching, the input's last byte picks one name and forcing, so
-// each run is one opening; the replay opens every file all ten ways.
+// each run is one opening; the replay opens every file all sixteen ways.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const u8> bytes(data, size);
 #ifdef KELMOT_LIBFUZZER

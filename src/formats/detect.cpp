@@ -56,7 +56,8 @@ std::string capText(std::size_t cap) {
 // (formats without one) the type's extension. Recordings of the signal
 // (CSW, WAV, Z80Em) are left out: libspectrum gives no bytes for them; so
 // are the rare zx32 (.zxs) and DISCiPLE/+D snapshots, whose readers the
-// fuzz target does not reach.
+// fuzz target does not reach, and Warajevo tapes: libspectrum's reader for
+// them reads past the end of a damaged file and asks for gigabytes.
 struct LibspectrumType {
     libspectrum_id_t id;
     std::string_view extensions;  // blank-separated
@@ -67,7 +68,6 @@ constexpr LibspectrumType kLibspectrumTypes[] = {
     {LIBSPECTRUM_ID_TAPE_TZX, "tzx cdt", "ZXTape!\x1A"},
     {LIBSPECTRUM_ID_TAPE_PZX, "pzx", "PZXT"},
     {LIBSPECTRUM_ID_TAPE_TAP, "tap", ""},
-    {LIBSPECTRUM_ID_TAPE_WARAJEVO, "tap", ""},
     {LIBSPECTRUM_ID_TAPE_SPC, "spc", ""},
     {LIBSPECTRUM_ID_TAPE_STA, "sta", ""},
     {LIBSPECTRUM_ID_TAPE_LTP, "ltp", ""},
@@ -129,7 +129,7 @@ Recognised recognise(std::span<const u8> bytes, std::string_view name, const Ope
     if (lib.type == LIBSPECTRUM_ID_DISK_TRD || extensionOf(name) == "trd") return {Kind::Trd};
     if (options.force && header && isConsistentHoBetaBasic(*header, static_cast<long long>(bytes.size())))
         return {Kind::ForcedHoBeta};
-    return {};
+    return {Kind::Unknown, lib.type};
 }
 
 Catalogue hobetaCatalogue(const HoHdr& header, Program program) {
@@ -189,6 +189,8 @@ OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::stri
         case Kind::Snapshot:
             return openSnapshot(bytes, found.libType, name, shown);
         case Kind::Unknown:
+            if (found.libType == LIBSPECTRUM_ID_TAPE_WARAJEVO)
+                return failure(std::string(shown) + " is a Warajevo tape file, which kelmot doesn't read (tapeconv makes a .tzx of it)");
             break;
     }
     return failure(std::string(shown) + " isn't HoBeta Basic file");

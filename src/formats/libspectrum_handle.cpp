@@ -1,5 +1,6 @@
 #include "formats/libspectrum_handle.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 
@@ -18,18 +19,36 @@ namespace {
 
 libspectrum_error quietError(libspectrum_error error, const char*, va_list) { return error; }
 
-// libspectrum's allocations go through these, so that a read can tell
-// whether the reader freed the tape it was handed: libspectrum's Warajevo
-// reader frees it when a block runs past the end of the file, and freeing
-// it again afterwards would read freed memory. One watched tape per thread.
-thread_local const void* watchedTape = nullptr;
-thread_local bool watchedTapeFreed = false;
+// libspectrum's allocations go through these, so that while a snapshot is
+// read, the blocks it allocates are recorded with their sizes: libspectrum
+// hands over memory pages without one. One record per thread.
+thread_local std::map<const u8*, std::size_t>* recordedBlocks = nullptr;
 
-void* hookedMalloc(std::size_t size) { return std::malloc(size); }
-void* hookedCalloc(std::size_t count, std::size_t size) { return std::calloc(count, size); }
-void* hookedRealloc(void* p, std::size_t size) { return std::realloc(p, size); }
+void record(void* p, std::size_t size) {
+    if (recordedBlocks != nullptr && p != nullptr) (*recordedBlocks)[static_cast<const u8*>(p)] = size;
+}
+void forget(void* p) {
+    if (recordedBlocks != nullptr) recordedBlocks->erase(static_cast<const u8*>(p));
+}
+
+void* hookedMalloc(std::size_t size) {
+    void* p = std::malloc(size);
+    record(p, size);
+    return p;
+}
+void* hookedCalloc(std::size_t count, std::size_t size) {
+    void* p = std::calloc(count, size);
+    record(p, count * size);
+    return p;
+}
+void* hookedRealloc(void* p, std::size_t size) {
+    forget(p);  // if realloc fails, the block is merely unknown: pages in it count as short
+    void* moved = std::realloc(p, size);
+    record(moved, size);
+    return moved;
+}
 void hookedFree(void* p) {
-    if (p != nullptr && p == watchedTape) watchedTapeFreed = true;
+    forget(p);
     std::free(p);
 }
 
@@ -76,19 +95,28 @@ SpectrumKind identifyWithLibspectrum(const unsigned char* bytes, std::size_t siz
 TapeHandle readLibspectrumTape(const unsigned char* bytes, std::size_t size, libspectrum_id_t type) {
     useLibspectrum();
     TapeHandle tape(libspectrum_tape_alloc());
-    watchedTape = tape.get();
-    watchedTapeFreed = false;
-    const bool read = libspectrum_tape_read(tape.get(), bytes, size, type, nullptr) == LIBSPECTRUM_ERROR_NONE;
-    watchedTape = nullptr;
-    if (read && !watchedTapeFreed) return tape;
-    if (watchedTapeFreed) (void)tape.release();  // the reader freed it already
-    return nullptr;
+    if (libspectrum_tape_read(tape.get(), bytes, size, type, nullptr) != LIBSPECTRUM_ERROR_NONE) return nullptr;
+    return tape;
 }
 
-SnapHandle readLibspectrumSnap(const unsigned char* bytes, std::size_t size, libspectrum_id_t type) {
+std::optional<LibspectrumSnap> readLibspectrumSnap(const unsigned char* bytes, std::size_t size, libspectrum_id_t type) {
     useLibspectrum();
-    SnapHandle snap(libspectrum_snap_alloc());
+    LibspectrumSnap read{SnapHandle(libspectrum_snap_alloc()), {}};
     const LeakReportsPaused paused;
-    if (libspectrum_snap_read(snap.get(), bytes, size, type, nullptr) != LIBSPECTRUM_ERROR_NONE) return nullptr;
-    return snap;
+    recordedBlocks = &read.blocks;
+    const bool ok = libspectrum_snap_read(read.snap.get(), bytes, size, type, nullptr) == LIBSPECTRUM_ERROR_NONE;
+    recordedBlocks = nullptr;
+    if (!ok) return std::nullopt;
+    return read;
+}
+
+std::optional<std::span<const u8>> LibspectrumSnap::page(int n) const {
+    const u8* start = libspectrum_snap_pages(snap.get(), n);
+    if (start == nullptr) return std::nullopt;
+    auto block = blocks.upper_bound(start);
+    if (block == blocks.begin()) return std::span<const u8>();
+    --block;
+    const std::size_t offset = static_cast<std::size_t>(start - block->first);
+    if (offset >= block->second) return std::span<const u8>();
+    return std::span<const u8>(start, std::min<std::size_t>(block->second - offset, kSnapPageSize));
 }

@@ -4,7 +4,12 @@
 
 #include <libspectrum.h>
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <span>
+
+#include "types.h"
 
 // Sets libspectrum up on first use: our quiet error function, our
 // allocation hooks, then libspectrum_init. The library's default error
@@ -27,16 +32,30 @@ using TapeHandle = std::unique_ptr<libspectrum_tape, TapeFree>;
 using SnapHandle = std::unique_ptr<libspectrum_snap, SnapFree>;
 
 // A tape of `type` read from the bytes; nullptr when libspectrum refuses
-// them. A reader that frees the tape itself on failure (the Warajevo one
-// does) is caught, so the tape is never freed twice.
+// them.
 TapeHandle readLibspectrumTape(const unsigned char* bytes, std::size_t size, libspectrum_id_t type);
 
-// A snapshot of `type` read from the bytes; nullptr when libspectrum refuses
-// them. Refusing a damaged file (an SZX one, say), libspectrum leaks a
-// chunk's buffer of a few bytes; what it allocates while reading is kept out
-// of leak reports, so that the leak checker sees only ours (the snapshot
-// object itself stays checked).
-SnapHandle readLibspectrumSnap(const unsigned char* bytes, std::size_t size, libspectrum_id_t type);
+// A snapshot libspectrum read, with the blocks it allocated while reading
+// (by address, with their sizes): libspectrum gives a memory page without
+// its size, and its Z80 reader can leave one short when a compressed page
+// runs out.
+constexpr std::size_t kSnapPageSize = 0x4000;
+struct LibspectrumSnap {
+    SnapHandle snap;
+    std::map<const u8*, std::size_t> blocks;
+
+    // Memory page `n` (up to 16K): nullopt when the snapshot has none; fewer
+    // bytes, down to none, when the block holding it is shorter than 16K or
+    // unknown.
+    std::optional<std::span<const u8>> page(int n) const;
+};
+
+// A snapshot of `type` read from the bytes; nullopt when libspectrum
+// refuses them. Refusing a damaged file (an SZX one, say), libspectrum leaks
+// a chunk's buffer of a few bytes; what it allocates while reading is kept
+// out of leak reports, so that the leak checker sees only ours (the
+// snapshot object itself stays checked).
+std::optional<LibspectrumSnap> readLibspectrumSnap(const unsigned char* bytes, std::size_t size, libspectrum_id_t type);
 
 // libspectrum_identify_file_raw: what libspectrum makes of the bytes and
 // the name (never decompressing anything), and the class of that type.

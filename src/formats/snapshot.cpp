@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::size_t kPageSize = 0x4000;
-
 unsigned wordAt(std::span<const u8> ram, unsigned address) { return readU16(&ram[address - kRamStart]); }
 
 std::span<const u8> nameBytes(std::string_view name) {
@@ -60,17 +58,19 @@ std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_
 
 std::optional<std::vector<u8>> readSnapshotRam(std::span<const u8> file, int type) {
     if (type == LIBSPECTRUM_ID_SNAPSHOT_SP && !spFits(file)) return std::nullopt;
-    const SnapHandle snap = readLibspectrumSnap(file.data(), file.size(), static_cast<libspectrum_id_t>(type));
-    if (!snap) return std::nullopt;
-    const int capabilities = libspectrum_machine_capabilities(libspectrum_snap_machine(snap.get()));
+    const std::optional<LibspectrumSnap> read = readLibspectrumSnap(file.data(), file.size(), static_cast<libspectrum_id_t>(type));
+    if (!read) return std::nullopt;
+    libspectrum_snap* snap = read->snap.get();
+    const int capabilities = libspectrum_machine_capabilities(libspectrum_snap_machine(snap));
     const bool paged = (capabilities & LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY) != 0;
     // The pages at 0x4000, 0x8000 and 0xC000; a 16K machine has only the first.
-    const int pages[] = {5, 2, paged ? (libspectrum_snap_out_128_memoryport(snap.get()) & 7) : 0};
+    const int pages[] = {5, 2, paged ? (libspectrum_snap_out_128_memoryport(snap) & 7) : 0};
     std::vector<u8> ram;
-    for (const int page : pages) {
-        const u8* bytes = libspectrum_snap_pages(snap.get(), page);
-        if (bytes == nullptr) break;
-        ram.insert(ram.end(), bytes, bytes + kPageSize);
+    for (const int number : pages) {
+        const std::optional<std::span<const u8>> page = read->page(number);
+        if (!page) break;
+        if (page->size() < kSnapPageSize) return std::nullopt;  // a page cut short: damaged
+        ram.insert(ram.end(), page->begin(), page->end());
     }
     if (ram.empty()) return std::nullopt;
     return ram;

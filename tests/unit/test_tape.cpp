@@ -191,17 +191,22 @@ TEST(Tapes, CutTapFilesKeepWhatIsThere) {
     }
 }
 
-// libspectrum takes these twelve bytes for a Warajevo tape, and its reader
-// frees the tape it was handed when the block runs past the end. Freeing it
-// again crashed (or, under the sanitizers, was a use after free).
-TEST(Tapes, WarajevoTapeTheReaderGivesUpOnIsDamaged) {
-    const std::vector<u8> bytes = {0, 0, 0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    for (const bool force : {false, true}) {
-        OpenOptions options;
-        options.force = force;
-        const OpenResult r = openContainerBytes(bytes, "w.tap", "w.tap", options);
-        EXPECT_FALSE(r.catalogue.has_value());
-        EXPECT_EQ(r.error, "w.tap is a damaged tape file");
+// libspectrum takes these bytes for Warajevo tapes. Its reader for them
+// read past the end of such files (the 17 bytes asked for gigabytes), and
+// freed the tape it was handed on failure: they are refused by name.
+TEST(Tapes, WarajevoTapesAreRefusedWithAMessage) {
+    const std::vector<u8> cases[] = {
+        {0, 0, 0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xED, 0xFF},
+    };
+    for (const std::vector<u8>& bytes : cases) {
+        for (const bool force : {false, true}) {
+            OpenOptions options;
+            options.force = force;
+            const OpenResult r = openContainerBytes(bytes, "w.tap", "w.tap", options);
+            EXPECT_FALSE(r.catalogue.has_value());
+            EXPECT_EQ(r.error, "w.tap is a Warajevo tape file, which kelmot doesn't read (tapeconv makes a .tzx of it)");
+        }
     }
 }
 
