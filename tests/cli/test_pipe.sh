@@ -59,6 +59,23 @@ status=0
 [ "$(cat "$WORK/err")" = "kelmot: unknown option '--frobnicate'; see 'kelmot --help'" ] ||
     fail "unknown option said: $(cat "$WORK/err")"
 
+# Damaged files that once crashed the reading: a Warajevo tape whose reader
+# asked for gigabytes, a .z80 snapshot with a page cut short. One line each,
+# status 1, nothing out.
+corpus=$SRC/fuzz/corpus-containers
+cp "$corpus/warajevo-asks-for-gigabytes" "$WORK/w.tap"
+cp "$corpus/z80-short-page" "$WORK/s.z80"
+while IFS='|' read -r file message; do
+    status=0
+    "$KELMOT" --print "$WORK/$file" > "$WORK/out" 2> "$WORK/err" || status=$?
+    [ "$status" = 1 ] || fail "$file gave status $status"
+    [ ! -s "$WORK/out" ] || fail "$file wrote to standard output"
+    [ "$(cat "$WORK/err")" = "$WORK/$file $message" ] || fail "$file said: $(cat "$WORK/err")"
+done <<'CASES'
+w.tap|is a Warajevo tape file, which kelmot doesn't read (tapeconv makes a .tzx of it)
+s.z80|is a damaged snapshot
+CASES
+
 # A file whose name starts with a dash, after "--".
 cp "$sample" "$WORK/-x"
 (cd "$WORK" && "$KELMOT" --print -- -x > dash.txt) || fail "kelmot -- -x failed"
