@@ -1,5 +1,6 @@
 #include "formats/snapshot.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "formats/hobeta.h"
@@ -14,15 +15,20 @@ std::span<const u8> nameBytes(std::string_view name) {
     return {reinterpret_cast<const u8*>(name.data()), name.size()};
 }
 
-// A .sp file's header (signature, length, start address, registers: 38
-// bytes) describes memory that the file holds. libspectrum copies the
-// length it finds there without checking it against the file.
-bool spFits(std::span<const u8> file) {
+// A .sp file (the VGASpec emulator's): "SP", the length and the start
+// address of the memory it holds, the registers (38 bytes in all), then
+// that memory. Read here: libspectrum's reader for it writes past the
+// memory it allocates, even for a whole 48K file.
+std::optional<std::vector<u8>> spRam(std::span<const u8> file) {
     constexpr std::size_t kSpHeader = 38;
-    if (file.size() < kSpHeader) return false;
+    constexpr std::size_t kMemoryEnd = 0x10000;
+    if (file.size() < kSpHeader || file[0] != 'S' || file[1] != 'P') return std::nullopt;
     const std::size_t length = readU16(&file[2]);
     const std::size_t start = readU16(&file[4]);
-    return file.size() >= kSpHeader + length && start >= kRamStart && start + length <= 0x10000;
+    if (file.size() < kSpHeader + length || start < kRamStart || start + length > kMemoryEnd) return std::nullopt;
+    std::vector<u8> ram(kMemoryEnd - kRamStart, 0);
+    std::copy_n(file.begin() + kSpHeader, length, ram.begin() + static_cast<std::ptrdiff_t>(start - kRamStart));
+    return ram;
 }
 
 }  // namespace
@@ -57,7 +63,7 @@ std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_
 }
 
 std::optional<std::vector<u8>> readSnapshotRam(std::span<const u8> file, int type) {
-    if (type == LIBSPECTRUM_ID_SNAPSHOT_SP && !spFits(file)) return std::nullopt;
+    if (type == LIBSPECTRUM_ID_SNAPSHOT_SP) return spRam(file);
     const std::optional<LibspectrumSnap> read = readLibspectrumSnap(file.data(), file.size(), static_cast<libspectrum_id_t>(type));
     if (!read) return std::nullopt;
     libspectrum_snap* snap = read->snap.get();

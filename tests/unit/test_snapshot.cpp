@@ -132,6 +132,22 @@ TEST(Snapshots, ReadsNothingBeyondTheMemoryThereIs) {
     ASSERT_TRUE(snapshotCatalogue(ram, "x.sna").has_value());
 }
 
+// A .sp file holds a stretch of memory after its 38-byte header; the whole
+// 48K is the usual. Read without libspectrum, whose reader wrote past the
+// memory it allocated.
+TEST(Snapshots, SpFilesGiveTheMemoryTheyHold) {
+    const Memory memory = Memory::withProgram(23755);
+    const std::vector<u8> header = {'S', 'P', 0x00, 0xC0, 0x00, 0x40};
+    std::vector<u8> sp = header;
+    sp.resize(38, 0);
+    sp.insert(sp.end(), memory.ram.begin(), memory.ram.end());
+    const OpenResult r = openContainerBytes(sp, "x.sp", "x.sp");
+    ASSERT_TRUE(r.catalogue.has_value()) << r.error;
+    ASSERT_EQ(r.catalogue->entries.size(), 1u);
+    EXPECT_EQ(r.catalogue->entries[0].program.basic, kProgram);
+    EXPECT_EQ(r.catalogue->entries[0].program.variables, kVariables);
+}
+
 TEST(Snapshots, DamagedSnapshotFilesAreRefused) {
     const std::vector<u8> szx = snapshotFile(Memory::withProgram(23755), LIBSPECTRUM_ID_SNAPSHOT_SZX);
     std::vector<u8> sp(287, 0);  // a .sp header claiming 24832 bytes from 0x6570
@@ -145,6 +161,11 @@ TEST(Snapshots, DamagedSnapshotFilesAreRefused) {
         {"cut.szx", {szx.begin(), szx.begin() + 40}},
         {"long.sp", sp},
         {"short.sp", {'S', 'P', 0, 0}},
+        {"past-the-top.sp", [] {  // 256 bytes from 0xFF01
+            std::vector<u8> top = {'S', 'P', 0x00, 0x01, 0x01, 0xFF};
+            top.resize(38 + 256, 0);
+            return top;
+        }()},
     };
     for (const Case& c : cases) {
         const OpenResult r = openContainerBytes(c.bytes, c.name, c.name);
