@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -116,7 +117,8 @@ std::optional<std::span<const u8>> LibspectrumSnap::page(int n) const {
     auto block = blocks.upper_bound(start);
     if (block == blocks.begin()) return std::span<const u8>();
     --block;
-    const std::size_t offset = static_cast<std::size_t>(start - block->first);
+    // As addresses: the page may lie outside every recorded block.
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(start) - reinterpret_cast<std::uintptr_t>(block->first);
     if (offset >= block->second) return std::span<const u8>();
     return std::span<const u8>(start, std::min<std::size_t>(block->second - offset, kSnapPageSize));
 }
