@@ -55,20 +55,16 @@ void hookedFree(void* p) {
 
 libspectrum_mem_vtable_t hookedAllocator{hookedMalloc, hookedCalloc, hookedRealloc, hookedFree};
 
-void pauseLeakReports([[maybe_unused]] bool paused) {
-#ifdef KELMOT_LEAK_CHECKER
-    if (paused)
-        __lsan_disable();
-    else
-        __lsan_enable();
-#endif
-}
-
 // While it lives, what is allocated is not reported as leaked (in builds
 // with the leak checker; elsewhere it does nothing).
 struct LeakReportsPaused {
-    LeakReportsPaused() { pauseLeakReports(true); }
-    ~LeakReportsPaused() { pauseLeakReports(false); }
+#ifdef KELMOT_LEAK_CHECKER
+    LeakReportsPaused() { __lsan_disable(); }
+    ~LeakReportsPaused() { __lsan_enable(); }
+#else
+    LeakReportsPaused() {}   // user-provided: a pause is no unused variable
+    ~LeakReportsPaused() {}
+#endif
     LeakReportsPaused(const LeakReportsPaused&) = delete;
     LeakReportsPaused& operator=(const LeakReportsPaused&) = delete;
 };
