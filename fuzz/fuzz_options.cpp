@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
+#include "app/options.h"
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
-    const cli::ParseResult result = cli::parseOptions(static_cast<int>(args.size()), argv.data());
+    const app::ParseResult result = app::parseOptions(static_cast<int>(args.size()), argv.data());
     fuzz_checks::require(fuzz_checks::safeText(result.error) && result.error.find('\n') == std::string::npos);
     if (result.ok() && result.options.width) fuzz_checks::require(*result.options.width >= 80);
     return 0;

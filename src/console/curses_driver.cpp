@@ -35,9 +35,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/shown.h"
+#include "base/shown.h"
 #include "console/escape_input.h"
-#include "export/cp437.h"
+#include "base/cp437.h"
 
 namespace conio {
 
@@ -759,13 +759,13 @@ std::unique_ptr<Driver> makeCursesDriver(std::string& error) {
     int status = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
         const char* term = std::getenv("TERM");
-        error = term && *term ? std::string("kelmot: unknown terminal type \"") + cli::shownText(term) + "\""
+        error = term && *term ? std::string("kelmot: unknown terminal type \"") + shownText(term) + "\""
                               : std::string("kelmot: the terminal type is not set (TERM)");
         return nullptr;
     }
     if (!capability("cup")) {
         const char* term = std::getenv("TERM");
-        error = std::string("kelmot: terminal type \"") + cli::shownText(term ? term : "") +
+        error = std::string("kelmot: terminal type \"") + shownText(term ? term : "") +
                 "\" cannot position the cursor";
         del_curterm(cur_term);
         return nullptr;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "basic/spectrum_chars.h"
-#include "export/cp437.h"
+#include "base/cp437.h"
 #include "export/export.h"
 
 namespace {

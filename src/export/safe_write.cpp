@@ -307,18 +307,6 @@ bool directoryRefusesNewFiles(int error) {
 
 int writeFully(int fd, std::string_view bytes) { return writeChunked(fd, bytes, kMaxChunk); }
 
-FileIdentity identityOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    return {true, st.st_dev, st.st_ino};
-}
-
-FileIdentity identityOf(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return {};
-    return {true, st.st_dev, st.st_ino};
-}
-
 WriteResult writeReplacing(const std::string& path, std::string_view bytes,
                            const FileIdentity& protectedFile, const WriteHooks& hooks) {
     const Target target = resolveTarget(path);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "export/safe_write.h"
+#include "base/file_identity.h"
 #include "types.h"
 
 struct Program {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "export/safe_write.h"
+#include "base/file_identity.h"
 #include "types.h"
 
 struct CappedRead {

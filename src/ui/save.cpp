@@ -5,7 +5,7 @@
 
 #include "basic/decoder.h"
 #include "console/conio.h"
-#include "export/cp437.h"
+#include "base/cp437.h"
 #include "export/export.h"
 #include "ui/field.h"
 #include "ui/dialog.h"

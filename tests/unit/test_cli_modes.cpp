@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/exit_status.h"
-#include "cli/usage.h"
+#include "app/exit_status.h"
+#include "app/usage.h"
 #include "console/driver.h"
 #include "export/export.h"
 #include "viewer_harness.h"
@@ -41,8 +41,8 @@ TEST(Screenless, HelpAndVersionGoToStandardOutput) {
         std::string out;
     };
     const Case cases[] = {
-        {{"kelmot", "--help"}, cli::helpText()},
-        {{"kelmot", "-h", "no-such-file"}, cli::helpText()},
+        {{"kelmot", "--help"}, app::helpText()},
+        {{"kelmot", "-h", "no-such-file"}, app::helpText()},
         {{"kelmot", "--version"}, "kelmot 0.6b\n"},
         {{"kelmot", "no-such-file", "--version"}, "kelmot 0.6b\n"},
     };
@@ -52,8 +52,8 @@ TEST(Screenless, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(run.out, c.out) << c.args[1];
         EXPECT_EQ(run.err, "") << c.args[1];
     }
-    EXPECT_NE(cli::helpText().find("Exit status:"), std::string::npos);
-    EXPECT_NE(cli::helpText().find("F10, Esc"), std::string::npos);
+    EXPECT_NE(app::helpText().find("Exit status:"), std::string::npos);
+    EXPECT_NE(app::helpText().find("F10, Esc"), std::string::npos);
 }
 
 TEST(Screenless, CommandLineMistakesAreOneLineAndStatusTwo) {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
+#include "app/options.h"
 
-using cli::ColorMode;
-using cli::Options;
-using cli::parseOptions;
+using app::ColorMode;
+using app::Options;
+using app::parseOptions;
 
 namespace {
 
-cli::ParseResult parse(std::vector<std::string> args) {
+app::ParseResult parse(std::vector<std::string> args) {
     args.insert(args.begin(), "kelmot");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -74,7 +74,7 @@ TEST(Options, AcceptedCommandLines) {
         {"no file", {"--print"}, {.print = true}},
     };
     for (const GoodCase& c : cases) {
-        const cli::ParseResult r = parse(c.args);
+        const app::ParseResult r = parse(c.args);
         ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
         const Options& o = r.options;
         EXPECT_EQ(o.print, c.want.print) << c.what;
@@ -121,7 +121,7 @@ TEST(Options, RefusedCommandLines) {
         {{"--bogus", "--width=1"}, "kelmot: unknown option '--bogus'" + seeHelp},
     };
     for (const auto& [args, message] : cases) {
-        const cli::ParseResult r = parse(args);
+        const app::ParseResult r = parse(args);
         EXPECT_EQ(r.error, message) << args.front();
     }
 }
@@ -130,7 +130,7 @@ TEST(Options, ParsingAgainStartsAfresh) {
     // getopt_long keeps its position between calls; a new parse must not
     // carry it over (a half-read group of short options included).
     ASSERT_FALSE(parse({"-pz", "f"}).ok());
-    const cli::ParseResult r = parse({"-p", "g"});
+    const app::ParseResult r = parse({"-p", "g"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.options.print);
     EXPECT_EQ(r.options.file, "g");
@@ -138,7 +138,7 @@ TEST(Options, ParsingAgainStartsAfresh) {
 
 TEST(Options, SwitchesOverrideOnlyWhatTheyName) {
     const DisplayFlags block{{7, 0, 1}};
-    const cli::ParseResult r = parse({"--show=codes", "--hide=comments", "f"});
+    const app::ParseResult r = parse({"--show=codes", "--hide=comments", "f"});
     ASSERT_TRUE(r.ok());
     const DisplayFlags flags = r.options.appliedTo(block);
     EXPECT_EQ(flags.flag[0], 7);  // not named: the block's value, as it was
@@ -154,12 +154,12 @@ std::string readFile(const std::string& path) {
 // A new row in the table shows in --help by itself; the manual page and the
 // README must be told about it by hand.
 TEST(Options, EveryOptionIsDocumented) {
-    const std::string help = cli::optionsHelp();
+    const std::string help = app::optionsHelp();
     const std::string manual = readFile(KELMOT_SOURCE_DIR "/doc/kelmot.1.in");
     const std::string readme = readFile(KELMOT_SOURCE_DIR "/README.md");
     ASSERT_FALSE(manual.empty());
     ASSERT_FALSE(readme.empty());
-    for (const std::string& name : cli::longOptionNames()) {
+    for (const std::string& name : app::longOptionNames()) {
         EXPECT_NE(help.find("--" + name), std::string::npos) << name;
         EXPECT_NE(manual.find("\\-\\-" + name), std::string::npos) << name << " in kelmot.1";
         EXPECT_NE(readme.find("--" + name), std::string::npos) << name << " in README.md";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/palette.h"
-#include "ui/startup.h"
+#include "app/startup.h"
 
 namespace fs = std::filesystem;
 

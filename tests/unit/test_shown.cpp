@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/shown.h"
+#include "base/shown.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(ShownText, EscapesControlsAndBrokenUtf8Only) {
         {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},                   // above U+10FFFF
         {std::string("nul\0in", 6), "nul\\x00in"},
     };
-    for (const auto& [text, shown] : cases) EXPECT_EQ(cli::shownText(text), shown) << shown;
+    for (const auto& [text, shown] : cases) EXPECT_EQ(shownText(text), shown) << shown;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "console/driver.h"
 #include "console/scripted_driver.h"
 #include "config/palette.h"
-#include "ui/startup.h"
+#include "app/startup.h"
 #include "viewer_harness.h"
 
 using namespace harness;
@@ -73,7 +73,7 @@ TEST(StartUp, DriverRefusalIsOneLineOnTheErrorStream) {
     std::string a0 = cfg, a1 = good;
     char* argv[] = {a0.data(), a1.data(), nullptr};
     std::ostringstream out, err;
-    const cli::ProcessIo io{.out = out, .err = err, .writeOut = [](std::string_view) { return 0; }};
+    const app::ProcessIo io{.out = out, .err = err, .writeOut = [](std::string_view) { return 0; }};
     int status = kelmotMain(2, argv,
                             [](std::string& why) -> std::unique_ptr<conio::Driver> {
                                 why = "kelmot: standard input and output must be a terminal";

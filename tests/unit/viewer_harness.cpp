@@ -10,7 +10,7 @@
 
 #include "console/scripted_driver.h"
 #include "formats/hobeta.h"
-#include "ui/startup.h"
+#include "app/startup.h"
 
 namespace harness {
 
@@ -101,7 +101,7 @@ ViewerRun runWithArgs(std::vector<std::string> args, std::vector<int> keys, int 
         return drv;
     };
     std::ostringstream out, err;
-    const cli::ProcessIo io{.out = out,
+    const app::ProcessIo io{.out = out,
                             .err = err,
                             .writeOut = [&](std::string_view bytes) {
                                 if (process.writeError != 0) return process.writeError;

@@ -1,8 +1,6 @@
-#include "cli/shown.h"
+#include "base/shown.h"
 
 #include <cstdio>
-
-namespace cli {
 
 namespace {
 
@@ -61,4 +59,3 @@ std::string shownText(std::string_view text) {
     return out;
 }
 
-}  // namespace cli

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace cli {
+namespace app {
 
 // Usage, every option, the keys of the viewer and the exit statuses.
 std::string helpText();
@@ -11,4 +11,4 @@ std::string helpText();
 // One line: the program's name and version.
 std::string versionLine();
 
-}  // namespace cli
+}  // namespace app

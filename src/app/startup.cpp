@@ -1,17 +1,17 @@
-#include "ui/startup.h"
+#include "app/startup.h"
 
 #include <cstring>
 #include <optional>
 #include <vector>
 #include <ostream>
 
-#include "cli/options.h"
-#include "cli/usage.h"
-#include "cli/shown.h"
+#include "app/options.h"
+#include "app/usage.h"
+#include "base/shown.h"
 #include "config/palette.h"
 #include "console/conio.h"
 #include "console/quit_request.h"
-#include "cli/choice.h"
+#include "app/choice.h"
 #include "formats/detect.h"
 #include "formats/hobeta.h"
 #include "ui/catalogue.h"
@@ -56,7 +56,7 @@ namespace {
 
 // Opens `file` (any container) and reads the configuration block; on
 // failure writes the message to `messages` and returns nothing.
-std::optional<Catalogue> loadInputs(const char* argv0, const cli::Options& options, std::ostream& messages,
+std::optional<Catalogue> loadInputs(const char* argv0, const app::Options& options, std::ostream& messages,
                                     ConfigBlock& config) {
     OpenResult opened = openContainer(*options.file, OpenOptions{.force = options.force});
     if (!opened.catalogue) {
@@ -64,7 +64,7 @@ std::optional<Catalogue> loadInputs(const char* argv0, const cli::Options& optio
         return std::nullopt;
     }
     if (!loadConfig(argv0, config)) {
-        messages << "Can't open cfg file " << cli::shownText(argv0 ? argv0 : "") << '\n';
+        messages << "Can't open cfg file " << shownText(argv0 ? argv0 : "") << '\n';
         return std::nullopt;
     }
     return std::move(opened.catalogue);
@@ -73,24 +73,24 @@ std::optional<Catalogue> loadInputs(const char* argv0, const cli::Options& optio
 // Everything without a screen for the programs chosen: each printed after
 // its heading when there are several.
 int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-                     const cli::Options& options, const cli::ProcessIo& io) {
-    if (chosen.size() == 1) return cli::runScreenless(*catalogue.program(chosen[0]), config, options, io);
+                     const app::Options& options, const app::ProcessIo& io) {
+    if (chosen.size() == 1) return app::runScreenless(*catalogue.program(chosen[0]), config, options, io);
     if (options.save) {
-        io.err << "kelmot: " << cli::shownText(*options.file)
+        io.err << "kelmot: " << shownText(*options.file)
                << " holds several programs; name the one to save after the file\n";
         return kExitFailure;
     }
     int status = kExitOk;
     for (std::size_t entry : chosen) {
-        if (const int s = cli::writeOrReport(programHeading(catalogue, entry), io); s != kExitOk) return s;
-        status = cli::runScreenless(*catalogue.program(entry), config, options, io);
+        if (const int s = app::writeOrReport(programHeading(catalogue, entry), io); s != kExitOk) return s;
+        status = app::runScreenless(*catalogue.program(entry), config, options, io);
         if (status != kExitOk) return status;
     }
     return status;
 }
 
 int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-                 const DriverFactory& makeDriver, const cli::ProcessIo& io, const std::string& fileName) {
+                 const DriverFactory& makeDriver, const app::ProcessIo& io, const std::string& fileName) {
     std::string why;
     std::unique_ptr<Driver> drv = makeDriver(why);
     if (!drv) {
@@ -106,19 +106,19 @@ int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& cho
 
 }  // namespace
 
-int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const cli::ProcessIo& io) {
+int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const app::ProcessIo& io) {
     if (argc < 2) {
         writeBanner(io.out);
         return kExitUsage;
     }
-    const cli::ParseResult parsed = cli::parseOptions(argc, argv);
+    const app::ParseResult parsed = app::parseOptions(argc, argv);
     if (!parsed.ok()) {
         io.err << parsed.error << '\n';
         return kExitUsage;
     }
-    const cli::Options& options = parsed.options;
-    if (options.help) return cli::writeOrReport(cli::helpText(), io);
-    if (options.version) return cli::writeOrReport(cli::versionLine(), io);
+    const app::Options& options = parsed.options;
+    if (options.help) return app::writeOrReport(app::helpText(), io);
+    if (options.version) return app::writeOrReport(app::versionLine(), io);
     if (!options.file) {
         io.err << "kelmot: no file named; see 'kelmot --help'\n";
         return kExitUsage;
@@ -129,7 +129,7 @@ int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const cli
     ConfigBlock config;
     const std::optional<Catalogue> catalogue = loadInputs(argv[0], options, onScreen ? io.out : io.err, config);
     if (!catalogue) return kExitFailure;
-    if (options.list) return cli::writeOrReport(formatCatalogue(*catalogue), io);
+    if (options.list) return app::writeOrReport(formatCatalogue(*catalogue), io);
     const std::string fileName = shownPath(*options.file);
     const Choice choice = chooseProgram(*catalogue, options.program, fileName);
     if (!choice.error.empty()) {

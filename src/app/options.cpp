@@ -1,4 +1,4 @@
-#include "cli/options.h"
+#include "app/options.h"
 
 #include <getopt.h>
 
@@ -9,9 +9,9 @@
 #include <iterator>
 #include <string_view>
 
-#include "cli/shown.h"
+#include "base/shown.h"
 
-namespace cli {
+namespace app {
 
 namespace {
 
@@ -263,4 +263,4 @@ std::vector<std::string> longOptionNames() {
     return names;
 }
 
-}  // namespace cli
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "export/cp437.h"
+#include "base/cp437.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "cli/screenless.h"
+#include "app/screenless.h"
 
 #include "basic/audit.h"
 #include "basic/variables.h"
@@ -10,13 +10,13 @@
 #include "basic/linebuilder.h"
 #include "basic/listing.h"
 #include "basic/variables.h"
-#include "cli/exit_status.h"
-#include "cli/shown.h"
+#include "app/exit_status.h"
+#include "base/shown.h"
 #include "export/export.h"
 #include "export/print.h"
 #include "export/safe_write.h"
 
-namespace cli {
+namespace app {
 
 namespace {
 
@@ -90,4 +90,4 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
     return status;
 }
 
-}  // namespace cli
+}  // namespace app

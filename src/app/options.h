@@ -16,7 +16,7 @@
 
 #include "basic/flags.h"
 
-namespace cli {
+namespace app {
 
 enum class ColorMode { Auto, Always, Never };
 
@@ -72,4 +72,4 @@ std::string optionsHelp();
 // The long names of all options, in table order.
 std::vector<std::string> longOptionNames();
 
-}  // namespace cli
+}  // namespace app

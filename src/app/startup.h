@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "cli/exit_status.h"
-#include "cli/screenless.h"
+#include "app/exit_status.h"
+#include "app/screenless.h"
 #include "console/driver.h"
 
 // Makes the console's driver; on failure returns nullptr and one line in
@@ -21,7 +21,7 @@ using DriverFactory = std::function<std::unique_ptr<conio::Driver>(std::string& 
 // quits, otherwise prints or saves the listing (cli/screenless.h).
 // Start-up messages go to io.out in the full-screen mode (and a driver's
 // complaint to io.err), to io.err in the others. Returns the exit status.
-int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const cli::ProcessIo& io);
+int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const app::ProcessIo& io);
 
 // Where the configuration block is read from: argv[0] when it is a path,
 // otherwise (the program was found through the search path) the running

@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "basic/flags.h"
-#include "cli/options.h"
+#include "app/options.h"
 #include "config/palette.h"
 #include "formats/program.h"
 
-namespace cli {
+namespace app {
 
 // Writes bytes to standard output; returns 0 or the errno of the failure.
 using OutputWriter = std::function<int(std::string_view bytes)>;
@@ -58,4 +58,4 @@ int saveProgram(const Program& program, const DisplayFlags& flags, int width, co
 int runScreenless(const Program& program, const ConfigBlock& config, const Options& options,
                   const ProcessIo& io);
 
-}  // namespace cli
+}  // namespace app

@@ -1,6 +1,6 @@
-#include "cli/choice.h"
+#include "app/choice.h"
 
-#include "cli/shown.h"
+#include "base/shown.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ Choice chooseProgram(const Catalogue& catalogue, const std::optional<std::string
         choice.entries = selectEntries(catalogue, *program);
         std::erase_if(choice.entries, [&](std::size_t i) { return !catalogue.entries[i].isBasic; });
         if (choice.entries.empty())
-            choice.error = "kelmot: no BASIC program " + cli::shownText(*program) + " in " + shownFile;
+            choice.error = "kelmot: no BASIC program " + shownText(*program) + " in " + shownFile;
         return choice;
     }
     choice.entries = basicEntries(catalogue, false);

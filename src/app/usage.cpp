@@ -1,9 +1,9 @@
-#include "cli/usage.h"
+#include "app/usage.h"
 
-#include "cli/options.h"
+#include "app/options.h"
 #include "version.h"
 
-namespace cli {
+namespace app {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::string helpText() { return kIntro + optionsHelp() + kKeysAndStatuses; }
 
 std::string versionLine() { return std::string("kelmot ") + kVersion + "\n"; }
 
-}  // namespace cli
+}  // namespace app

@@ -5,13 +5,13 @@
 #include <iostream>
 
 #include "console/curses_driver.h"
-#include "ui/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
     const char* noColor = std::getenv("NO_COLOR");
-    const cli::ProcessIo io{.out = std::cout,
+    const app::ProcessIo io{.out = std::cout,
                             .err = std::cerr,
-                            .writeOut = cli::writerTo(STDOUT_FILENO),
+                            .writeOut = app::writerTo(STDOUT_FILENO),
                             .outIsTerminal = ::isatty(STDOUT_FILENO) == 1,
                             .noColor = noColor != nullptr && *noColor != '\0'};
     return kelmotMain(argc, argv, conio::makeCursesDriver, io);
