@@ -7,8 +7,7 @@
 #include "console/conio.h"
 #include "console/scripted_driver.h"
 #include "program_maker.h"
-#include "ui/screen.h"
-#include "ui/viewer.h"
+#include "ui/listing_screen.h"
 
 namespace {
 
@@ -18,13 +17,15 @@ void BM_ResizeRealistic40K(benchmark::State& state) {
     ConfigBlock config;
     config.flags = DisplayFlags{{1, 1, 1}};
     conio::attach(std::make_unique<conio::ScriptedDriver>(80, 25));
-    Viewer v(program, config, 80, 23);
-    v.decode();
-    v.cur = 400;
+    ui::ListingScreen listing(program, config);
+    listing.layOut(80, 25);
+    listing.viewer().cur = 400;
     bool wide = false;
     for (auto _ : state) {
         wide = !wide;
-        applyResize(v, wide ? 132 : 80, wide ? 50 : 25);
+        conio::resize(wide ? 132 : 80, wide ? 50 : 25);
+        listing.layOut(wide ? 132 : 80, wide ? 50 : 25);
+        listing.draw();
         benchmark::DoNotOptimize(conio::cellAt(1, 2));
     }
     conio::detach();

@@ -10,15 +10,13 @@
 #include "base/shown.h"
 #include "config/palette.h"
 #include "console/conio.h"
-#include "console/quit_request.h"
 #include "app/choice.h"
 #include "formats/detect.h"
 #include "formats/hobeta.h"
 #include "ui/catalogue.h"
-#include "ui/commandloop.h"
 #include "ui/credits.h"
-#include "ui/view.h"
-#include "ui/viewer.h"
+#include "ui/listing_screen.h"
+#include "ui/run_loop.h"
 #include "version.h"
 
 using namespace conio;
@@ -43,7 +41,8 @@ struct ConsoleSession {
     ~ConsoleSession() { detach(); }
 };
 
-int runViewer(const Program& program, const ConfigBlock& config, std::ostream& out, CatalogueView* catalogue);
+int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
+              std::ostream& out, const std::string& fileName);
 
 }  // namespace
 
@@ -99,9 +98,7 @@ int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& cho
     }
     attach(std::move(drv));
     ConsoleSession session;
-    if (chosen.size() == 1) return runViewer(*catalogue.program(chosen[0]), config, io.out, nullptr);
-    CatalogueView view{catalogue, fileName, chosen[0]};
-    return runViewer(*catalogue.program(chosen[0]), config, io.out, &view);
+    return runViewer(catalogue, chosen, config, io.out, fileName);
 }
 
 }  // namespace
@@ -143,60 +140,24 @@ int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const app
 
 namespace {
 
-// One program's listing until the user leaves it; the screen is left for
-// the catalogue to draw over when the listing came from one.
-LoopEnd viewProgram(const Program& program, const ConfigBlock& config, const text_info& screen, int& status,
-                    bool fromCatalogue = false) {
-    Viewer v(program, config, screen.screenwidth, screen.screenheight - 2);
-    v.mouse.InitMouse();
-    v.mouse.SetMouseSpace(0, 0, (screen.screenwidth - 1) * 8, (screen.screenheight - 1) * 8);
-    showTitle(v);
-    showKeyBar(v);
-    v.decode();
-    show(v);
-    v.mouse.ShowMouse();
-    LoopEnd end = LoopEnd::Quit;
-    try {
-        end = commandLoop(v);
-    } catch (const QuitRequest& q) {
-        status = q.exitStatus();
-    }
-    if (!fromCatalogue) quitScreen(v);
-    return end;
-}
-
-// The console is attached: checks its size, shows the program (or the
-// catalogue to pick programs from) and runs until the user quits.
-int runViewer(const Program& program, const ConfigBlock& config, std::ostream& out, CatalogueView* catalogue) {
-    _setcursortype(_NOCURSOR);
-    _wscroll = 0;
+// The console is attached: checks its size, then shows the program (or the
+// catalogue to pick programs from) until the user quits.
+int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
+              std::ostream& out, const std::string& fileName) {
     text_info textInfo;
     gettextinfo(&textInfo);
-    if (textInfo.screenwidth < 80 || textInfo.screenheight < 25) {
+    if (textInfo.screenwidth < ui::kMinCols || textInfo.screenheight < ui::kMinRows) {
         // Nothing has been shown yet, so the message goes to the normal
         // screen, where it stays readable after the program has ended.
         out << "Unsupported videomode\n";
         return kExitFailure;
     }
-    int status = kExitOk;
-    if (!catalogue) {
-        viewProgram(program, config, textInfo, status);
-        return status;
-    }
-    Mouse mouse;
-    try {
-        // Esc in a listing goes back to the catalogue; F10 quits.
-        while (const std::optional<std::size_t> picked = runCatalogue(*catalogue, config.palette, mouse)) {
-            gettextinfo(&textInfo);
-            if (viewProgram(*catalogue->catalogue.program(*picked), config, textInfo, status, true) == LoopEnd::Quit ||
-                status != kExitOk)
-                break;
-        }
-    } catch (const QuitRequest& q) {
-        status = q.exitStatus();
-    }
-    leaveScreen();
-    return status;
+    std::unique_ptr<ui::Screen> first;
+    if (chosen.size() == 1)
+        first = std::make_unique<ui::ListingScreen>(*catalogue.program(chosen[0]), config);
+    else
+        first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config);
+    return ui::run(std::move(first));
 }
 
 }  // namespace

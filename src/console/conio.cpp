@@ -1,6 +1,6 @@
 // The console model: a grid of cells with a text window, a cursor, the
 // current attribute and the scroll switch. Everything here works on the
-// model only; the driver sees it when getch() presents it.
+// model only; the driver sees it when getEvent() or flush() presents it.
 #include "conio.h"
 
 #include <algorithm>
@@ -30,8 +30,6 @@ struct Console {
     int curX = 1, curY = 1;
     int attr = 0x07;
     bool cursorVisible = true;
-    // Scan code held back by getch() for its next call, or -1.
-    int pendingScan = -1;
 
     int winWidth() const { return right - left + 1; }
     int winHeight() const { return bottom - top + 1; }
@@ -51,7 +49,6 @@ struct Console {
         curX = curY = 1;
         attr = 0x07;
         cursorVisible = true;
-        pendingScan = -1;
         _wscroll = 1;
     }
 
@@ -278,39 +275,11 @@ void flush() {
 
 Event getEvent() {
     Console& c = con();
-    if (c.pendingScan >= 0) {
-        const int scan = c.pendingScan;
-        c.pendingScan = -1;
-        return Event::ofKey(256 + scan);
-    }
     // Without a terminal nobody can answer: behave as if Esc was pressed so
     // that every loop waiting for a key comes to an end.
     if (!c.drv) return Event::ofKey(kEsc);
     flush();
     return c.drv->readEvent();
-}
-
-int getch() {
-    Console& c = con();
-    if (c.pendingScan >= 0) {
-        const int scan = c.pendingScan;
-        c.pendingScan = -1;
-        return scan;
-    }
-    Event e;
-    do e = getEvent();
-    while (e.type != EventType::Key);
-    if (e.key > 255) {
-        c.pendingScan = e.key - 256;
-        return 0;
-    }
-    return e.key;
-}
-
-int getKey() {
-    const int key = getch();
-    if (key != 0) return key;
-    return 256 + getch();
 }
 
 Cell cellAt(int x, int y) {

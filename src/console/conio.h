@@ -1,8 +1,9 @@
 // Text console in the style of the DOS conio library, kept as an in-memory
 // screen of cells. Coordinates are 1-based; cursor positions are relative to
 // the active text window, rectangle operations use screen coordinates.
-// Nothing reaches the terminal until getch() waits for a key: then the
-// driver is handed the whole model and shows what changed.
+// Nothing reaches the terminal until getEvent() waits for input (or flush()
+// is called): then the driver is handed the whole model and shows what
+// changed.
 #pragma once
 
 #include <memory>
@@ -59,12 +60,6 @@ void gettextinfo(text_info* ti);
 void _setcursortype(int type);
 // Shows the model on the terminal now, without waiting for a key.
 void flush();
-// Presents the model, then waits for a key: its character code, or 0 and
-// the extended code on the next call. Other input is passed over.
-int getch();
-// One code per key press, never 0: a character key as its code (1..255), a
-// function or cursor key as 256 plus its scan code (F1 = 315, Up = 328, ...).
-int getKey();
 // Presents the model, then waits for the next piece of input of any kind.
 Event getEvent();
 

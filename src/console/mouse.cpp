@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "console/conio.h"
 
 namespace {
 
@@ -29,10 +28,6 @@ void Mouse::SetMouseSpace(int minx, int miny, int maxx, int maxy) {
     spaceSet_ = true;
 }
 
-// The terminal draws its own pointer mark.
-void Mouse::ShowMouse() {}
-void Mouse::HideMouse() {}
-
 void Mouse::GetMousePosition() {
     CoordX = x_;
     CoordY = y_;
@@ -58,10 +53,4 @@ void Mouse::observe(const conio::Event& event) {
         default:
             break;
     }
-}
-
-conio::Event nextEvent(Mouse& mouse) {
-    const conio::Event event = conio::getEvent();
-    mouse.observe(event);
-    return event;
 }

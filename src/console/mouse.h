@@ -1,6 +1,6 @@
-// Pointer layer: the six operations and three state words through which the
-// viewer uses a pointer. The state follows the pointer events the console
-// delivers (observe()); the terminal driver decides whether any come.
+// Pointer layer: where the pointer is and which button is held, as the
+// pointer events the console delivers tell it (observe()); the terminal
+// driver decides whether any come. The terminal draws the pointer itself.
 #pragma once
 
 #include "console/driver.h"
@@ -16,8 +16,6 @@ public:
     void InitMouse();
     // Bounds the pointer, in units of eight per character cell.
     void SetMouseSpace(int minx, int miny, int maxx, int maxy);
-    void ShowMouse();
-    void HideMouse();
     // CoordX, CoordY = the pointer's cell as last reported.
     void GetMousePosition();
     // Button = the button held after the events received so far; non-zero
@@ -33,6 +31,3 @@ private:
     int minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;  // pointer units
     bool spaceSet_ = false;
 };
-
-// The next piece of input from the console, noted by the pointer layer.
-conio::Event nextEvent(Mouse& mouse);

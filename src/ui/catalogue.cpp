@@ -5,33 +5,38 @@
 #include <vector>
 
 #include "console/conio.h"
-#include "ui/screen.h"
+#include "ui/listing_screen.h"
 #include "ui/view.h"
 
-using namespace conio;
+namespace ui {
 
 namespace {
 
-// Only what works here.
-const u8 kCatalogueKeys[] = "\aEnter\bOpen  \a Esc\bQuit  \a 10\bQuit  ";
+using namespace conio;
+using C = CatalogueScreen;
 
 constexpr int kFirstRow = 3;  // row 1 title, row 2 column heading
 constexpr int kWheelRows = 3;
+// Far enough to reach either end.
+constexpr int kFar = 1 << 30;
+
+const Command<C> kCatalogue[] = {
+    {{{kEnter}, 1, "Open  ", "open the program chosen"}, [](C& s) { return s.openSelected(); }},
+    {{{kEsc}, 2, "Quit  ", "quit", nullptr, nullptr, true}, [](C&) { return Reaction::close(); }},
+    {{{kF10, 'q'}, 3, "Quit  ", "quit", nullptr, nullptr, true}, [](C&) { return Reaction::quit(); }},
+    {{{kUp, 'k'}, 0, nullptr, "the program before"}, [](C& s) { return s.moveBy(-1); }},
+    {{{kDown, 'j'}, 0, nullptr, "the next program"}, [](C& s) { return s.moveBy(1); }},
+    {{{kPgUp, 'b'}, 0, nullptr, "a page back"}, [](C& s) { return s.page(-1); }},
+    {{{kPgDn, ' '}, 0, nullptr, "a page on"}, [](C& s) { return s.page(1); }},
+    {{{kHome, 'g'}, 0, nullptr, "the first program"}, [](C& s) { return s.moveBy(-kFar); }},
+    {{{kEnd, 'G'}, 0, nullptr, "the last program"}, [](C& s) { return s.moveBy(kFar); }},
+};
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
-}
-
-int rowsFor(int height) { return std::max(1, height - kFirstRow); }
-
-void screenSize(int& width, int& height) {
-    text_info ti;
-    gettextinfo(&ti);
-    width = ti.screenwidth;
-    height = ti.screenheight;
 }
 
 u8 dimmed(u8 attr) { return static_cast<u8>((attr & 0xF0) | 0x08); }
@@ -44,44 +49,79 @@ void putRow(int row, const std::string& text, u8 attr, int width) {
     cputs(text.substr(0, static_cast<std::size_t>(width - 1)).c_str());
 }
 
-void draw(const CatalogueView& v, const u8* colors) {
-    int width, height;
-    screenSize(width, height);
-    const int scroll = _wscroll;
-    _wscroll = 0;
-    window(1, 1, width, height);
-    const std::vector<std::string> text = lines(formatCatalogue(v.catalogue));
-    const Catalogue& cat = v.catalogue;
-    std::string title = cat.format + ": " + v.fileName;
-    if (!cat.label.empty()) title += "  \"" + cat.label + "\"";
-    for (const std::string& w : cat.warnings) title += "  (" + w + ")";
-    putRow(1, title, colors[8], width);
+}  // namespace
+
+std::span<const Command<CatalogueScreen>> catalogueCommands() { return kCatalogue; }
+
+const KeyBar& catalogueKeyBar() {
+    static const KeyBar bar(infosOf(catalogueCommands()));
+    return bar;
+}
+
+CatalogueScreen::CatalogueScreen(const Catalogue& catalogue, std::string fileName, std::size_t selected,
+                                 const ConfigBlock& config)
+    : catalogue_(catalogue), fileName_(std::move(fileName)), selected_(selected), config_(config) {}
+
+int CatalogueScreen::rows() const { return std::max(1, height_ - kFirstRow); }
+
+void CatalogueScreen::keepInView() {
+    const std::size_t rows = static_cast<std::size_t>(this->rows());
+    if (selected_ < top_) top_ = selected_;
+    if (selected_ >= top_ + rows) top_ = selected_ - rows + 1;
+}
+
+void CatalogueScreen::layOut(int width, int height) {
+    width_ = width;
+    height_ = height;
+    keepInView();
+}
+
+void CatalogueScreen::draw() {
+    const u8* colors = config_.palette.colors;
+    window(1, 1, width_, height_);
+    const std::vector<std::string> text = lines(formatCatalogue(catalogue_));
+    std::string title = catalogue_.format + ": " + fileName_;
+    if (!catalogue_.label.empty()) title += "  \"" + catalogue_.label + "\"";
+    for (const std::string& w : catalogue_.warnings) title += "  (" + w + ")";
+    putRow(1, title, colors[8], width_);
     // The text has a heading line, the column heading, then one row per entry.
     constexpr std::size_t kEntryLines = 2;
-    putRow(2, text.size() > 1 ? text[1] : "", colors[4], width);
-    const int rows = rowsFor(height);
-    for (int k = 0; k < rows; ++k) {
-        const std::size_t i = v.top + static_cast<std::size_t>(k);
-        if (i >= cat.entries.size() || i + kEntryLines >= text.size()) {
-            putRow(kFirstRow + k, "", colors[0], width);
+    putRow(2, text.size() > 1 ? text[1] : "", colors[4], width_);
+    for (int k = 0; k < rows(); ++k) {
+        const std::size_t i = top_ + static_cast<std::size_t>(k);
+        if (i >= catalogue_.entries.size() || i + kEntryLines >= text.size()) {
+            putRow(kFirstRow + k, "", colors[0], width_);
             continue;
         }
-        u8 attr = cat.entries[i].isBasic ? colors[0] : dimmed(colors[0]);
-        if (i == v.selected) attr = inverse(colors[0]);
-        putRow(kFirstRow + k, text[i + kEntryLines], attr, width);
+        u8 attr = catalogue_.entries[i].isBasic ? colors[0] : dimmed(colors[0]);
+        if (i == selected_) attr = inverse(colors[0]);
+        putRow(kFirstRow + k, text[i + kEntryLines], attr, width_);
     }
-    gotoxy(1, height);
+    gotoxy(1, height_);
     textattr(colors[6]);
     clreol();
-    showString(kCatalogueKeys, colors);
-    _wscroll = scroll;
+    showString(reinterpret_cast<const u8*>(catalogueKeyBar().line().c_str()), colors);
+}
+
+bool CatalogueScreen::isWayOut(int key) const {
+    const Command<CatalogueScreen>* c = commandFor(catalogueCommands(), key);
+    return c && c->info.wayOut;
+}
+
+Reaction CatalogueScreen::onKey(int key) {
+    const Command<CatalogueScreen>* c = commandFor(catalogueCommands(), key);
+    return c ? c->act(*this) : Reaction::stay();
+}
+
+Reaction CatalogueScreen::openSelected() {
+    return Reaction::open(std::make_unique<ListingScreen>(*catalogue_.program(selected_), config_));
 }
 
 // The BASIC entry `steps` away from the selection (forward or back),
 // stopping at the last one there is.
-std::size_t moved(const CatalogueView& v, int steps) {
-    std::size_t at = v.selected;
-    const auto& e = v.catalogue.entries;
+Reaction CatalogueScreen::moveBy(int steps) {
+    std::size_t at = selected_;
+    const auto& e = catalogue_.entries;
     for (int n = 0; n < std::abs(steps); ++n) {
         std::size_t i = at;
         do i = steps > 0 ? i + 1 : i - 1;
@@ -89,84 +129,31 @@ std::size_t moved(const CatalogueView& v, int steps) {
         if (i >= e.size()) break;
         at = i;
     }
-    return at;
+    selected_ = at;
+    keepInView();
+    return Reaction::redraw();
 }
 
-void keepInView(CatalogueView& v) {
-    int width, height;
-    screenSize(width, height);
-    const std::size_t rows = static_cast<std::size_t>(rowsFor(height));
-    if (v.selected < v.top) v.top = v.selected;
-    if (v.selected >= v.top + rows) v.top = v.selected - rows + 1;
-}
+Reaction CatalogueScreen::page(int pages) { return moveBy(pages * std::max(1, rows() - 1)); }
 
-enum class Step { Stay, Open, Quit };
-
-Step onKey(CatalogueView& v, int key) {
-    int width, height;
-    screenSize(width, height);
-    const int page = std::max(1, rowsFor(height) - 1);
-    const int far = static_cast<int>(v.catalogue.entries.size());
-    switch (key) {
-        case kEnter: return Step::Open;
-        case kEsc: case kF10: case 'q': return Step::Quit;
-        case kUp: case 'k': v.selected = moved(v, -1); break;
-        case kDown: case 'j': v.selected = moved(v, 1); break;
-        case kPgUp: case 'b': v.selected = moved(v, -page); break;
-        case kPgDn: case ' ': v.selected = moved(v, page); break;
-        case kHome: case 'g': v.selected = moved(v, -far); break;
-        case kEnd: case 'G': v.selected = moved(v, far); break;
-        default: break;
+Reaction CatalogueScreen::onPointer(const Pointer& p) {
+    using conio::PointerAction;
+    if (p.action == PointerAction::WheelUp || p.action == PointerAction::WheelDown)
+        return moveBy(p.action == PointerAction::WheelUp ? -kWheelRows : kWheelRows);
+    const int barRow = height_ - 1;
+    if (p.action == PointerAction::Release) {
+        if (p.button != 1 || p.fromY != barRow || p.y != barRow) return Reaction::stay();
+        const int key = catalogueKeyBar().keyAt(p.x);
+        return key != 0 ? onKey(key) : Reaction::stay();
     }
-    return Step::Stay;
+    if (p.action != PointerAction::Press) return Reaction::stay();
+    if (p.button == 2) return Reaction::quit();
+    const int row = p.y + 1 - kFirstRow;
+    if (p.button != 1 || row < 0 || row >= rows()) return Reaction::stay();
+    const std::size_t i = top_ + static_cast<std::size_t>(row);
+    if (i >= catalogue_.entries.size() || !catalogue_.entries[i].isBasic) return Reaction::stay();
+    selected_ = i;
+    return openSelected();
 }
 
-Step onPointer(CatalogueView& v, const Event& e) {
-    if (e.action == PointerAction::WheelUp || e.action == PointerAction::WheelDown) {
-        v.selected = moved(v, e.action == PointerAction::WheelUp ? -kWheelRows : kWheelRows);
-        return Step::Stay;
-    }
-    if (e.action != PointerAction::Press) return Step::Stay;
-    if (e.button == 2) return Step::Quit;
-    const std::size_t i = v.top + static_cast<std::size_t>(e.y + 1 - kFirstRow);
-    if (e.button != 1 || e.y + 1 < kFirstRow || i >= v.catalogue.entries.size()) return Step::Stay;
-    if (!v.catalogue.entries[i].isBasic) return Step::Stay;
-    v.selected = i;
-    return Step::Open;
-}
-
-}  // namespace
-
-std::optional<std::size_t> runCatalogue(CatalogueView& v, const Palette& palette, Mouse& mouse) {
-    const u8* colors = palette.colors;
-    _setcursortype(_NOCURSOR);
-    int width, height;
-    screenSize(width, height);
-    bool fits = width >= kMinCols && height >= kMinRows;
-    keepInView(v);
-    if (fits) draw(v, colors);
-    else drawTooSmall(width, height);
-    for (;;) {
-        const Event e = nextEvent(mouse);
-        Step step = Step::Stay;
-        if (e.type == EventType::Resize) {
-            resize(e.width, e.height);
-            fits = e.width >= kMinCols && e.height >= kMinRows;
-        } else if (!fits) {
-            if (e.type == EventType::Key && (e.key == kEsc || e.key == kF10 || e.key == 'q')) return std::nullopt;
-            continue;
-        } else if (e.type == EventType::Key) {
-            step = onKey(v, e.key);
-        } else if (e.type == EventType::Pointer) {
-            step = onPointer(v, e);
-        }
-        if (step == Step::Quit) return std::nullopt;
-        if (step == Step::Open) return v.selected;
-        if (!fits) {
-            drawTooSmall(e.width, e.height);
-            continue;
-        }
-        keepInView(v);
-        draw(v, colors);
-    }
-}
+}  // namespace ui

@@ -2,21 +2,49 @@
 // the viewer's own look, with the BASIC programs to pick from.
 #pragma once
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "config/palette.h"
-#include "console/mouse.h"
 #include "formats/catalogue.h"
+#include "ui/commands.h"
 
-struct CatalogueView {
-    const Catalogue& catalogue;
-    std::string fileName;  // as shown: safe text
-    std::size_t selected;  // a BASIC entry
-    std::size_t top = 0;   // first entry on the screen
+namespace ui {
+
+class CatalogueScreen : public Screen {
+public:
+    // `fileName` is shown as it is (safe text); `selected` is a BASIC entry.
+    CatalogueScreen(const Catalogue& catalogue, std::string fileName, std::size_t selected,
+                    const ConfigBlock& config);
+
+    void layOut(int width, int height) override;
+    void draw() override;
+    Reaction onKey(int key) override;
+    // Wheel: three entries. Left press on a BASIC entry: opens it. A click
+    // (press and release) on the key bar: the key of that button. Right
+    // button: quit.
+    Reaction onPointer(const Pointer& p) override;
+    bool isWayOut(int key) const override;
+
+    // The commands.
+    Reaction openSelected();
+    Reaction moveBy(int steps);
+    Reaction page(int pages);
+    std::size_t selected() const { return selected_; }
+
+private:
+    int rows() const;
+    void keepInView();
+
+    const Catalogue& catalogue_;
+    std::string fileName_;
+    std::size_t selected_;
+    std::size_t top_ = 0;  // first entry on the screen
+    const ConfigBlock& config_;
+    int width_ = 80, height_ = 25;
 };
 
-// Shows the catalogue until a BASIC program is picked (Enter, or a click
-// on it; its entry is returned) or the user quits (Esc, F10, q, the right
-// button: nothing is returned).
-std::optional<std::size_t> runCatalogue(CatalogueView& view, const Palette& palette, Mouse& mouse);
+std::span<const Command<CatalogueScreen>> catalogueCommands();
+const KeyBar& catalogueKeyBar();
+
+}  // namespace ui

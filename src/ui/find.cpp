@@ -1,11 +1,8 @@
 #include "ui/find.h"
 
-#include <string>
+#include "ui/field_dialog.h"
 
-#include "console/conio.h"
-#include "ui/dialog.h"
-#include "ui/field.h"
-#include "ui/win.h"
+namespace ui {
 
 namespace {
 
@@ -23,6 +20,23 @@ TextPos searchStart(const Viewer& v, bool forward) {
     }
     if (v.listing.lineStart.empty()) return {};
     return {v.listing.programLineOf(v.cur), v.listing.lineStart[v.cur]};
+}
+
+}  // namespace
+
+std::unique_ptr<Screen> findDialog(const u8* colors, bool forward) {
+    return std::make_unique<FieldDialog>(
+        WinShape{kWidth, kHeight, 0, kWidth / 2, 2, colors[10], forward ? " Find " : " Find backward "},
+        std::vector<WinText>{{3, 2, "Text to find:"}, {3, 4, "["}, {4 + kFieldCells, 4, "]"}},
+        EntryField{.column = 4, .row = 4, .cells = kFieldCells, .maxLength = kFieldCells - 1,
+                   .firstCode = 32, .lastCode = 255, .attr = colors[11]});
+}
+
+void startFind(Viewer& v, const std::string& text, bool forward) {
+    v.findText = text;
+    v.findForward = forward;
+    v.match.reset();
+    search(v, forward);
 }
 
 bool search(Viewer& v, bool forward) {
@@ -43,30 +57,4 @@ bool search(Viewer& v, bool forward) {
     return true;
 }
 
-}  // namespace
-
-bool askFind(Viewer& v, bool forward) {
-    DialogFrame frame(v, {kWidth, kHeight, 0, kWidth / 2, 2, v.colors[10], forward ? " Find " : " Find backward "},
-                      [] {
-                          putAt(3, 2, "Text to find:");
-                          putAt(3, 4, "[");
-                          putAt(4 + kFieldCells, 4, "]");
-                      });
-    frame.open();
-    const std::string text = editField({.column = 4, .row = 4, .cells = kFieldCells, .maxLength = kFieldCells - 1,
-                                        .firstCode = 32, .lastCode = 255, .redrawOnExtended = true,
-                                        .attr = v.colors[11]},
-                                       frame, v.mouse);
-    frame.close();
-    conio::textattr(v.colors[0]);
-    if (text.empty()) return false;
-    v.findText = text;
-    v.findForward = forward;
-    v.match.reset();
-    return search(v, forward);
-}
-
-bool findAgain(Viewer& v, bool sameDirection) {
-    if (v.findText.empty()) return false;
-    return search(v, sameDirection ? v.findForward : !v.findForward);
-}
+}  // namespace ui

@@ -1,12 +1,21 @@
-// Find: a one-line entry window for the text, and the search that brings
-// the match into view and highlights it.
+// Find: the entry window for the text, and the search that brings the
+// match into view and highlights it.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "ui/screen.h"
 #include "ui/viewer.h"
 
-// Asks for the text to look for ('/' forward, '?' backward) and looks for
-// it; true when the listing band needs a repaint.
-bool askFind(Viewer& v, bool forward);
-// Looks for the last text again, in its own direction or against it
-// ('n', 'N'); true when the listing band needs a repaint.
-bool findAgain(Viewer& v, bool sameDirection);
+namespace ui {
+
+// The window that asks for the text ('/' forward, '?' backward).
+std::unique_ptr<Screen> findDialog(const u8* colors, bool forward);
+// Looks for `text` afresh in the given direction.
+void startFind(Viewer& v, const std::string& text, bool forward);
+// Looks for v.findText from the match shown (or the top line); brings a
+// match into view; a failure or a wrap leaves a notice. True when found.
+bool search(Viewer& v, bool forward);
+
+}  // namespace ui

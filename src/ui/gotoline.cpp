@@ -1,12 +1,8 @@
 #include "ui/gotoline.h"
 
-#include <string>
-#include <utility>
+#include "ui/field_dialog.h"
 
-#include "console/conio.h"
-#include "ui/field.h"
-#include "ui/dialog.h"
-#include "ui/win.h"
+namespace ui {
 
 namespace {
 
@@ -15,23 +11,18 @@ constexpr int kHeight = 5;
 
 }  // namespace
 
-int input(Viewer& v) {
-    DialogFrame frame(v, {kWidth, kHeight, 0, 10, 2, v.colors[10], " Goto "}, [] {
-        putAt(6, 3, "Line number:");
-        putAt(8, 4, "[");
-        putAt(15, 4, "]");
-    });
-    frame.open();
+std::unique_ptr<Screen> goToDialog(const u8* colors) {
+    return std::make_unique<FieldDialog>(
+        WinShape{kWidth, kHeight, 0, 10, 2, colors[10], " Goto "},
+        std::vector<WinText>{{6, 3, "Line number:"}, {8, 4, "["}, {15, 4, "]"}},
+        EntryField{.column = 9, .row = 4, .cells = 6, .maxLength = 5, .firstCode = '0', .lastCode = '9',
+                   .attr = colors[11]});
+}
 
-    // Five digits at most, so the value always fits.
-    const std::string inputBuf = editField({.column = 9, .row = 4, .cells = 6, .maxLength = 5,
-                                            .firstCode = '0', .lastCode = '9',
-                                            .redrawOnExtended = false, .attr = v.colors[11]},
-                                           frame, v.mouse);
-    frame.close();
-
-    if (inputBuf.empty()) return -1;
-    int value = 0;
-    for (char digit : inputBuf) value = value * 10 + (digit - '0');
+unsigned lineNumberOf(const std::string& digits) {
+    unsigned value = 0;
+    for (char digit : digits) value = value * 10 + static_cast<unsigned>(digit - '0');
     return value;
 }
+
+}  // namespace ui

@@ -1,7 +1,18 @@
 // The go-to-line dialog.
 #pragma once
 
-#include "ui/viewer.h"
+#include <memory>
+#include <string>
 
-// Asks for a BASIC line number: 0..99999, or -1 when cancelled or left empty.
-int input(Viewer& v);
+#include "ui/screen.h"
+#include "types.h"
+
+namespace ui {
+
+// The window that asks for a BASIC line number: five digits at most, so
+// the value always fits.
+std::unique_ptr<Screen> goToDialog(const u8* colors);
+// The number the digits typed in it stand for.
+unsigned lineNumberOf(const std::string& digits);
+
+}  // namespace ui

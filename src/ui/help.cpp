@@ -1,14 +1,11 @@
 #include "ui/help.h"
 
-#include <cstring>
-#include <string>
-#include <utility>
-
-#include "console/conio.h"
 #include "ui/credits.h"
-#include "ui/dialog.h"
-#include "ui/win.h"
+#include "ui/listing_commands.h"
+#include "ui/message_window.h"
 #include "version.h"
+
+namespace ui {
 
 namespace {
 
@@ -16,41 +13,38 @@ constexpr int kWidth = 61;
 constexpr int kHeight = 20;
 constexpr int kSeparatorRow = 6;
 constexpr int kKeyColumn = 5;
-
-constexpr const char* kKeyReference[] = {
-    "F1 - already pressed",
-    "F2 - save text to file",
-    "F3 - show/hide control codes",
-    "F4 - show/hide real numbers",
-    "F5 - go to line number",
-    "F8 - show/hide comments (except TR DOS commands)",
-    "F10 or ESC - quit",
-    "Arrow keys - scroll text",
-    "PgUp/PgDown - page up / page down",
-    "Home/End - go to top/end of file",
-    "Left mouse button - scroll text or as Fn key (in keybar)",
-    "Right mouse button - as ESC key",
-    "Also: / ? n N find, a [ ] audit, v variables, u characters",
-};
+constexpr int kFirstKeyRow = 8;
 
 // Centred between the frame sides (columns 1 and kWidth + 1).
-void centred(int row, const char* text) {
-    putAt((kWidth + 1 - static_cast<int>(std::strlen(text))) / 2, row, text);
+WinText centred(int row, const std::string& text) {
+    return {(kWidth + 1 - static_cast<int>(text.size())) / 2, row, text};
 }
 
 }  // namespace
 
-void help(Viewer& v) {
-    DialogFrame frame(v, {kWidth, kHeight, kSeparatorRow, 30, 9, v.colors[9], " About "}, [] {
-        centred(2, (std::string("Kelmot, version ") + kVersion).c_str());
-        centred(3, kCreditLine1);
-        centred(4, kCreditLine2);
-        centred(5, "This product is a freeware");
-        centred(7, "Keyboard reference");
-        int row = 8;
-        for (const char* line : kKeyReference) putAt(kKeyColumn, row++, line);
-    });
-    frame.open();
-    frame.waitKeyOrPress();
-    frame.close();
+std::vector<std::string> keyReference() {
+    const std::vector<CommandInfo> commands = infosOf(listingCommands());
+    std::vector<std::string> lines;
+    for (const CommandInfo& c : commands)
+        if (c.about) lines.emplace_back(c.about);
+    lines.emplace_back("Left mouse button - scroll text or as Fn key (in keybar)");
+    lines.emplace_back("Right mouse button - as ESC key");
+    lines.push_back(alsoLine(commands));
+    return lines;
 }
+
+std::unique_ptr<Screen> helpWindow(const u8* colors) {
+    std::vector<WinText> texts = {
+        centred(2, std::string("Kelmot, version ") + kVersion),
+        centred(3, kCreditLine1),
+        centred(4, kCreditLine2),
+        centred(5, "This product is a freeware"),
+        centred(7, "Keyboard reference"),
+    };
+    int row = kFirstKeyRow;
+    for (const std::string& line : keyReference()) texts.push_back({kKeyColumn, row++, line});
+    return std::make_unique<MessageWindow>(WinShape{kWidth, kHeight, kSeparatorRow, 30, 9, colors[9], " About "},
+                                           std::move(texts));
+}
+
+}  // namespace ui

@@ -1,8 +1,19 @@
 // The About window with the keyboard reference.
 #pragma once
 
-#include "ui/viewer.h"
+#include <memory>
+#include <string>
+#include <vector>
 
-// Shows the window until one key or pointer press, which is consumed, then
-// puts the screen back as it was.
-void help(Viewer& v);
+#include "ui/screen.h"
+#include "types.h"
+
+namespace ui {
+
+// The window, open until a key or a click.
+std::unique_ptr<Screen> helpWindow(const u8* colors);
+// Its keyboard reference, line by line: the listing's commands, the
+// pointer buttons, then the other keys in one line.
+std::vector<std::string> keyReference();
+
+}  // namespace ui

@@ -1,15 +1,12 @@
 #include "ui/save.h"
 
-#include <string>
-#include <utility>
-
-#include "basic/decoder.h"
-#include "console/conio.h"
 #include "base/cp437.h"
+#include "basic/decoder.h"
 #include "export/export.h"
-#include "ui/field.h"
-#include "ui/dialog.h"
-#include "ui/win.h"
+#include "ui/field_dialog.h"
+#include "ui/message_window.h"
+
+namespace ui {
 
 namespace {
 
@@ -38,21 +35,16 @@ std::string printable(std::string text) {
     return text;
 }
 
-// Tells the user that `shownName` (the name as typed) could not be written,
-// waits for one key and puts the screen back.
-void reportSaveError(Viewer& v, const std::string& shownName, const std::string& reason) {
-    DialogFrame frame(v, {kErrorWidth, kErrorHeight, kErrorSeparatorRow, kErrorWidth / 2, kErrorHeight / 2,
-                          v.colors[10], " Error "},
-                      [&] {
-                          putAt(3, 2, "Can't save the listing to");
-                          putAt(3, 3, fitted(shownName, kErrorTextWidth).c_str());
-                          putAt(3, 4, fitted(printable(reason), kErrorTextWidth).c_str());
-                          static constexpr char kPrompt[] = "Press any key";
-                          putAt((kErrorWidth + 1 - static_cast<int>(sizeof kPrompt - 1)) / 2, 6, kPrompt);
-                      });
-    frame.open();
-    frame.waitKeyOrPress();
-    frame.close();
+// Tells the user that `shownName` (the name as typed) could not be written.
+std::unique_ptr<Screen> saveError(const u8* colors, const std::string& shownName, const std::string& reason) {
+    static constexpr char kPrompt[] = "Press any key";
+    return std::make_unique<MessageWindow>(
+        WinShape{kErrorWidth, kErrorHeight, kErrorSeparatorRow, kErrorWidth / 2, kErrorHeight / 2, colors[10],
+                 " Error "},
+        std::vector<WinText>{{3, 2, "Can't save the listing to"},
+                             {3, 3, fitted(shownName, kErrorTextWidth)},
+                             {3, 4, fitted(printable(reason), kErrorTextWidth)},
+                             {(kErrorWidth + 1 - static_cast<int>(sizeof kPrompt - 1)) / 2, 6, kPrompt}});
 }
 
 // The text file holds the listing's own bytes: the Spectrum's characters
@@ -64,31 +56,32 @@ const SList& listingToSave(const Viewer& v, Listing& plain) {
     DecodedProgram decoded;
     decodeBasic(v.program.basic, flags, decoded);
     layOut(decoded, v.winCols, plain);
+    if (v.showVariables) addVariables(v.program, v.winCols, plain);
     return plain.list;
 }
 
 }  // namespace
 
-void save(Viewer& v) {
-    DialogFrame frame(v, {kWidth, kHeight, kSeparatorRow, 35, 3, v.colors[10], " Save file "}, [] {
-        putAt(3, 3, "Save file as:");
-        putAt(3, 4, "[");
-        putAt(69, 4, "]");
-        putAt(3, 6, "Warning !");
-        putAt(5, 7, "If file already exist, it will be overwritten without prompt");
-    });
-    frame.open();
-    const std::string inputBuf = editField({.column = 4, .row = 4, .cells = 65, .maxLength = 64,
-                                            .firstCode = 32, .lastCode = 255,
-                                            .redrawOnExtended = true, .attr = v.colors[11]},
-                                           frame, v.mouse);
-    frame.close();
-    if (inputBuf.empty()) return;
+std::unique_ptr<Screen> saveDialog(const u8* colors) {
+    return std::make_unique<FieldDialog>(
+        WinShape{kWidth, kHeight, kSeparatorRow, 35, 3, colors[10], " Save file "},
+        std::vector<WinText>{{3, 3, "Save file as:"},
+                             {3, 4, "["},
+                             {69, 4, "]"},
+                             {3, 6, "Warning !"},
+                             {5, 7, "If file already exist, it will be overwritten without prompt"}},
+        EntryField{.column = 4, .row = 4, .cells = 65, .maxLength = 64, .firstCode = 32, .lastCode = 255,
+                   .attr = colors[11]});
+}
 
+Reaction saveListing(const Viewer& v, const std::string& typedName) {
     // The field holds code page 437 bytes; the file gets the name the user
     // saw, in the encoding the file system expects.
     std::string error;
     Listing plain;
-    if (!exportListing(listingToSave(v, plain), cp437::toUtf8(inputBuf), v.program.file, error))
-        reportSaveError(v, inputBuf, error);
+    if (exportListing(listingToSave(v, plain), cp437::toUtf8(typedName), v.program.file, error))
+        return Reaction::redraw();
+    return Reaction::open(saveError(v.colors, typedName, error));
 }
+
+}  // namespace ui

@@ -1,9 +1,19 @@
-// The save dialog.
+// The save dialog and the export it leads to.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "ui/screen.h"
 #include "ui/viewer.h"
 
-// Asks for a file name and, unless cancelled or left empty, writes the
-// listing to that file. A file that cannot be written is reported in a
-// small window; the listing is shown as before afterwards.
-void save(Viewer& v);
+namespace ui {
+
+// The window that asks for the file name.
+std::unique_ptr<Screen> saveDialog(const u8* colors);
+// Writes the listing as shown (the variables too, when they are) to the
+// file named in the dialog; a file that cannot be written opens a small
+// window that says so.
+Reaction saveListing(const Viewer& v, const std::string& typedName);
+
+}  // namespace ui

@@ -1,22 +1,72 @@
-// The whole viewer screen at the terminal's current size: title row,
-// listing band and key bar, or a notice while the terminal is too small.
+// The shape every screen has: it draws itself from its own state into the
+// console model and answers each piece of input with a reaction. Only the
+// run loop reads input; it hands each event to the screen on top and
+// carries out what that screen answers.
 #pragma once
 
-#include "ui/viewer.h"
+#include <memory>
+#include <string>
 
-// The smallest terminal the viewer draws its screen on.
-inline constexpr int kMinCols = 80;
-inline constexpr int kMinRows = 25;
+#include "console/driver.h"
 
-// The one centred line that stands while the terminal is too small.
-void drawTooSmall(int width, int height);
+namespace ui {
 
-// Draws the title row, the listing band and the key bar.
-void drawScreen(Viewer& v);
+class Screen;
 
-// Takes the terminal's new size: the console model follows it; when the
-// screen is large enough, the listing is laid out again at the new width
-// (the BASIC line on top stays on top) and drawn, otherwise one centred
-// line says that the terminal is too small and what it needs. Sets
-// v.fits and returns it.
-bool applyResize(Viewer& v, int width, int height);
+// What the run loop does after a screen has handled an event.
+struct Reaction {
+    enum class Kind {
+        Stay,    // nothing more: the screen drew what changed itself, if anything
+        Redraw,  // draw the screens again from state
+        Close,   // this screen is done; `result` goes to the screen below
+        Open,    // put `screen` on top of this one
+        Replace, // put `screen` in this one's place
+        Quit,    // leave every screen
+    };
+    Kind kind = Kind::Stay;
+    std::unique_ptr<Screen> screen;
+    std::string result;
+
+    static Reaction stay() { return {}; }
+    static Reaction redraw() { return {Kind::Redraw, nullptr, {}}; }
+    static Reaction close(std::string result = {}) { return {Kind::Close, nullptr, std::move(result)}; }
+    static Reaction open(std::unique_ptr<Screen> s) { return {Kind::Open, std::move(s), {}}; }
+    static Reaction replace(std::unique_ptr<Screen> s) { return {Kind::Replace, std::move(s), {}}; }
+    static Reaction quit() { return {Kind::Quit, nullptr, {}}; }
+};
+
+// A pointer event as a screen sees it: cells 0-based, within the screen.
+// A release reaches only the screen that had the press; `fromX`/`fromY`
+// tell where that press was.
+struct Pointer {
+    conio::PointerAction action = conio::PointerAction::Press;
+    int button = 0;  // 1 left, 2 right, 3 middle; 0 for the wheel
+    int x = 0, y = 0;
+    int fromX = 0, fromY = 0;
+};
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+
+    // Takes the console's size: when the screen opens and after every
+    // resize that leaves room enough for the screens.
+    virtual void layOut(int width, int height) = 0;
+    // Draws the screen into the console model from its state. A screen that
+    // is not opaque is drawn over the one beneath, which is drawn first.
+    virtual void draw() = 0;
+    virtual bool opaque() const { return true; }
+    // Whether the text cursor shows (only while text is being typed); the
+    // screen leaves it in place when it draws.
+    virtual bool showsCursor() const { return false; }
+
+    virtual Reaction onKey(int key) = 0;
+    virtual Reaction onPointer(const Pointer&) { return Reaction::stay(); }
+    // A screen that this one opened has closed with `result`.
+    virtual Reaction onResult(const std::string& /*result*/) { return Reaction::redraw(); }
+    // Whether `key` still works while the terminal is too small: only the
+    // ways out do.
+    virtual bool isWayOut(int key) const = 0;
+};
+
+}  // namespace ui

@@ -5,12 +5,11 @@
 
 #include "basic/spectrum_chars.h"
 #include "console/conio.h"
+#include "ui/listing_commands.h"
 
 using namespace conio;
 
-const u8 keyBar[101] =
-    "\a1\bHelp  \a 2\bSaveAs\a 3\bCtrlCd\a 4\bRlNum \a 5\bGoTo  "
-    "\a 6\b      \a 7\b      \a 8\bShREM \a 9\b      \a 10\bQuit  ";
+namespace ui {
 
 void showString(const u8* ptr, const u8* colors) {
     for (; *ptr != 0; ++ptr) {
@@ -68,11 +67,15 @@ void show(const Viewer& v) {
 
 // The row that a one-line scroll uncovers is cleared in the listing colour,
 // so a scrolled band is cell for cell what a full repaint would draw.
-static void clearRow(const Viewer& v, int row) {
+namespace {
+
+void clearRow(const Viewer& v, int row) {
     gotoxy(1, row);
     textattr(v.colors[0]);
     clreol();
 }
+
+}  // namespace
 
 void down(Viewer& v) {
     movetext(1, 3, v.winCols, v.winRows + 1, 1, 2);
@@ -107,5 +110,13 @@ void showKeyBar(const Viewer& v) {
     gotoxy(1, v.winRows + 2);
     textattr(v.colors[6]);
     clreol();
-    showString(keyBar, v.colors);
+    if (v.notice.empty()) {
+        showString(reinterpret_cast<const u8*>(listingKeyBar().line().c_str()), v.colors);
+        return;
+    }
+    std::string text = v.notice;
+    if (static_cast<int>(text.size()) > v.winCols - 1) text.resize(static_cast<std::size_t>(v.winCols - 1));
+    cputs(text.c_str());
 }
+
+}  // namespace ui

@@ -4,8 +4,7 @@
 #include "types.h"
 #include "ui/viewer.h"
 
-// Ten key-bar buttons: marker 7, number, marker 8, six-character label.
-extern const u8 keyBar[101];
+namespace ui {
 
 // Marks the digits of a lying number: the characters' colours, nibbles
 // exchanged.
@@ -26,5 +25,7 @@ void down(Viewer& v);
 void up(Viewer& v);
 // Draws the title row.
 void showTitle(const Viewer& v);
-// Draws the key-bar row.
+// Draws the key-bar row: the notice when there is one, else the key bar.
 void showKeyBar(const Viewer& v);
+
+}  // namespace ui

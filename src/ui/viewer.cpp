@@ -49,7 +49,10 @@ void Viewer::decodeProgram() {
 void Viewer::layOutAll() {
     layOut(decoded, winCols, listing);
     programLines = listing.list.size();
-    if (!showVariables) return;
+    if (showVariables) addVariables(program, winCols, listing);
+}
+
+void addVariables(const Program& program, int winCols, Listing& listing) {
     for (const std::string& line : variablesSection(program.variables)) {
         const std::string shown = "\x01" + line.substr(0, static_cast<std::size_t>(std::max(1, winCols - 1)));
         listing.list.add(reinterpret_cast<const u8*>(shown.c_str()));

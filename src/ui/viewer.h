@@ -1,6 +1,6 @@
 // Everything one viewer session owns: the program, its switches and
 // palette, the decoded lines, the laid-out listing with the view position
-// and geometry, and the pointer state. Passed to every screen function.
+// and geometry, and what find and the notice keep between commands.
 #pragma once
 
 #include <optional>
@@ -12,7 +12,6 @@
 #include "basic/listing.h"
 #include "basic/search.h"
 #include "config/palette.h"
-#include "console/mouse.h"
 #include "formats/program.h"
 
 struct Viewer {
@@ -30,9 +29,6 @@ struct Viewer {
     // Number of listing rows: console height minus the title row and the key bar.
     int winRows = 23;
     std::string title;
-    Mouse mouse;
-    // False while the terminal is smaller than the screen needs.
-    bool fits = true;
 
     // Find: the text looked for, its direction, the match shown (if any),
     // and the decoded text it is looked for in (built when first needed).
@@ -50,7 +46,6 @@ struct Viewer {
 
     // A short message shown on the key bar row until the next key.
     std::string notice;
-    bool noticeShown = false;
 
     Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows);
     Viewer(const Viewer&) = delete;
@@ -72,3 +67,7 @@ struct Viewer {
     // its place in the program: numbers may repeat).
     void layOutAt(int cols);
 };
+
+// Appends the variables saved with `program` to `listing`, one display line
+// each, cut to a screen `winCols` wide.
+void addVariables(const Program& program, int winCols, Listing& listing);

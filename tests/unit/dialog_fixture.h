@@ -29,6 +29,27 @@ inline Cell patternCell(int x, int y) {
     return Cell{static_cast<u8>('A' + (x * 7 + y * 3) % 26), static_cast<u8>(x * 13 + y * 7)};
 }
 
+// A frame as the console presented it.
+struct Shown {
+    std::vector<Cell> cells;
+    int cursorX, cursorY;  // 0-based
+    bool cursorVisible;
+};
+
+// A scripted console that keeps every frame presented.
+class RecordingConsole : public conio::ScriptedDriver {
+public:
+    RecordingConsole(int width, int height, std::vector<int> keys, std::vector<Shown>& frames)
+        : ScriptedDriver(width, height, std::move(keys)), frames_(frames) {}
+    void present(const std::vector<Cell>& cells, int cursorX, int cursorY, bool cursorVisible) override {
+        ScriptedDriver::present(cells, cursorX, cursorY, cursorVisible);
+        frames_.push_back({cells, cursorX, cursorY, cursorVisible});
+    }
+
+private:
+    std::vector<Shown>& frames_;
+};
+
 class ConsoleTest : public ::testing::Test {
 protected:
     void TearDown() override { conio::detach(); }
@@ -41,7 +62,8 @@ protected:
         ConfigBlock config;
         std::copy(kPalette.begin(), kPalette.end(), config.palette.colors);
         viewer_ = std::make_unique<Viewer>(program_, config, width, height - 2);
-        auto drv = std::make_unique<conio::ScriptedDriver>(width, height, std::move(keys));
+        frames_.clear();
+        auto drv = std::make_unique<RecordingConsole>(width, height, std::move(keys), frames_);
         driver_ = drv.get();
         conio::attach(std::move(drv));
         width_ = width;
@@ -101,6 +123,7 @@ protected:
     std::string frameText(int x, int y, int n) const { return driver_->frameRow(y).substr(x - 1, n); }
 
     conio::ScriptedDriver* driver_ = nullptr;
+    std::vector<Shown> frames_;
     int width_ = 0, height_ = 0;
 
     Program program_;  // the viewer's program: empty, from no file

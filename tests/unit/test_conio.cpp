@@ -1,5 +1,5 @@
 // The console model on the scripted driver: cursor rules, wrapping and
-// scrolling, windows, rectangle copies and the key path of getch().
+// scrolling, windows, rectangle copies and the input path of getEvent().
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -405,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"OntoItself", 3, 3, 9, 9, 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ConioTest, GetchPresentsTheModelBeforeWaiting) {
+TEST_F(ConioTest, GetEventPresentsTheModelBeforeWaiting) {
     attachScreen(80, 25, {'x'});
     conio::window(11, 6, 20, 10);
     conio::gotoxy(3, 2);
@@ -413,7 +413,7 @@ TEST_F(ConioTest, GetchPresentsTheModelBeforeWaiting) {
     conio::putch('Q');
     conio::_setcursortype(conio::_NOCURSOR);
     EXPECT_EQ(drv->presents(), 0);
-    EXPECT_EQ(conio::getch(), 'x');
+    EXPECT_EQ(conio::getEvent().key, 'x');
     EXPECT_EQ(drv->presents(), 1);
     EXPECT_EQ(drv->frameCell(13, 7), (Cell{'Q', 0x1E}));
     EXPECT_EQ(drv->frame().size(), 80u * 25u);
@@ -426,39 +426,33 @@ TEST_F(ConioTest, GetchPresentsTheModelBeforeWaiting) {
 TEST_F(ConioTest, CursorShapeShowsAgain) {
     attachScreen(80, 25, {'a', 'b'});
     conio::_setcursortype(conio::_NOCURSOR);
-    conio::getch();
+    conio::getEvent().key;
     EXPECT_FALSE(drv->cursorVisible());
     conio::_setcursortype(conio::_NORMALCURSOR);
-    conio::getch();
+    conio::getEvent().key;
     EXPECT_TRUE(drv->cursorVisible());
 }
 
-TEST_F(ConioTest, GetchSplitsExtendedCodes) {
+TEST_F(ConioTest, GetEventGivesOneCodePerKey) {
     attachScreen(80, 25, {conio::kF1, 'a', conio::kDown, 255});
-    EXPECT_EQ(conio::getch(), 0);
-    EXPECT_EQ(drv->keysLeft(), 3u);
-    EXPECT_EQ(conio::getch(), 59);
-    EXPECT_EQ(drv->keysLeft(), 3u);
-    EXPECT_EQ(conio::getch(), 'a');
-    EXPECT_EQ(conio::getch(), 0);
-    EXPECT_EQ(conio::getch(), 80);
-    EXPECT_EQ(conio::getch(), 255);
+    for (int expected : {int(conio::kF1), int('a'), int(conio::kDown), 255}) EXPECT_EQ(conio::getEvent().key, expected);
+    EXPECT_EQ(drv->keysLeft(), 0u);
     EXPECT_EQ(drv->presents(), 4);
 }
 
 TEST_F(ConioTest, ExhaustedScriptAnswersEscAndCounts) {
     attachScreen(80, 25, {'a'});
-    EXPECT_EQ(conio::getch(), 'a');
+    EXPECT_EQ(conio::getEvent().key, 'a');
     EXPECT_EQ(drv->exhaustedReads(), 0);
-    EXPECT_EQ(conio::getch(), conio::kEsc);
-    EXPECT_EQ(conio::getch(), conio::kEsc);
+    EXPECT_EQ(conio::getEvent().key, conio::kEsc);
+    EXPECT_EQ(conio::getEvent().key, conio::kEsc);
     EXPECT_EQ(drv->exhaustedReads(), 2);
 }
 
-TEST_F(ConioTest, QuitRequestComesOutOfGetch) {
+TEST_F(ConioTest, QuitRequestComesOutOfGetEvent) {
     attachScreen(80, 25, {conio::ScriptedDriver::quitKey(SIGTERM)});
     try {
-        conio::getch();
+        conio::getEvent().key;
         FAIL() << "no quit request";
     } catch (const conio::QuitRequest& q) {
         EXPECT_EQ(q.signal, SIGTERM);
@@ -492,7 +486,7 @@ TEST_F(ConioTest, WideScreenBeyond255Columns) {
     conio::gotoxy(40, 1);
     EXPECT_EQ(conio::movetext(299, 4, 300, 4, 1, 30), 1);
     EXPECT_EQ(cellAt(2, 30).ch, 'W');
-    conio::getch();
+    conio::getEvent().key;
     EXPECT_EQ(drv->cursorX(), 298);
     EXPECT_EQ(drv->cursorY(), 1);
     EXPECT_EQ(drv->frameCell(300, 4).ch, 'W');

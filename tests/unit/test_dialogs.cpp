@@ -19,6 +19,7 @@
 #include "console/conio.h"
 #include "ui/gotoline.h"
 #include "ui/help.h"
+#include "ui/run_loop.h"
 #include "ui/save.h"
 
 using namespace dialog_fixture;
@@ -37,27 +38,97 @@ std::vector<int> keys(const std::string& text, std::vector<int> more = {}) {
 
 // Read after a dialog to prove that it consumed its own keys and no more.
 constexpr int kSentinel = 'z';
+// Read by the screen beneath to open the dialog.
+constexpr int kOpenKey = conio::kF9;
+
+using DialogMaker = std::unique_ptr<ui::Screen> (*)(const u8* colors);
+
+// The screen beneath a dialog in these tests: the pattern, in the console
+// state the listing keeps. Its first key opens the dialog; the key after
+// the dialog has closed ends the run, the screen as it stood then kept.
+// What the screen beneath saw; it outlives the run, which ends the screen.
+struct Outcome {
+    std::string result;
+    int keyAfter = 0;
+    std::vector<Cell> after;
+    conio::text_info infoAfter{};
+    int scrollAfter = -1;
+};
+
+class PatternScreen : public ui::Screen {
+public:
+    PatternScreen(DialogMaker dialog, std::function<ui::Reaction(const std::string&)> onResult, Outcome& out)
+        : dialog_(dialog), onResult_(std::move(onResult)), out_(out) {}
+
+    void layOut(int width, int height) override {
+        width_ = width;
+        height_ = height;
+    }
+    void draw() override {
+        std::vector<u8> cells;
+        for (int y = 1; y <= height_; ++y)
+            for (int x = 1; x <= width_; ++x) {
+                const Cell c = patternCell(x, y);
+                cells.push_back(c.ch);
+                cells.push_back(c.attr);
+            }
+        conio::puttext(1, 1, width_, height_, cells.data());
+        conio::window(1, 1, width_, height_);
+        conio::textattr(kPalette[0]);
+    }
+    ui::Reaction onKey(int key) override {
+        if (!opened_) {
+            opened_ = true;
+            return ui::Reaction::open(dialog_(kPalette.data()));
+        }
+        out_.keyAfter = key;
+        for (int y = 1; y <= height_; ++y)
+            for (int x = 1; x <= width_; ++x) out_.after.push_back(conio::cellAt(x, y));
+        conio::gettextinfo(&out_.infoAfter);
+        out_.scrollAfter = conio::_wscroll;
+        return ui::Reaction::quit();
+    }
+    ui::Reaction onResult(const std::string& r) override {
+        out_.result = r;
+        return onResult_ && !r.empty() ? onResult_(r) : ui::Reaction::redraw();
+    }
+    bool isWayOut(int) const override { return true; }
+
+private:
+    DialogMaker dialog_;
+    std::function<ui::Reaction(const std::string&)> onResult_;
+    Outcome& out_;
+    bool opened_ = false;
+    int width_ = 0, height_ = 0;
+};
 
 class DialogTest : public ConsoleTest {
 protected:
-    // Runs `dialog` over the pattern screen with `script` then the sentinel,
-    // and checks that the screen, the window and _wscroll are as before, that
-    // the next key is the sentinel and that the cursor is hidden again. The
-    // last frame shown during the dialog stays in the driver's frame.
-    void runDialog(const std::function<void(Viewer&)>& dialog, std::vector<int> script, int width = 80,
-                   int height = 25) {
+    // Runs `dialog` through the run loop over the pattern screen with
+    // `script` then the sentinel, and checks that the screen, the window and
+    // _wscroll are as before, that the next key is the sentinel and that the
+    // cursor is hidden again. The frame shown when the dialog's last key was
+    // read is kept.
+    void runDialog(DialogMaker dialog, std::vector<int> script, int width = 80, int height = 25) {
+        script.insert(script.begin(), kOpenKey);
         script.push_back(kSentinel);
         open(width, height, std::move(script));
         const std::vector<Cell> before = screen();
-        dialog(viewer());
-        EXPECT_TRUE(sameScreen(before, screen()));
-        expectListingState();
-        lastFrame_ = driver_->frame();
-        lastCursorX_ = driver_->cursorX();
-        lastCursorY_ = driver_->cursorY();
-        lastCursorVisible_ = driver_->cursorVisible();
-        EXPECT_EQ(getKey(), kSentinel);
-        EXPECT_FALSE(driver_->cursorVisible());
+        Outcome pattern;
+        ui::run(std::make_unique<PatternScreen>(dialog, onResult_, pattern));
+        result_ = pattern.result;
+        EXPECT_TRUE(sameScreen(before, pattern.after));
+        EXPECT_EQ(pattern.infoAfter.winleft, 1);
+        EXPECT_EQ(pattern.infoAfter.winright, width);
+        EXPECT_EQ(pattern.scrollAfter, 0);
+        EXPECT_EQ(pattern.keyAfter, kSentinel);
+        ASSERT_GE(frames_.size(), 3u);
+        const Shown& last = frames_[frames_.size() - 3];
+        lastFrame_ = last.cells;
+        lastCursorX_ = last.cursorX;
+        lastCursorY_ = last.cursorY;
+        lastCursorVisible_ = last.cursorVisible;
+        EXPECT_FALSE(frames_[frames_.size() - 2].cursorVisible);
     }
 
     // A cell of the last frame the dialog showed (1-based).
@@ -74,6 +145,8 @@ protected:
             EXPECT_EQ(shown(x + static_cast<int>(i), y).attr, attr) << "at " << x + i << "," << y;
     }
 
+    std::function<ui::Reaction(const std::string&)> onResult_;
+    std::string result_;
     std::vector<Cell> lastFrame_;
     int lastCursorX_ = 0, lastCursorY_ = 0;
     bool lastCursorVisible_ = false;
@@ -83,16 +156,16 @@ protected:
 
 struct CentringCase {
     const char* name;
-    void (*dialog)(Viewer&);
+    DialogMaker dialog;
     int width, height;  // of the window, as given to setWin
     int sw, sh;
     int x, y;  // expected top-left frame corner
     friend void PrintTo(const CentringCase& c, std::ostream* os) { *os << c.name; }
 };
 
-void runHelp(Viewer& v) { help(v); }
-void runInput(Viewer& v) { input(v); }
-void runSave(Viewer& v) { save(v); }
+constexpr DialogMaker runHelp = ui::helpWindow;
+constexpr DialogMaker runInput = ui::goToDialog;
+constexpr DialogMaker runSave = ui::saveDialog;
 
 class DialogCentring : public DialogTest, public ::testing::WithParamInterface<CentringCase> {};
 
@@ -121,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- help
 
 TEST_F(DialogTest, HelpShowsItsTextsInTheWindowColour) {
-    runDialog(help, {kEsc});
+    runDialog(runHelp, {kEsc});
     // Window column c, row r is screen column 9 + c, row 2 + r.
     const auto at = [&](int c, int r, const std::string& text) { expectShown(9 + c, 2 + r, text, kPalette[9]); };
     const auto centred = [&](int r, const std::string& text) {
@@ -146,7 +219,7 @@ TEST_F(DialogTest, HelpShowsItsTextsInTheWindowColour) {
 class HelpClosingKey : public DialogTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(HelpClosingKey, OnlyClosesTheWindow) {
-    runDialog(help, {GetParam()});
+    runDialog(runHelp, {GetParam()});
     EXPECT_EQ(shownText(38, 3, 7), " About ");
 }
 
@@ -167,9 +240,8 @@ class GotoField : public DialogTest, public ::testing::WithParamInterface<GotoCa
 
 TEST_P(GotoField, ReturnsTheNumberTyped) {
     const GotoCase& c = GetParam();
-    int result = -2;
-    runDialog([&](Viewer& v) { result = input(v); }, c.keys);
-    EXPECT_EQ(result, c.result);
+    runDialog(runInput, c.keys);
+    EXPECT_EQ(result_.empty() ? -1 : static_cast<int>(ui::lineNumberOf(result_)), c.result);
     // Frame at X 30, Y 10: field on screen row 13, columns 38..43.
     expectShown(38, 13, c.field, kPalette[11]);
     expectShown(37, 13, "[", kPalette[10]);
@@ -204,6 +276,7 @@ class SaveTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
+        onResult_ = [this](const std::string& name) { return ui::saveListing(viewer(), name); };
         std::string tmpl = (fs::path(::testing::TempDir()) / "ksXXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
@@ -243,7 +316,7 @@ TEST_P(SaveField, TakesBlanksAndHighCodesUpTo64) {
     const SaveFieldCase& c = GetParam();
     std::vector<int> script = c.keys;
     script.push_back(kEsc);
-    runDialog(save, script);
+    runDialog(runSave, script);
     // Frame at X 5, Y 9: field on screen row 12 from column 8, 65 cells.
     std::string field = c.field;
     field.resize(65, ' ');
@@ -286,7 +359,7 @@ class SaveWrites : public SaveTest, public ::testing::WithParamInterface<SaveCas
 TEST_P(SaveWrites, TheListingUnderTheNameShownOrNothing) {
     const SaveCase& c = GetParam();
     std::vector<int> script = c.typed.empty() ? c.end : keys(dir_ + "/" + c.typed, c.end);
-    runDialog(save, script);
+    runDialog(runSave, script);
     if (c.file.empty()) {
         EXPECT_TRUE(savedFiles().empty());
     } else {
@@ -310,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SaveTest, OverwritesAnExistingFile) {
     const fs::path target = fs::path(dir_) / "old.txt";
     std::ofstream(target, std::ios::binary) << std::string(500, 'x');
-    runDialog(save, keys(target.string(), {kEnter}));
+    runDialog(runSave, keys(target.string(), {kEnter}));
     EXPECT_EQ(contents(target), kExported);
 }
 
@@ -333,7 +406,7 @@ TEST_P(SaveError, ToldInAWindowThatTheNextKeyCloses) {
         path.replace(pad, 5, std::string(64 - (path.size() - 5), 'n'));
     if (path.starts_with("/dev/") && !fs::exists(path)) GTEST_SKIP() << path << " missing";
     // The key after Enter closes the error window and goes no further.
-    runDialog(save, keys(path, {kEnter, 'k'}));
+    runDialog(runSave, keys(path, {kEnter, 'k'}));
 
     // The error window: frame at X 10, Y 9, 60 by 6, in kPalette[10].
     const u8 title = static_cast<u8>((kPalette[10] << 4 | kPalette[10] >> 4) & 0xFF);
@@ -366,7 +439,7 @@ TEST_F(SaveTest, RefusesTheFileBeingViewed) {
     fs::create_symlink(program, fs::path(dir_) / "link");
     program_.file = identityOf(program.string());
     for (const char* name : {"prog.B", "link"}) {
-        runDialog(save, keys(dir_ + "/" + name, {kEnter, 'k'}));
+        runDialog(runSave, keys(dir_ + "/" + name, {kEnter, 'k'}));
         expectShown(12, 10, "Can't save the listing to", kPalette[10]);
         expectShown(12, 11, dir_ + "/" + name, kPalette[10]);
         expectShown(12, 12, "It is the file being viewed", kPalette[10]);

@@ -1,5 +1,5 @@
-// The framed pop-up window: frame, shadow, separator, title and the copy of
-// the cells beneath it.
+// The framed pop-up window: frame, shadow, separator and title, drawn over
+// what is on the screen.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -7,21 +7,14 @@
 #include <utility>
 
 #include "dialog_fixture.h"
-#include "ui/view.h"
 #include "ui/win.h"
 
 using namespace dialog_fixture;
+using ui::setWin;
 
 namespace {
 
-class WinTest : public ConsoleTest {
-protected:
-    conio::text_info listingInfo() const {
-        conio::text_info ti;
-        conio::gettextinfo(&ti);
-        return ti;
-    }
-};
+using WinTest = ConsoleTest;
 
 // What the help window puts on each cell: frame columns 10..71, rows 3..22,
 // separator on frame row 6 (screen row 8), title " About " from column 38.
@@ -41,18 +34,16 @@ Cell expectedHelpCell(int x, int y, Cell before) {
     return {ch, color};
 }
 
-TEST_F(WinTest, HelpWindowOn80x25DrawsFrameShadowTitleAndKeepsTheCellsBeneath) {
+TEST_F(WinTest, HelpWindowOn80x25DrawsFrameShadowAndTitle) {
     open();
     // A bright attribute under the shadow, and the same below the frame's
     // bottom-left corner, which belongs to neither frame nor shadow.
     const u8 bright[2] = {'S', 0x1E};
     conio::puttext(72, 10, 72, 10, bright);
     conio::puttext(10, 23, 10, 23, bright);
-    const conio::text_info before = listingInfo();
     const std::vector<Cell> was = screen();
 
-    SavedCells saved = setWin(10, 3, 61, 19, 6, 0x1F, " About ");
-    ASSERT_TRUE(saved);
+    setWin(10, 3, 61, 19, 6, 0x1F, " About ");
 
     for (int y = 1; y <= 25; ++y)
         for (int x = 1; x <= 80; ++x) {
@@ -65,15 +56,6 @@ TEST_F(WinTest, HelpWindowOn80x25DrawsFrameShadowTitleAndKeepsTheCellsBeneath) {
     EXPECT_TRUE(conio::cellAt(72, 10) == (Cell{'S', 0x06}));
     EXPECT_TRUE(conio::cellAt(10, 23) == (Cell{'S', 0x1E}));
 
-    // The copy: columns 10..73, rows 3..23, row by row.
-    for (int y = 3; y <= 23; ++y)
-        for (int x = 10; x <= 73; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y - 3) * 64 + (x - 10);
-            const Cell c = was[(y - 1) * 80 + (x - 1)];
-            ASSERT_EQ(saved[at].ch, c.ch) << x << "," << y;
-            ASSERT_EQ(saved[at].attr, c.attr) << x << "," << y;
-        }
-
     conio::text_info ti;
     conio::gettextinfo(&ti);
     EXPECT_EQ(ti.winleft, 10);
@@ -82,15 +64,11 @@ TEST_F(WinTest, HelpWindowOn80x25DrawsFrameShadowTitleAndKeepsTheCellsBeneath) {
     EXPECT_EQ(ti.winbottom, 22);
     EXPECT_EQ(ti.attribute, 0x1F);
     EXPECT_EQ(conio::_wscroll, 1);
-
-    closeWin(viewer(), std::move(saved), 10, 3, 61, 19, before);
-    EXPECT_TRUE(sameScreen(was, screen()));
-    expectListingState();
 }
 
 TEST_F(WinTest, WindowCoordinatesStartAtTheFrameCorner) {
     open();
-    SavedCells saved = setWin(30, 10, 21, 5, 0, 0x70, " Goto ");
+    setWin(30, 10, 21, 5, 0, 0x70, " Goto ");
     conio::gotoxy(1, 1);
     conio::putch('Q');
     conio::gotoxy(2, 2);
@@ -110,7 +88,7 @@ class WinSeparator : public WinTest, public ::testing::WithParamInterface<Separa
 TEST_P(WinSeparator, DrawnAcrossTheFrameOverTheSides) {
     open();
     const SeparatorCase& c = GetParam();
-    SavedCells saved = setWin(5, 5, 20, 8, c.sep, 0x3F, " T ");
+    setWin(5, 5, 20, 8, c.sep, 0x3F, " T ");
     for (int y = 5; y <= 13; ++y) {
         const bool sepRow = y == c.screenRow;
         EXPECT_EQ(conio::cellAt(5, y).ch, sepRow ? 0xC7 : y == 5 ? 0xC9 : y == 13 ? 0xC8 : 0xBA) << y;
@@ -139,7 +117,7 @@ class WinTitle : public WinTest, public ::testing::WithParamInterface<TitleCase>
 TEST_P(WinTitle, CentredOnTheTopLineInTheColourWithNibblesExchanged) {
     open();
     const TitleCase& c = GetParam();
-    SavedCells saved = setWin(5, 3, c.width, c.height, 0, c.color, c.title);
+    setWin(5, 3, c.width, c.height, 0, c.color, c.title);
     const int first = 5 + c.column - 1;
     const std::string title = c.title;
     for (std::size_t i = 0; i < title.size(); ++i)
@@ -157,18 +135,5 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, WinTitle,
                          ::testing::Values(TitleCase{61, 19, 0x1F, " About ", 29, 0xF1},
                                            TitleCase{21, 5, 0x70, " Goto ", 9, 0x07},
                                            TitleCase{70, 7, 0x3F, " Save file ", 32, 0xF3}));
-
-TEST_F(WinTest, ClosingWithoutACopyRepaintsTheListingBand) {
-    open();
-    const conio::text_info before = listingInfo();
-    show(viewer());
-    const std::vector<Cell> listing = screen();
-
-    SavedCells saved = setWin(10, 3, 61, 19, 6, 0x1F, " About ");
-    closeWin(viewer(), nullptr, 10, 3, 61, 19, before);
-
-    EXPECT_TRUE(sameScreen(listing, screen()));
-    expectListingState();
-}
 
 }  // namespace

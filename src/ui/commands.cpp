@@ -1,0 +1,103 @@
+#include "ui/commands.h"
+
+#include "console/driver.h"
+
+namespace ui {
+
+std::string keyName(int key) {
+    using namespace conio;
+    if (key >= kF1 && key <= kF10) return "F" + std::to_string(key - kF1 + 1);
+    switch (key) {
+        case kEsc: return "Esc";
+        case kEnter: return "Enter";
+        case kBackspace: return "Backspace";
+        case kUp: return "Up";
+        case kDown: return "Down";
+        case kLeft: return "Left";
+        case kRight: return "Right";
+        case kPgUp: return "PgUp";
+        case kPgDn: return "PgDn";
+        case kHome: return "Home";
+        case kEnd: return "End";
+        case ' ': return "Space";
+        case '\t': return "Tab";
+        default: break;
+    }
+    if (key > ' ' && key < 127) return std::string(1, static_cast<char>(key));
+    return "#" + std::to_string(key);
+}
+
+namespace {
+
+constexpr char kKeyMarker = 7;
+constexpr char kLabelMarker = 8;
+constexpr const char* kBlankLabel = "      ";
+
+// On the bar a function key is its number.
+std::string barName(int key) {
+    if (key >= conio::kF1 && key <= conio::kF10) return std::to_string(key - conio::kF1 + 1);
+    return keyName(key);
+}
+
+const CommandInfo* inSlot(const std::vector<CommandInfo>& commands, int slot) {
+    for (const CommandInfo& c : commands)
+        if (c.slot == slot) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+KeyBar::KeyBar(const std::vector<CommandInfo>& commands, int fixedSlots, int slotWidth) {
+    int maxSlot = fixedSlots;
+    for (const CommandInfo& c : commands) maxSlot = std::max(maxSlot, c.slot);
+    int at = 0;
+    for (int slot = 1; slot <= maxSlot; ++slot) {
+        const CommandInfo* c = inSlot(commands, slot);
+        if (!c && slot > fixedSlots) continue;
+        // Blank function-key slots keep their key: F6 where nothing is on F6.
+        const int key = c ? c->keys[0] : conio::kF1 + slot - 1;
+        const std::string name = (buttons_.empty() ? "" : " ") + barName(key);
+        const std::string label = c && c->label ? c->label : kBlankLabel;
+        line_ += kKeyMarker + name + kLabelMarker + label;
+        const int drawn = static_cast<int>(name.size() + label.size());
+        const int width = fixedSlots > 0 ? slotWidth : drawn;
+        buttons_.push_back({key, at, at + width});
+        at += width;
+    }
+}
+
+int KeyBar::keyAt(int x) const {
+    for (const Button& b : buttons_)
+        if (x >= b.from && x < b.to) return b.key;
+    return 0;
+}
+
+std::string usageLines(const std::vector<CommandInfo>& commands) {
+    constexpr std::size_t kKeyColumn = 16;
+    std::string out;
+    for (const CommandInfo& c : commands) {
+        if (!c.usage) continue;
+        std::string keys;
+        for (int k : c.keys)
+            if (k != 0) keys += (keys.empty() ? "" : ", ") + keyName(k);
+        keys.resize(std::max(kKeyColumn - 2, keys.size() + 1), ' ');
+        out += "  " + keys + c.usage + "\n";
+    }
+    return out;
+}
+
+std::string alsoLine(const std::vector<CommandInfo>& commands) {
+    std::string out = "Also:";
+    const char* group = nullptr;
+    for (const CommandInfo& c : commands) {
+        if (!c.also) continue;
+        if (group && std::string(group) != c.also) out += std::string(" ") + group + ",";
+        group = c.also;
+        for (int k : c.keys)
+            if (k != 0) out += " " + keyName(k);
+    }
+    if (group) out += std::string(" ") + group;
+    return out;
+}
+
+}  // namespace ui

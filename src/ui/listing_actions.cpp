@@ -1,0 +1,86 @@
+// The listing's commands that change what it shows: the switches, the
+// reading aids, and movement.
+#include <optional>
+
+#include "ui/listing_screen.h"
+#include "ui/view.h"
+
+namespace ui {
+
+// The flags change how lines are built: decoded again, the BASIC line that
+// was on the first listing row (by its number) comes back there.
+Reaction ListingScreen::switchFlag(u8& flag) {
+    toggleFlag(flag);
+    const unsigned basicLine = v_.listing.lineList2(v_.cur);
+    v_.decode();
+    v_.cur = v_.listing.lineList[basicLine];
+    return Reaction::redraw();
+}
+
+// The reading aids change how lines look but not which lines there are:
+// the same BASIC line, by its place in the program, stays on top.
+Reaction ListingScreen::switchAid(bool& aid) {
+    aid = !aid;
+    const std::size_t top = v_.listing.programLineOf(v_.cur);
+    v_.decode();
+    if (top < v_.listing.firstLine.size()) v_.cur = v_.listing.firstLine[top];
+    return Reaction::redraw();
+}
+
+// Brings the next (or previous) lying number's line to the top.
+Reaction ListingScreen::jumpToLying(bool next) {
+    if (!v_.flags.audit) return Reaction::stay();
+    std::optional<unsigned> found;
+    for (const TextPos& p : v_.lying) {
+        const unsigned line = v_.displayLineOf(p.line, p.offset);
+        if (next && line > v_.cur) {
+            found = line;
+            break;
+        }
+        if (!next && line < v_.cur) found = line;
+    }
+    if (!found) {
+        v_.notice = next ? "No lying number below" : "No lying number above";
+        return Reaction::stay();
+    }
+    v_.cur = *found;
+    return Reaction::redraw();
+}
+
+// Single steps move the band by a row and draw one line; page moves stop
+// only when no more than a screenful is left below the top, and keep one
+// line of overlap.
+Reaction ListingScreen::move(int key) {
+    const unsigned rows = static_cast<unsigned>(v_.winRows);
+    const unsigned size = v_.listing.list.size();
+    const unsigned linesLeft = size - v_.cur;
+    unsigned& cur = v_.cur;
+    switch (key) {
+        case conio::kHome:
+            if (cur == 0) return Reaction::stay();
+            cur = 0;
+            return Reaction::redraw();
+        case conio::kEnd:
+            if (linesLeft <= rows) return Reaction::stay();
+            cur = size - rows;
+            return Reaction::redraw();
+        case conio::kUp:
+            if (cur != 0) up(v_);
+            return Reaction::stay();
+        case conio::kDown:
+            if (linesLeft > rows) down(v_);
+            return Reaction::stay();
+        case conio::kPgUp:
+            if (cur == 0) return Reaction::stay();
+            cur = cur + 1 > rows ? cur - (rows - 1) : 0;
+            return Reaction::redraw();
+        case conio::kPgDn:
+            if (linesLeft <= rows) return Reaction::stay();
+            cur = cur + rows - 1;
+            return Reaction::redraw();
+        default:
+            return Reaction::stay();
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,67 @@
+#include "ui/listing_commands.h"
+
+#include "console/driver.h"
+
+namespace ui {
+
+namespace {
+
+using namespace conio;
+using L = ListingScreen;
+
+// In the order the help window and --help list them. The key bar has ten
+// function-key buttons of eight cells; q, j, k, Space, b, g and G are the
+// keys terminal users' hands know from less.
+const Command<L> kListing[] = {
+    {{{kF1}, 1, "Help  ", "about kelmot and the keys", "F1 - already pressed"},
+     [](L& s) { return s.openHelp(); }},
+    {{{kF2}, 2, "SaveAs", "save the listing as a text file", "F2 - save text to file"},
+     [](L& s) { return s.askSave(); }},
+    {{{kF3}, 3, "CtrlCd", "show or hide control codes", "F3 - show/hide control codes"},
+     [](L& s) { return s.switchFlag(s.viewer().flags.flag[1]); }},
+    {{{kF4}, 4, "RlNum ", "show or hide the hidden values of numbers", "F4 - show/hide real numbers"},
+     [](L& s) { return s.switchFlag(s.viewer().flags.flag[0]); }},
+    {{{kF5}, 5, "GoTo  ", "go to a BASIC line number", "F5 - go to line number"},
+     [](L& s) { return s.askGoTo(); }},
+    {{{kF8}, 8, "ShREM ", "show or hide comments", "F8 - show/hide comments (except TR DOS commands)"},
+     [](L& s) { return s.switchFlag(s.viewer().flags.flag[2]); }},
+    {{{kF10, 'q'}, 10, "Quit  ", "quit", "F10 or ESC - quit", nullptr, true},
+     [](L&) { return Reaction::quit(); }},
+    {{{kEsc}, 0, nullptr, "back to the catalogue, when there is one; else quit", nullptr, nullptr, true},
+     [](L&) { return Reaction::close(); }},
+    {{{kUp, 'k'}, 0, nullptr, "one line up", "Arrow keys - scroll text"}, [](L& s) { return s.move(kUp); }},
+    {{{kDown, 'j'}, 0, nullptr, "one line down"}, [](L& s) { return s.move(kDown); }},
+    {{{kPgUp, 'b'}, 0, nullptr, "one page up", "PgUp/PgDown - page up / page down"},
+     [](L& s) { return s.move(kPgUp); }},
+    {{{kPgDn, ' '}, 0, nullptr, "one page down"}, [](L& s) { return s.move(kPgDn); }},
+    {{{kHome, 'g'}, 0, nullptr, "first page", "Home/End - go to top/end of file"},
+     [](L& s) { return s.move(kHome); }},
+    {{{kEnd, 'G'}, 0, nullptr, "last page"}, [](L& s) { return s.move(kEnd); }},
+    {{{'/'}, 0, nullptr, "find a text, forward", nullptr, "find"}, [](L& s) { return s.askFind(true); }},
+    {{{'?'}, 0, nullptr, "find a text, backward", nullptr, "find"}, [](L& s) { return s.askFind(false); }},
+    {{{'n'}, 0, nullptr, "find again", nullptr, "find"}, [](L& s) { return s.findAgain(true); }},
+    {{{'N'}, 0, nullptr, "find again, the other way", nullptr, "find"}, [](L& s) { return s.findAgain(false); }},
+    {{{'a'}, 0, nullptr, "mark the numbers whose digits hide another value", nullptr, "audit"},
+     [](L& s) { return s.switchAid(s.viewer().flags.audit); }},
+    {{{'['}, 0, nullptr, "the marked number before", nullptr, "audit"},
+     [](L& s) { return s.jumpToLying(false); }},
+    {{{']'}, 0, nullptr, "the next marked number", nullptr, "audit"}, [](L& s) { return s.jumpToLying(true); }},
+    {{{'v'}, 0, nullptr, "show or hide the variables saved with the program", nullptr, "variables"},
+     [](L& s) { return s.switchAid(s.viewer().showVariables); }},
+    {{{'u'}, 0, nullptr, "the Spectrum's own characters as it draws them", nullptr, "characters"},
+     [](L& s) { return s.switchAid(s.viewer().flags.spectrumChars); }},
+};
+
+constexpr int kFunctionKeys = 10;
+constexpr int kButtonCells = 8;
+
+}  // namespace
+
+std::span<const Command<ListingScreen>> listingCommands() { return kListing; }
+
+const KeyBar& listingKeyBar() {
+    static const KeyBar bar(infosOf(listingCommands()), kFunctionKeys, kButtonCells);
+    return bar;
+}
+
+}  // namespace ui

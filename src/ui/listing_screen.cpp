@@ -1,0 +1,120 @@
+#include "ui/listing_screen.h"
+
+#include "console/conio.h"
+#include "ui/find.h"
+#include "ui/gotoline.h"
+#include "ui/help.h"
+#include "ui/listing_commands.h"
+#include "ui/save.h"
+#include "ui/view.h"
+
+namespace ui {
+
+namespace {
+
+// Until the first layOut gives the console's size.
+constexpr int kInitialCols = 80;
+constexpr int kInitialRows = 23;
+
+}  // namespace
+
+ListingScreen::ListingScreen(const Program& program, const ConfigBlock& config)
+    : v_(program, config, kInitialCols, kInitialRows) {}
+
+void ListingScreen::layOut(int width, int height) {
+    v_.winRows = height - 2;
+    if (!laidOut_) {
+        v_.winCols = width;
+        v_.decode();
+        laidOut_ = true;
+    } else if (width != v_.winCols) {
+        // A taller screen may leave fewer lines below the top than rows:
+        // the view stays put, as after PgDn, rather than jumping.
+        v_.layOutAt(width);
+    }
+}
+
+void ListingScreen::draw() {
+    conio::window(1, 1, v_.winCols, v_.winRows + 2);
+    showTitle(v_);
+    showKeyBar(v_);
+    show(v_);
+    conio::textattr(v_.colors[0]);
+}
+
+bool ListingScreen::isWayOut(int key) const {
+    const Command<ListingScreen>* c = commandFor(listingCommands(), key);
+    return c && c->info.wayOut;
+}
+
+Reaction ListingScreen::command(int key) {
+    // A notice stands on the key-bar row until the next command.
+    const bool hadNotice = !v_.notice.empty();
+    v_.notice.clear();
+    const Command<ListingScreen>* c = commandFor(listingCommands(), key);
+    Reaction r = c ? c->act(*this) : Reaction::stay();
+    if (r.kind == Reaction::Kind::Stay && (hadNotice || !v_.notice.empty())) showKeyBar(v_);
+    return r;
+}
+
+Reaction ListingScreen::onKey(int key) { return command(key); }
+
+Reaction ListingScreen::onPointer(const Pointer& p) {
+    using conio::PointerAction;
+    constexpr int kWheelLines = 3;
+    if (p.action == PointerAction::WheelUp || p.action == PointerAction::WheelDown) {
+        for (int i = 0; i < kWheelLines; ++i) move(p.action == PointerAction::WheelUp ? conio::kUp : conio::kDown);
+        return Reaction::stay();
+    }
+    const int last = v_.winRows + 1;
+    const int half = last / 2;
+    const bool inBand = p.fromY > 0 && p.fromY < last && p.fromY != half;
+    if (p.action == PointerAction::Press && p.button == 1) {
+        if (p.y > 0 && p.y < half) return command(conio::kUp);
+        if (p.y > half && p.y < last) return command(conio::kDown);
+        return Reaction::stay();
+    }
+    if (p.action != PointerAction::Release) return Reaction::stay();
+    if (p.button == 2) return command(conio::kEsc);
+    if (p.button != 1 || inBand || p.y != last) return Reaction::stay();
+    const int key = listingKeyBar().keyAt(p.x);
+    return key != 0 ? command(key) : Reaction::stay();
+}
+
+Reaction ListingScreen::onResult(const std::string& result) {
+    const Asked asked = asked_;
+    asked_ = Asked::Nothing;
+    if (result.empty()) return Reaction::redraw();
+    switch (asked) {
+        case Asked::Save: return saveListing(v_, result);
+        case Asked::GoTo: v_.cur = v_.listing.lineList[lineNumberOf(result)]; break;
+        case Asked::Find: startFind(v_, result, true); break;
+        case Asked::FindBackward: startFind(v_, result, false); break;
+        case Asked::Nothing: break;
+    }
+    return Reaction::redraw();
+}
+
+Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.colors)); }
+
+Reaction ListingScreen::askSave() {
+    asked_ = Asked::Save;
+    return Reaction::open(saveDialog(v_.colors));
+}
+
+Reaction ListingScreen::askGoTo() {
+    asked_ = Asked::GoTo;
+    return Reaction::open(goToDialog(v_.colors));
+}
+
+Reaction ListingScreen::askFind(bool forward) {
+    asked_ = forward ? Asked::Find : Asked::FindBackward;
+    return Reaction::open(findDialog(v_.colors, forward));
+}
+
+Reaction ListingScreen::findAgain(bool sameDirection) {
+    if (v_.findText.empty()) return Reaction::stay();
+    return search(v_, sameDirection ? v_.findForward : !v_.findForward) ? Reaction::redraw() : Reaction::stay();
+}
+
+}  // namespace ui
