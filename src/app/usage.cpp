@@ -1,6 +1,8 @@
 #include "app/usage.h"
 
 #include "app/options.h"
+#include "ui/catalogue.h"
+#include "ui/listing_commands.h"
 #include "version.h"
 
 namespace app {
@@ -14,24 +16,7 @@ constexpr const char* kIntro =
     "\n"
     "Options:\n";
 
-constexpr const char* kKeysAndStatuses =
-    "\n"
-    "Keys in the viewer:\n"
-    "  Up, Down      scroll one line\n"
-    "  PgUp, PgDn    scroll one page\n"
-    "  Home, End     first or last page\n"
-    "  F1            about kelmot and the keys\n"
-    "  F2            save the listing as a text file\n"
-    "  F3            show or hide control codes\n"
-    "  F4            show or hide the hidden values of numbers\n"
-    "  F5            go to a BASIC line number\n"
-    "  F8            show or hide comments\n"
-    "  F10, Esc, q   quit (Esc: back to the catalogue, when there is one)\n"
-    "  j k Space b   line down, up, page down, up (as in less); g G first, last\n"
-    "  / ? n N       find forward, backward, next, previous\n"
-    "  a [ ]         audit of numbers that hide another value; previous, next\n"
-    "  v             show or hide the variables saved with the program\n"
-    "  u             the Spectrum's own characters as it draws them\n"
+constexpr const char* kStatuses =
     "\n"
     "Exit status:\n"
     "  0      the viewer was left, or the listing printed or saved\n"
@@ -40,9 +25,15 @@ constexpr const char* kKeysAndStatuses =
     "  2      the command line was not understood or named no file\n"
     "  128+N  ended by signal N; 141 when the reader of the output went away\n";
 
+// The keys as the screens' command tables have them.
+std::string keysHelp() {
+    return "\nKeys in the viewer:\n" + ui::usageLines(ui::infosOf(ui::listingCommands())) +
+           "\nKeys in the catalogue:\n" + ui::usageLines(ui::infosOf(ui::catalogueCommands()));
+}
+
 }  // namespace
 
-std::string helpText() { return kIntro + optionsHelp() + kKeysAndStatuses; }
+std::string helpText() { return kIntro + optionsHelp() + keysHelp() + kStatuses; }
 
 std::string versionLine() { return std::string("kelmot ") + kVersion + "\n"; }
 

@@ -20,7 +20,8 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// Extended key codes as getKey reports them (256 + scan code).
+// Key codes: a character key as its code page 437 code (1..255), a
+// function or cursor key as 256 plus its scan code (F1 = 315, Up = 328).
 enum KeyCode : int {
     kBackspace = 8,
     kEnter = 13,
@@ -32,7 +33,7 @@ enum KeyCode : int {
     kInsert = 338, kDelete = 339,
 };
 
-// One piece of input. Keys carry the getKey coding; pointer events a
+// One piece of input. Keys carry the key coding above; pointer events a
 // button (1 left, 2 right, 3 middle; 0 for the wheel), what happened and the
 // cell (0-based column and row); a resize the terminal's new size in cells.
 enum class EventType { Key, Pointer, Resize };

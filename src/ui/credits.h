@@ -1,5 +1,5 @@
 // The program line and credit lines shown by the banner and the help window.
 #pragma once
 
-inline constexpr const char* kCreditLine1 = "Viewer for ZX Spectrum BASIC programs in HoBeta files";
+inline constexpr const char* kCreditLine1 = "Viewer for ZX Spectrum BASIC: disks, tapes and snapshots";
 inline constexpr const char* kCreditLine2 = "Written by the Kelmot developers";

@@ -53,7 +53,7 @@ TEST(Screenless, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(run.err, "") << c.args[1];
     }
     EXPECT_NE(app::helpText().find("Exit status:"), std::string::npos);
-    EXPECT_NE(app::helpText().find("F10, Esc"), std::string::npos);
+    EXPECT_NE(app::helpText().find("F10, q"), std::string::npos);
 }
 
 TEST(Screenless, CommandLineMistakesAreOneLineAndStatusTwo) {

@@ -1,0 +1,163 @@
+// The command tables against everything made from them or written about
+// them: the key bars and their clicks, the help window, --help, the README
+// and the manual page.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/usage.h"
+#include "console/driver.h"
+#include "ui/catalogue.h"
+#include "ui/commands.h"
+#include "ui/help.h"
+#include "ui/listing_commands.h"
+#include "viewer_harness.h"
+
+using namespace conio;
+
+namespace {
+
+std::vector<ui::CommandInfo> listing() { return ui::infosOf(ui::listingCommands()); }
+std::vector<ui::CommandInfo> catalogue() { return ui::infosOf(ui::catalogueCommands()); }
+
+// Every key name of a table, as texts name them.
+std::set<std::string> keyNames(const std::vector<ui::CommandInfo>& table) {
+    std::set<std::string> names;
+    for (const ui::CommandInfo& c : table)
+        for (int k : c.keys)
+            if (k != 0) names.insert(ui::keyName(k));
+    return names;
+}
+
+TEST(CommandTables, KeyBarsAreTheOnesUsersKnow) {
+    EXPECT_EQ(ui::listingKeyBar().line(),
+              "\a1\bHelp  \a 2\bSaveAs\a 3\bCtrlCd\a 4\bRlNum \a 5\bGoTo  "
+              "\a 6\b      \a 7\b      \a 8\bShREM \a 9\b      \a 10\bQuit  ");
+    EXPECT_EQ(ui::catalogueKeyBar().line(), "\aEnter\bOpen  \a Esc\bQuit  \a 10\bQuit  ");
+}
+
+TEST(CommandTables, AClickOnTheListingBarIsTheFunctionKeyOfItsEightCells) {
+    for (int x = 0; x < 90; ++x) EXPECT_EQ(ui::listingKeyBar().keyAt(x), x < 80 ? kF1 + x / 8 : 0) << x;
+}
+
+TEST(CommandTables, AClickOnTheCatalogueBarIsTheKeyDrawnThere) {
+    // "Enter" "Open  " (11 cells), " Esc" "Quit  " (10), " 10" "Quit  " (9).
+    struct Span {
+        int from, to, key;
+    };
+    for (const Span& s : {Span{0, 11, kEnter}, Span{11, 21, kEsc}, Span{21, 30, kF10}, Span{30, 80, 0}})
+        for (int x = s.from; x < s.to; ++x) EXPECT_EQ(ui::catalogueKeyBar().keyAt(x), s.key) << x;
+}
+
+TEST(CommandTables, NoKeyRunsTwoCommandsAndEveryButtonHasItsCommandsKey) {
+    for (const auto& table : {listing(), catalogue()}) {
+        std::set<int> seen;
+        std::set<int> slots;
+        for (const ui::CommandInfo& c : table) {
+            for (int k : c.keys)
+                if (k != 0) EXPECT_TRUE(seen.insert(k).second) << ui::keyName(k) << " twice";
+            if (c.slot == 0) continue;
+            EXPECT_TRUE(slots.insert(c.slot).second) << "slot " << c.slot << " twice";
+            EXPECT_NE(c.label, nullptr);
+            EXPECT_TRUE(c.usage) << "slot " << c.slot;
+        }
+    }
+    // Each button's cells give the key of the command in its slot.
+    for (const ui::CommandInfo& c : listing())
+        if (c.slot != 0) EXPECT_EQ(ui::listingKeyBar().keyAt((c.slot - 1) * 8 + 4), c.keys[0]);
+}
+
+TEST(CommandTables, TheScreensShowTheTablesRows) {
+    harness::ViewerRun run = harness::runViewer(harness::hobetaFile(harness::numberedProgram(3)), {kF1, kEsc});
+    ASSERT_GE(run.frames.size(), 2u);
+    // The key bar as drawn: the table's line without its colour markers.
+    std::string bar;
+    for (char ch : ui::listingKeyBar().line())
+        if (ch != '\a' && ch != '\b') bar += ch;
+    EXPECT_EQ(run.frames[0].row(25).substr(0, bar.size()), bar);
+    // The help window's keyboard reference, a line per row from window row 8
+    // (screen row 10), from window column 5 (screen column 14).
+    const std::vector<std::string> lines = ui::keyReference();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(run.frames[1].row(10 + static_cast<int>(i)).substr(13, lines[i].size()), lines[i]);
+}
+
+TEST(CommandTables, HelpTextListsEveryCommandOfBothScreens) {
+    const std::string help = app::helpText();
+    for (const auto& table : {listing(), catalogue()}) {
+        const std::string lines = ui::usageLines(table);
+        EXPECT_NE(help.find(lines), std::string::npos) << lines;
+        std::istringstream in(lines);
+        std::size_t count = 0;
+        for (std::string line; std::getline(in, line);) ++count;
+        std::size_t withUsage = 0;
+        for (const ui::CommandInfo& c : table) withUsage += c.usage != nullptr;
+        EXPECT_EQ(count, withUsage);
+        EXPECT_EQ(withUsage, table.size()) << "a command that --help does not name";
+    }
+}
+
+std::string fileText(const std::string& relative) {
+    std::ifstream in(std::string(KELMOT_SOURCE_DIR) + "/" + relative);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Splits "F10, Esc, q", "j / k", "/ and ?" into key names.
+void addKeys(std::string text, std::set<std::string>& names) {
+    text = std::regex_replace(text, std::regex(" and |, | / "), "\n");
+    std::istringstream in(text);
+    for (std::string name; std::getline(in, name);)
+        if (!name.empty()) names.insert(name);
+}
+
+// Keys that the texts name besides the commands: Ctrl-C ends the program
+// as a signal does.
+const std::set<std::string> kNotCommands = {"Ctrl-C"};
+
+void expectSameKeys(std::set<std::string> documented, const std::set<std::string>& commands, const char* where) {
+    for (const std::string& k : kNotCommands) documented.erase(k);
+    for (const std::string& k : commands) EXPECT_TRUE(documented.count(k)) << where << " lacks " << k;
+    for (const std::string& k : documented) EXPECT_TRUE(commands.count(k)) << where << " names " << k;
+}
+
+TEST(CommandTables, ReadmeKeyTableNamesTheListingsKeys) {
+    const std::string readme = fileText("README.md");
+    const std::size_t at = readme.find("| Key | Does |");
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream in(readme.substr(at));
+    std::set<std::string> documented;
+    std::string line;
+    std::getline(in, line);  // heading
+    std::getline(in, line);  // rule
+    while (std::getline(in, line) && line.starts_with("| ")) addKeys(line.substr(2, line.find(" |", 2) - 2), documented);
+    expectSameKeys(documented, keyNames(listing()), "README");
+}
+
+TEST(CommandTables, ManualKeysSectionNamesTheListingsKeys) {
+    const std::string manual = fileText("doc/kelmot.1.in");
+    const std::size_t from = manual.find(".SH KEYS");
+    const std::size_t to = manual.find(".PP", from);
+    ASSERT_NE(from, std::string::npos);
+    std::istringstream in(manual.substr(from, to - from));
+    std::set<std::string> documented;
+    bool tag = false;
+    for (std::string line; std::getline(in, line);) {
+        if (tag) {
+            // ".BR F10 \", \" Esc" or ".B F1": the names between the separators.
+            line = std::regex_replace(line, std::regex("^\\.BR? |\\\\"), "");
+            line = std::regex_replace(line, std::regex(" \", \" "), ", ");
+            addKeys(line, documented);
+        }
+        tag = line.starts_with(".TP");
+    }
+    expectSameKeys(documented, keyNames(listing()), "manual");
+}
+
+}  // namespace
