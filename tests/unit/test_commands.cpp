@@ -59,8 +59,11 @@ TEST(CommandTables, NoKeyRunsTwoCommandsAndEveryButtonHasItsCommandsKey) {
         std::set<int> seen;
         std::set<int> slots;
         for (const ui::CommandInfo& c : table) {
-            for (int k : c.keys)
-                if (k != 0) EXPECT_TRUE(seen.insert(k).second) << ui::keyName(k) << " twice";
+            for (int k : c.keys) {
+                if (k != 0) {
+                    EXPECT_TRUE(seen.insert(k).second) << ui::keyName(k) << " twice";
+                }
+            }
             if (c.slot == 0) continue;
             EXPECT_TRUE(slots.insert(c.slot).second) << "slot " << c.slot << " twice";
             EXPECT_NE(c.label, nullptr);
@@ -68,8 +71,11 @@ TEST(CommandTables, NoKeyRunsTwoCommandsAndEveryButtonHasItsCommandsKey) {
         }
     }
     // Each button's cells give the key of the command in its slot.
-    for (const ui::CommandInfo& c : listing())
-        if (c.slot != 0) EXPECT_EQ(ui::listingKeyBar().keyAt((c.slot - 1) * 8 + 4), c.keys[0]);
+    for (const ui::CommandInfo& c : listing()) {
+        if (c.slot != 0) {
+            EXPECT_EQ(ui::listingKeyBar().keyAt((c.slot - 1) * 8 + 4), c.keys[0]);
+        }
+    }
 }
 
 TEST(CommandTables, TheScreensShowTheTablesRows) {
