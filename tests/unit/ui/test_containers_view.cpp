@@ -46,6 +46,34 @@ TEST(CatalogueScreen, PickAProgramGoBackAndQuit) {
     EXPECT_EQ(back.at(2, 4).attr, static_cast<u8>((listing << 4) | (listing >> 4)));
 }
 
+// More programs than rows: a click on the key bar is the key named under
+// it, not a pick of the entry the row would hold below the visible ones.
+TEST(CatalogueScreen, AClickOnTheKeyBarIsTheKeyNamedThere) {
+    std::string args;
+    for (int i = 1; i <= 30; ++i) args += " -n p" + std::to_string(i) + " listing.raw";
+    const std::string image = containers::makeImage("trd", "thirty.trd", args);
+    struct Case {
+        int x;          // 0-based column of the click on the bar row
+        bool opens;     // the first program's listing opens, else the run ends
+    };
+    for (const Case& c : {Case{2, true}, Case{13, false}, Case{23, false}}) {
+        const Event press = Event::ofPointer(PointerAction::Press, 1, c.x, 24);
+        const Event release = Event::ofPointer(PointerAction::Release, 1, c.x, 24);
+        ViewerRun run = runWithArgs({testConfigPath(), image}, {}, 80, 25,
+                                    Process{.events = {press, release, Event::ofKey(kF10)}});
+        ASSERT_EQ(run.status, 0) << c.x;
+        bool listing = false;
+        for (const Frame& f : run.frames) listing = listing || rowStarts(f, 1, "NAME: ");
+        EXPECT_EQ(listing, c.opens) << c.x;
+        if (c.opens) {
+            EXPECT_TRUE(rowStarts(run.frames[2], 1, "NAME: p1 ")) << run.frames[2].row(1);
+        } else {
+            // Quitting reads nothing after the click.
+            EXPECT_EQ(run.frames.size(), 3u) << c.x;
+        }
+    }
+}
+
 TEST(CatalogueScreen, ProgramNamedOnTheCommandLine) {
     const std::string image = twoProgramImage();
     for (const char* name : {"#2", "listing", "listing.B"}) {
