@@ -176,4 +176,24 @@ TEST(Variables, ShownAfterTheListingAndPrinted) {
         << print.out;
 }
 
+// F2 saves what the screen shows: the variables when they are on, whether
+// the Spectrum's characters are drawn as glyphs or not.
+TEST(Variables, SavedByF2WithOrWithoutTheSpectrumsCharacters) {
+    const std::vector<u8> vars = {0x61, 0, 0, 5, 0, 0, 0x80};
+    const std::vector<u8> file = withVariables(numberedProgram(2), vars);
+    for (const std::vector<int>& aids : {std::vector<int>{'v'}, std::vector<int>{'v', 'u'}}) {
+        const std::string out = writeTemp("vars.txt", {});
+        std::vector<int> keys = aids;
+        keys.push_back(kF2);
+        for (char ch : out) keys.push_back(static_cast<unsigned char>(ch));
+        keys.insert(keys.end(), {kEnter, kEsc});
+        ViewerRun run = runViewer(file, keys);
+        ASSERT_EQ(run.status, 0);
+        const std::vector<u8> saved = containers::readFile(out);
+        const std::string text(saved.begin(), saved.end());
+        EXPECT_NE(text.find("   20 PRINT \"line 1\"\r\n---- variables ----\r\na = 5\r\n"), std::string::npos)
+            << aids.size() << " aids: " << text;
+    }
+}
+
 }  // namespace
