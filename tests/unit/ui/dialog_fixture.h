@@ -36,6 +36,18 @@ struct Shown {
     bool cursorVisible;
 };
 
+// Paints the pattern over the whole screen.
+inline void paintPattern(int width, int height) {
+    std::vector<u8> cells;
+    for (int y = 1; y <= height; ++y)
+        for (int x = 1; x <= width; ++x) {
+            const Cell c = patternCell(x, y);
+            cells.push_back(c.ch);
+            cells.push_back(c.attr);
+        }
+    conio::puttext(1, 1, width, height, cells.data());
+}
+
 // A scripted console that keeps every frame presented.
 class RecordingConsole : public conio::ScriptedDriver {
 public:
@@ -69,14 +81,7 @@ protected:
         width_ = width;
         height_ = height;
 
-        std::vector<u8> cells;
-        for (int y = 1; y <= height; ++y)
-            for (int x = 1; x <= width; ++x) {
-                const Cell c = patternCell(x, y);
-                cells.push_back(c.ch);
-                cells.push_back(c.attr);
-            }
-        conio::puttext(1, 1, width, height, cells.data());
+        paintPattern(width, height);
 
         for (const char* line : {"\x05" "10 \x02PRINT\x01 \"one\"", "\x05" "20 \x02STOP", "\x01"})
             viewer_->listing.list.add(reinterpret_cast<const u8*>(line));

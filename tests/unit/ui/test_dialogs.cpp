@@ -65,14 +65,7 @@ public:
         height_ = height;
     }
     void draw() override {
-        std::vector<u8> cells;
-        for (int y = 1; y <= height_; ++y)
-            for (int x = 1; x <= width_; ++x) {
-                const Cell c = patternCell(x, y);
-                cells.push_back(c.ch);
-                cells.push_back(c.attr);
-            }
-        conio::puttext(1, 1, width_, height_, cells.data());
+        paintPattern(width_, height_);
         conio::window(1, 1, width_, height_);
         conio::textattr(kPalette[0]);
     }
