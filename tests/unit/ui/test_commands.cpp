@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -115,9 +114,16 @@ std::string fileText(const std::string& relative) {
     return s.str();
 }
 
+// `text` with every `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 // Splits "F10, Esc, q", "j / k", "/ and ?" into key names.
 void addKeys(std::string text, std::set<std::string>& names) {
-    text = std::regex_replace(text, std::regex(" and |, | / "), "\n");
+    for (const char* separator : {" and ", ", ", " / "}) text = replaced(text, separator, "\n");
     std::istringstream in(text);
     for (std::string name; std::getline(in, name);)
         if (!name.empty()) names.insert(name);
@@ -157,8 +163,8 @@ TEST(CommandTables, ManualKeysSectionNamesTheListingsKeys) {
     for (std::string line; std::getline(in, line);) {
         if (tag) {
             // ".BR F10 \", \" Esc" or ".B F1": the names between the separators.
-            line = std::regex_replace(line, std::regex("^\\.BR? |\\\\"), "");
-            line = std::regex_replace(line, std::regex(" \", \" "), ", ");
+            line = line.substr(line.find(' ') + 1);
+            line = replaced(replaced(line, "\\", ""), " \", \" ", ", ");
             addKeys(line, documented);
         }
         tag = line.starts_with(".TP");
