@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <vector>
 #include <ostream>
@@ -98,10 +99,18 @@ int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& cho
         return kExitFailure;
     }
     attach(std::move(drv));
-    ConsoleSession session;
-    if (chosen.size() == 1) return runViewer(*catalogue.program(chosen[0]), config, io.out, nullptr);
-    CatalogueView view{catalogue, fileName, chosen[0]};
-    return runViewer(*catalogue.program(chosen[0]), config, io.out, &view);
+    try {
+        ConsoleSession session;
+        if (chosen.size() == 1) return runViewer(*catalogue.program(chosen[0]), config, io.out, nullptr);
+        CatalogueView view{catalogue, fileName, chosen[0]};
+        return runViewer(*catalogue.program(chosen[0]), config, io.out, &view);
+    } catch (const std::exception& e) {
+        // The session is over by now (the terminal is back as it was), so
+        // the reason stays readable on the normal screen: say, a terminal
+        // that curses cannot take on at the first frame.
+        io.err << shownText(e.what()) << '\n';
+        return kExitFailure;
+    }
 }
 
 }  // namespace
