@@ -1,6 +1,6 @@
 // The console model: a grid of cells with a text window, a cursor, the
 // current attribute and the scroll switch. Everything here works on the
-// model only; the driver sees it when getch() presents it.
+// model only; the driver sees it when flush() or getEvent() presents it.
 #include "conio.h"
 
 #include <algorithm>

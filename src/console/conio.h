@@ -1,8 +1,9 @@
 // Text console in the style of the DOS conio library, kept as an in-memory
 // screen of cells. Coordinates are 1-based; cursor positions are relative to
 // the active text window, rectangle operations use screen coordinates.
-// Nothing reaches the terminal until getch() waits for a key: then the
-// driver is handed the whole model and shows what changed.
+// Nothing reaches the terminal until flush() or getEvent() (which waits for
+// input) presents the model: the driver is handed all of it and shows what
+// changed.
 #pragma once
 
 #include <memory>
