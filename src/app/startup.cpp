@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <vector>
 #include <ostream>
@@ -97,8 +98,16 @@ int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& cho
         return kExitFailure;
     }
     attach(std::move(drv));
-    ConsoleSession session;
-    return runViewer(catalogue, chosen, config, io.out, fileName);
+    try {
+        ConsoleSession session;
+        return runViewer(catalogue, chosen, config, io.out, fileName);
+    } catch (const std::exception& e) {
+        // The session is over by now (the terminal is back as it was), so
+        // the reason stays readable on the normal screen: say, a terminal
+        // that curses cannot take on at the first frame.
+        io.err << shownText(e.what()) << '\n';
+        return kExitFailure;
+    }
 }
 
 }  // namespace

@@ -14,13 +14,14 @@
 // `error` saying why.
 using DriverFactory = std::function<std::unique_ptr<conio::Driver>(std::string& error)>;
 
-// Reads the command line (see cli/options.h); without any argument shows
+// Reads the command line (see app/options.h); without any argument shows
 // the banner and usage. Loads the file it names and reads the configuration
-// block; then, when standard output is a terminal and neither --print nor
-// --save is given, opens the console and runs the viewer until the user
-// quits, otherwise prints or saves the listing (cli/screenless.h).
-// Start-up messages go to io.out in the full-screen mode (and a driver's
-// complaint to io.err), to io.err in the others. Returns the exit status.
+// block; then, when standard output is a terminal and none of --print,
+// --save, --list and --audit is given, opens the console and runs the viewer
+// until the user quits, otherwise prints or saves what was asked for
+// (app/screenless.h). Start-up messages go to io.out in the full-screen mode
+// (and a driver's complaint, or a terminal it cannot take on, to io.err), to
+// io.err in the others. Returns the exit status.
 int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const app::ProcessIo& io);
 
 // Where the configuration block is read from: argv[0] when it is a path,

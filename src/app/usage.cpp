@@ -10,9 +10,12 @@ namespace app {
 namespace {
 
 constexpr const char* kIntro =
-    "Usage: kelmot [OPTION]... FILE\n"
-    "Shows the ZX Spectrum BASIC program in the HoBeta file FILE full-screen, or\n"
-    "prints or saves its listing.\n"
+    "Usage: kelmot [OPTION]... FILE [PROGRAM]\n"
+    "Shows a ZX Spectrum BASIC program from FILE full-screen, or prints or saves\n"
+    "its listing. FILE may be a HoBeta file, a TR-DOS disk image (.trd, .scl), a\n"
+    "tape (.tap, .tzx) or a snapshot (.z80, .sna, .szx), also compressed. When it\n"
+    "holds several programs, a catalogue lists them; PROGRAM opens one directly,\n"
+    "by its name as --list shows it or as #N for row N.\n"
     "\n"
     "Options:\n";
 

@@ -1,7 +1,7 @@
 // ncursesw terminal driver. The only file that talks to curses.
 //
 // Signals: the handlers only set flags and wake the key wait through a
-// self-pipe; readKey() acts on them in normal context (quit request,
+// self-pipe; readEvent() acts on them in normal context (quit request,
 // suspension, redraw after resume or resize). Crash signals restore the
 // terminal with prepared bytes, then go on to the action that was there
 // before (by default: the program dies).

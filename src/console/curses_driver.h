@@ -6,9 +6,9 @@
 // screen. Destroying the driver, restoreTerminal(), a fatal signal or a
 // suspension (Ctrl-Z) give the terminal back as it was.
 //
-// While the driver waits for a key, Ctrl-C, SIGTERM, SIGHUP and SIGQUIT (and
-// a terminal that went away) make readKey() throw conio::QuitRequest, see
-// quit_request.h; the program's main runs its quit path on it.
+// While the driver waits for input, Ctrl-C, SIGTERM, SIGHUP and SIGQUIT (and
+// a terminal that went away) make readEvent() throw conio::QuitRequest, see
+// quit_request.h; the viewer runs its quit path on it.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,7 @@
-// Thrown out of Driver::readKey() when the user or the system asks the
-// program to end while it waits for a key (Ctrl-C, SIGTERM, SIGHUP,
-// SIGQUIT, or the terminal going away). The program's main catches it and
-// runs its ordinary quit path, so the terminal is restored as on Esc.
+// Thrown out of Driver::readEvent() when the user or the system asks the
+// program to end while it waits for input (Ctrl-C, SIGTERM, SIGHUP,
+// SIGQUIT, or the terminal going away). The viewer catches it and runs its
+// ordinary quit path, so the terminal is restored as on Esc.
 #pragma once
 
 #include <csignal>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/usage.h"
 
 using app::ColorMode;
 using app::Options;
@@ -164,6 +165,16 @@ TEST(Options, EveryOptionIsDocumented) {
         EXPECT_NE(manual.find("\\-\\-" + name), std::string::npos) << name << " in kelmot.1";
         EXPECT_NE(readme.find("--" + name), std::string::npos) << name << " in README.md";
     }
+}
+
+// The usage line of --help is the synopsis the README gives.
+TEST(Options, UsageLineIsTheReadmeSynopsis) {
+    const std::string help = app::helpText();
+    const std::string first = help.substr(0, help.find('\n'));
+    const std::string prefix = "Usage: ";
+    ASSERT_EQ(first.rfind(prefix, 0), 0u) << first;
+    const std::string readme = readFile(KELMOT_SOURCE_DIR "/README.md");
+    EXPECT_NE(readme.find("\n    " + first.substr(prefix.size()) + "\n"), std::string::npos) << first;
 }
 
 }  // namespace

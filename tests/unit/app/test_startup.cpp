@@ -2,10 +2,15 @@
 // of the checks, exit statuses, and the first screen.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <stdexcept>
+
+#include "console/conio.h"
 #include "console/driver.h"
 #include "console/scripted_driver.h"
 #include "config/palette.h"
 #include "app/startup.h"
+#include "container_helpers.h"
 #include "viewer_harness.h"
 
 using namespace harness;
@@ -83,6 +88,52 @@ TEST(StartUp, DriverRefusalIsOneLineOnTheErrorStream) {
     EXPECT_EQ(status, kExitFailure);
     EXPECT_EQ(err.str(), "kelmot: standard input and output must be a terminal\n");
     EXPECT_EQ(out.str(), "");
+}
+
+// A terminal that curses cannot take on: the first present() throws, as the
+// curses driver does when newterm() fails. On being dropped it notes what
+// had been written to the error stream by then.
+class FailingDriver : public conio::ScriptedDriver {
+public:
+    FailingDriver(const std::ostringstream& err, std::string& errWhenDropped)
+        : ScriptedDriver(80, 25), err_(err), errWhenDropped_(errWhenDropped) {}
+    ~FailingDriver() override { errWhenDropped_ = err_.str(); }
+    void present(const std::vector<conio::Cell>&, int, int, bool) override {
+        throw std::runtime_error("kelmot: cannot initialise the terminal");
+    }
+
+private:
+    const std::ostringstream& err_;
+    std::string& errWhenDropped_;
+};
+
+TEST(StartUp, TerminalFailingAtTheFirstFrameIsOneLineAfterTheConsoleIsGone) {
+    const std::string cfg = testConfigPath();
+    const struct Case {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"one program", writeTemp("good.hobeta", hobetaFile(kOneLine))},
+        {"a catalogue", containers::makeImage("trd", "two.trd", "-n menu menu.raw -n listing listing.raw")},
+    };
+    for (const Case& c : cases) {
+        std::string a0 = cfg, a1 = c.file;
+        char* argv[] = {a0.data(), a1.data(), nullptr};
+        std::ostringstream out, err;
+        std::string errWhenDropped = "(never dropped)";
+        const app::ProcessIo io{.out = out, .err = err, .writeOut = [](std::string_view) { return 0; }};
+        const int status = kelmotMain(2, argv,
+                                      [&](std::string&) -> std::unique_ptr<conio::Driver> {
+                                          return std::make_unique<FailingDriver>(err, errWhenDropped);
+                                      },
+                                      io);
+        EXPECT_EQ(status, kExitFailure) << c.what;
+        EXPECT_EQ(err.str(), "kelmot: cannot initialise the terminal\n") << c.what;
+        EXPECT_EQ(out.str(), "") << c.what;
+        // The terminal is given back before the message is written.
+        EXPECT_EQ(errWhenDropped, "") << c.what;
+        EXPECT_EQ(conio::driver(), nullptr) << c.what;
+    }
 }
 
 TEST(StartUp, FirstScreenTitleKeyBarAndListing) {
