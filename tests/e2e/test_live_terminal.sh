@@ -9,7 +9,11 @@ click() { sgr "$1;$2;$3M"; sgr "$1;$2;$3m"; }
 top_is() { wait_for "^ +$1 " 5; row 2 | grep -qE "^ +$1 " || fail "line $1 is not on top"; }
 
 start_shell 80 25
-run_cmd "$KELMOT $SRC/samples/adventure.hobeta"
+# A short command line, whatever the checkout's path: a line that fills the
+# 80 columns would leave the prompt after the resizes below on it.
+ln -s "$KELMOT" "$WORK/k"
+cp "$SRC/samples/adventure.hobeta" "$WORK/a.hobeta"
+run_cmd "cd $WORK && ./k a.hobeta"
 wait_for 'NAME:'
 [ "$(pane_flag mouse_standard_flag)" = 1 ] || fail "button reports not asked for"
 [ "$(pane_flag mouse_sgr_flag)" = 1 ] || fail "SGR reports not asked for"
