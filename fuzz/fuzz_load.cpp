@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(loaded.program.title.size() <= 68);
 
     DisplayFlags flags;
-    for (int i = 0; i < 3; ++i) flags.flag[i] = (choice >> i) & 1;
+    flags.numbers = choice & 1;
+    flags.codes = (choice >> 1) & 1;
+    flags.comments = (choice >> 2) & 1;
     flags.spectrumChars = (choice >> 3) & 1;
     flags.audit = (choice >> 4) & 1;
     DecodedProgram decoded;

@@ -84,7 +84,7 @@ void Decoder::decodeNumber(const LineState& line) {
     u8 bytes[kNumberBytes];
     for (u8& b : bytes) b = GC();
     if (numberHook) numberHook({out.lines().size() - 1, line.basicLine, line.statement, line.bodyBegin, marker});
-    if (!flags.numbers()) return;
+    if (!flags.numbers) return;
     if (bytes[0] == 0) {
         PieceText t;
         t.add("{").add(unsigned{bytes[2]} | unsigned{bytes[3]} << 8).add("}");
@@ -144,14 +144,14 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
             }
             break;
         case 1:
-            if (cb == kEnter && count == lineSize && !flags.codes()) break;
+            if (cb == kEnter && count == lineSize && !flags.codes) break;
             showCode(cb);
             break;
         case 2:
             keyword(cb, line);
             break;
         case 3:
-            if (flags.codes()) out.piece(6, cb == 6 ? "[,]" : "[BS]");
+            if (flags.codes) out.piece(6, cb == 6 ? "[,]" : "[BS]");
             break;
         case 4: {
             // An item whose parameter bytes are cut off by the end of the
@@ -162,7 +162,7 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
                 break;
             }
             const u8 parameter = GC();
-            if (!flags.codes()) break;
+            if (!flags.codes) break;
             PieceText t;
             t.add("[").add(CtrlCharTable2[cb - 16]).add(" ").add(unsigned{parameter}).add("]");
             out.piece(6, t.text, t.size);
@@ -175,7 +175,7 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
             }
             const u8 first = GC();
             const u8 second = GC();
-            if (!flags.codes()) break;
+            if (!flags.codes) break;
             PieceText t;
             t.add("[").add(CtrlCharTable1[cb - 22]).add("  ").add(unsigned{first});
             t.add(", ").add(unsigned{second}).add("]");
@@ -213,7 +213,7 @@ void Decoder::decodeBasicLine() {
     count = 0;
     u8 cb = 0;
     while (count < lineSize && ptr < programEnd) {
-        if (line.mode == INSIDE_REM && !flags.comments()) {
+        if (line.mode == INSIDE_REM && !flags.comments) {
             out.piece(5, "[skiped]");
             ptr += lineSize - count;
             break;

@@ -66,8 +66,8 @@ int commandFor(Viewer& v, const Event& event) {
 
 // Switches one display flag and decodes again, keeping the BASIC line that
 // was on the first listing row there.
-void switchFlag(Viewer& v, u8& f) {
-    toggleFlag(f);
+void switchFlag(Viewer& v, bool& f) {
+    f = !f;
     const unsigned basicLine = v.listing.lineList2(v.cur);
     v.decode();
     v.cur = v.listing.lineList[basicLine];
@@ -158,13 +158,13 @@ bool command(Viewer& v, int key) {
             textattr(v.colors[0]);
             return false;
         case kF3:
-            switchFlag(v, v.flags.flag[1]);
+            switchFlag(v, v.flags.codes);
             return true;
         case kF4:
-            switchFlag(v, v.flags.flag[0]);
+            switchFlag(v, v.flags.numbers);
             return true;
         case kF8:
-            switchFlag(v, v.flags.flag[2]);
+            switchFlag(v, v.flags.comments);
             return true;
         case 'u':
             switchAid(v, v.flags.spectrumChars);
