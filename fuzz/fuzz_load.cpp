@@ -15,6 +15,7 @@
 #include "basic/linebuilder.h"
 #include "basic/listing.h"
 #include "basic/variables.h"
+#include "config/palette.h"
 #include "formats/hobeta.h"
 #include "fuzz_checks.h"
 
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Decoder decoder(loaded.program.basic, flags, decoded);
     // The audit marks the digits of lying numbers as the viewer does.
     decoder.onNumber([&](const NumberSite&) {
-        if (flags.audit) decoded.recolourLast(1, 9);
+        if (flags.audit) decoded.recolourLast(1, kHighlightMarker);
     });
     decoder.decodeBasic();
     Listing listing;

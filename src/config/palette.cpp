@@ -14,6 +14,6 @@ bool readConfigBlock(const char* path, ConfigBlock& out) {
     out.flags.numbers = block[0] != 0;
     out.flags.codes = block[1] != 0;
     out.flags.comments = block[2] != 0;
-    for (std::size_t i = 0; i < 12; ++i) out.palette.colors[i] = block[3 + i];
+    for (std::size_t i = 0; i < kRoleCount; ++i) out.palette.colors[i] = block[3 + i];
     return true;
 }

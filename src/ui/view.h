@@ -7,10 +7,6 @@
 // Ten key-bar buttons: marker 7, number, marker 8, six-character label.
 extern const u8 keyBar[101];
 
-// Marks the digits of a lying number: the characters' colours, nibbles
-// exchanged.
-inline constexpr u8 kHighlightMarker = 9;
-
 // Writes a display line at the cursor; bytes 1..8 select colors[byte-1],
 // byte 9 the characters' colours with the nibbles exchanged.
 void showString(const u8* ptr, const u8* colors);

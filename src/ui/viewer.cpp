@@ -16,10 +16,6 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
 
 namespace {
 
-// Marker of the digits of a lying number (the view draws it as the
-// characters' colours with their nibbles exchanged).
-constexpr u8 kLyingMarker = 9;
-
 // The digits as the listing shows them (after BIN, only the 0s and 1s).
 std::size_t shownDigits(const AuditEntry& entry) {
     const std::string_view bin = "BIN ";
@@ -39,7 +35,7 @@ void Viewer::decodeProgram() {
         decoder.onNumber([&](const NumberSite& site) {
             const auto it = lies.find(site.marker);
             if (it == lies.end()) return;
-            decoded.recolourLast(it->second, kLyingMarker);
+            decoded.recolourLast(it->second, kHighlightMarker);
             lying.push_back({site.lineIndex, decoded.lineTextSize() - std::min(it->second, decoded.lineTextSize())});
         });
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "config/palette.h"
@@ -38,6 +39,12 @@ TEST(ConfigBlock, ReadFromACopyOfTheExecutableWithOtherBytes) {
     EXPECT_TRUE(block.flags.comments);
     EXPECT_EQ(block.palette.colors[0], 0xF3);
     EXPECT_EQ(block.palette.colors[11], 0xFE);
+    // The roles name the attributes in the block's order.
+    const std::pair<Role, u8> byRole[] = {
+        {Role::Text, 0xF3}, {Role::ControlName, 0xF8}, {Role::BarLabel, 0xFA},
+        {Role::Title, 0xFB}, {Role::Dialog, 0xFD}, {Role::Field, 0xFE}};
+    for (const auto& [role, attr] : byRole)
+        EXPECT_EQ(block.palette[role], attr) << static_cast<int>(role);
 }
 
 TEST(ConfigBlock, ShippedBlockIsReadable) {
