@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/attr.h"
 #include "console/conio.h"
 #include "ui/screen.h"
 #include "ui/view.h"
@@ -35,7 +36,6 @@ void screenSize(int& width, int& height) {
 }
 
 u8 dimmed(u8 attr) { return static_cast<u8>((attr & 0xF0) | 0x08); }
-u8 inverse(u8 attr) { return static_cast<u8>((attr << 4) | (attr >> 4)); }
 
 void putRow(int row, const std::string& text, u8 attr, int width) {
     gotoxy(1, row);
@@ -67,7 +67,7 @@ void draw(const CatalogueView& v, const u8* colors) {
             continue;
         }
         u8 attr = cat.entries[i].isBasic ? colors[0] : dimmed(colors[0]);
-        if (i == v.selected) attr = inverse(colors[0]);
+        if (i == v.selected) attr = swapNibbles(colors[0]);
         putRow(kFirstRow + k, text[i + kEntryLines], attr, width);
     }
     gotoxy(1, height);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/attr.h"
 #include "basic/spectrum_chars.h"
 #include "console/conio.h"
 
@@ -15,7 +16,7 @@ const u8 keyBar[101] =
 void showString(const u8* ptr, const u8* colors) {
     for (; *ptr != 0; ++ptr) {
         if (*ptr <= 8) textattr(colors[*ptr - 1]);
-        else if (*ptr == kHighlightMarker) textattr(((colors[0] & 0x0F) << 4) | (colors[0] >> 4));
+        else if (*ptr == kHighlightMarker) textattr(swapNibbles(colors[0]));
         else if (isGlyphCode(*ptr)) putglyph(glyphCodePoint(*ptr), glyphStandIn(*ptr));
         else putch(*ptr);
     }
@@ -42,7 +43,7 @@ void highlightMatch(const Viewer& v, unsigned line, int row) {
         const int x = indent + static_cast<int>(o - start) + 1;
         if (x > screen.screenwidth) break;
         Cell cell = cellAt(x, row);
-        cell.attr = static_cast<u8>((cell.attr << 4) | (cell.attr >> 4));
+        cell.attr = swapNibbles(cell.attr);
         puttextCells(x, row, x, row, &cell);
     }
 }
