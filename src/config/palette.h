@@ -23,7 +23,7 @@ enum class Role : u8 {
     Dialog,       // go-to, save and find windows
     Field,        // their entry fields
 };
-inline constexpr std::size_t kRoleCount = 12;
+inline constexpr std::size_t kRoleCount = static_cast<std::size_t>(Role::Field) + 1;
 
 // The marker byte that gives the text after it in a display line the colour
 // of `role`: 1..8, for the first eight roles (those up to BarLabel) only.
