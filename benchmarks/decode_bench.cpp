@@ -33,8 +33,8 @@ std::vector<u8> shortestLines(bool alternating) {
 }
 
 DisplayFlags switches(benchmark::State& state) {
-    const u8 on = state.range(0) ? 1 : 0;
-    return DisplayFlags{{on, on, on}};
+    const bool on = state.range(0) != 0;
+    return DisplayFlags{.numbers = on, .codes = on, .comments = on};
 }
 
 void report(benchmark::State& state, const std::vector<u8>& program, const Listing& listing) {
@@ -167,7 +167,7 @@ namespace {
 // viewer does on the first search after a decoding pass).
 void BM_FindNextRealistic40K(benchmark::State& state) {
     DecodedProgram decoded;
-    decodeBasic(realistic40K(), DisplayFlags{{1, 1, 1}}, decoded);
+    decodeBasic(realistic40K(), DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
     TextIndex index;
     index.build(decoded);
     const TextPos end{index.lines() - 1, 0};
@@ -181,7 +181,7 @@ BENCHMARK(BM_FindNextRealistic40K)->Unit(benchmark::kMillisecond);
 
 void BM_SearchIndexRealistic40K(benchmark::State& state) {
     DecodedProgram decoded;
-    decodeBasic(realistic40K(), DisplayFlags{{1, 1, 1}}, decoded);
+    decodeBasic(realistic40K(), DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
     TextIndex index;
     for (auto _ : state) {
         index.build(decoded);

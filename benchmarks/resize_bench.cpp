@@ -15,7 +15,7 @@ void BM_ResizeRealistic40K(benchmark::State& state) {
     Program program;
     program.basic = realisticProgram(40 * 1024);
     ConfigBlock config;
-    config.flags = DisplayFlags{{1, 1, 1}};
+    config.flags = DisplayFlags{.numbers = true, .codes = true, .comments = true};
     conio::attach(std::make_unique<conio::ScriptedDriver>(80, 25));
     ui::ListingScreen listing(program, config);
     listing.layOut(80, 25);

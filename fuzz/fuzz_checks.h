@@ -90,7 +90,7 @@ inline void checkProgram(const Program& program) {
     require(program.title.size() < 80);
     DecodedProgram decoded;
     Listing listing;
-    decodeBasic(program.basic, DisplayFlags{{1, 1, 1}}, decoded);
+    decodeBasic(program.basic, DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
     layOut(decoded, 80, listing);
     checkListing(listing, 80);
 }

@@ -15,6 +15,7 @@
 #include "basic/linebuilder.h"
 #include "basic/listing.h"
 #include "basic/variables.h"
+#include "config/palette.h"
 #include "formats/hobeta.h"
 #include "fuzz_checks.h"
 
@@ -58,14 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(loaded.program.title.size() <= 68);
 
     DisplayFlags flags;
-    for (int i = 0; i < 3; ++i) flags.flag[i] = (choice >> i) & 1;
+    flags.numbers = choice & 1;
+    flags.codes = (choice >> 1) & 1;
+    flags.comments = (choice >> 2) & 1;
     flags.spectrumChars = (choice >> 3) & 1;
     flags.audit = (choice >> 4) & 1;
     DecodedProgram decoded;
     Decoder decoder(loaded.program.basic, flags, decoded);
     // The audit marks the digits of lying numbers as the viewer does.
     decoder.onNumber([&](const NumberSite&) {
-        if (flags.audit) decoded.recolourLast(1, 9);
+        if (flags.audit) decoded.recolourLast(1, kHighlightMarker);
     });
     decoder.decodeBasic();
     Listing listing;

@@ -56,15 +56,23 @@ std::string setWidth(Options& o, const char* value) {
     return {};
 }
 
-// The words of --show and --hide, by their index in DisplayFlags::flag.
-constexpr const char* kSwitchWords[] = {"numbers", "codes", "comments"};
+// The words of --show and --hide and the switches they name; a word's
+// index here is its index in Options::switches.
+struct SwitchWord {
+    std::string_view word;
+    bool DisplayFlags::*field;
+};
+constexpr SwitchWord kSwitchWords[] = {
+    {"numbers", &DisplayFlags::numbers}, {"codes", &DisplayFlags::codes}, {"comments", &DisplayFlags::comments}};
+static_assert(std::size(kSwitchWords) == std::tuple_size_v<decltype(Options::switches)>);
 
 std::string setSwitches(Options& o, const char* list, const char* option, bool on) {
     std::string_view rest = list;
     for (;;) {
         const std::size_t comma = rest.find(',');
         const std::string_view word = rest.substr(0, comma);
-        const auto* known = std::find(std::begin(kSwitchWords), std::end(kSwitchWords), word);
+        const auto* known = std::find_if(std::begin(kSwitchWords), std::end(kSwitchWords),
+                                         [word](const SwitchWord& s) { return s.word == word; });
         if (known == std::end(kSwitchWords))
             return std::string("kelmot: ") + option + " takes numbers, codes or comments (comma-separated), not " +
                    quoted(word);
@@ -202,7 +210,7 @@ void positional(Options& o, const char* arg) {
 
 DisplayFlags Options::appliedTo(DisplayFlags flags) const {
     for (std::size_t i = 0; i < switches.size(); ++i)
-        if (switches[i]) flags.flag[i] = *switches[i] ? 1 : 0;
+        if (switches[i]) flags.*kSwitchWords[i].field = *switches[i];
     if (spectrumChars) flags.spectrumChars = true;
     return flags;
 }

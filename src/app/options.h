@@ -29,8 +29,8 @@ struct Options {
     ColorMode color = ColorMode::Auto;
     // Columns of the screen that printed or saved lines are wrapped for.
     std::optional<int> width;
-    // Display switches named by --show (true) and --hide (false), by their
-    // index in DisplayFlags::flag; the ones not named keep the
+    // Display switches named by --show (true) and --hide (false), in the
+    // order numbers, codes, comments; the ones not named keep the
     // configuration block's value.
     std::array<std::optional<bool>, 3> switches;
     // Print the container's catalogue and exit.

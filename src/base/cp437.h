@@ -25,4 +25,18 @@ void appendUtf8(std::string& out, char32_t ch);
 // A string of code page 437 bytes as UTF-8 text, glyph by glyph.
 std::string toUtf8(std::string_view bytes);
 
+// The glyphs of a window's frame: a double line all round, and a single
+// line for the separator row, joined to the double sides.
+namespace frame {
+inline constexpr u8 kTopLeft = 0xC9;         // ╔
+inline constexpr u8 kTopRight = 0xBB;        // ╗
+inline constexpr u8 kBottomLeft = 0xC8;      // ╚
+inline constexpr u8 kBottomRight = 0xBC;     // ╝
+inline constexpr u8 kHorizontal = 0xCD;      // ═
+inline constexpr u8 kVertical = 0xBA;        // ║
+inline constexpr u8 kSeparator = 0xC4;       // ─
+inline constexpr u8 kSeparatorLeft = 0xC7;   // ╟
+inline constexpr u8 kSeparatorRight = 0xB6;  // ╢
+}  // namespace frame
+
 }  // namespace cp437

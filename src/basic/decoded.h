@@ -19,10 +19,11 @@ public:
         u32 end;
     };
 
-    // Every piece starts with a header byte, the colour marker (1..8) with
-    // kRunBit set for a run, then its length (two bytes, low first), then
-    // its text. A piece is wrapped as a whole; a run is a sequence of
-    // one-character pieces of one colour stored together.
+    // Every piece starts with a header byte, the colour marker (markerOf a
+    // role, or kHighlightMarker; see config/palette.h) with kRunBit set for
+    // a run, then its length (two bytes, low first), then its text. A piece
+    // is wrapped as a whole; a run is a sequence of one-character pieces of
+    // one colour stored together.
     static constexpr u8 kRunBit = 0x80;
     static constexpr std::size_t kHeaderBytes = 3;
 

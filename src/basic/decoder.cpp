@@ -6,6 +6,7 @@
 #include "basic/spectrum_chars.h"
 #include "basic/numbers.h"
 #include "basic/tokens.h"
+#include "config/palette.h"
 
 namespace {
 
@@ -63,11 +64,11 @@ u16 Decoder::GW() {
     return static_cast<u16>(low | high << 8);
 }
 
-// Bytes shown by their code: "[%u]" in colour 3.
+// Bytes shown by their code: "[%u]".
 void Decoder::showCode(u8 b) {
     PieceText t;
     t.add("[").add(unsigned{b}).add("]");
-    out.piece(3, t.text, t.size);
+    out.piece(markerOf(Role::Code), t.text, t.size);
 }
 
 // A REM stays BASIC when a colon and a TR-DOS command follow it; the two
@@ -84,17 +85,17 @@ void Decoder::decodeNumber(const LineState& line) {
     u8 bytes[kNumberBytes];
     for (u8& b : bytes) b = GC();
     if (numberHook) numberHook({out.lines().size() - 1, line.basicLine, line.statement, line.bodyBegin, marker});
-    if (!flags.numbers()) return;
+    if (!flags.numbers) return;
     if (bytes[0] == 0) {
         PieceText t;
         t.add("{").add(unsigned{bytes[2]} | unsigned{bytes[3]} << 8).add("}");
-        out.piece(4, t.text, t.size);
+        out.piece(markerOf(Role::Number), t.text, t.size);
         return;
     }
     // Up to 39 digits before the point for the largest magnitudes.
     char text[64];
     const int n = std::snprintf(text, sizeof text, "{%.2f}", storedValue(bytes));
-    if (n > 0) out.piece(4, text, static_cast<std::size_t>(n));
+    if (n > 0) out.piece(markerOf(Role::Number), text, static_cast<std::size_t>(n));
 }
 
 void Decoder::keyword(u8 cb, LineState& line) {
@@ -110,7 +111,7 @@ void Decoder::keyword(u8 cb, LineState& line) {
         if (cb == kThen) ++line.statement;
         if (cb == kRem && !remStartsTRDOSCommand()) line.mode = INSIDE_REM;
     }
-    out.piece(2, token.name);
+    out.piece(markerOf(Role::Keyword), token.name);
 }
 
 // A character the Spectrum draws its own way, when those are shown; false
@@ -118,11 +119,11 @@ void Decoder::keyword(u8 cb, LineState& line) {
 // the decoder's modes do not change.
 bool Decoder::spectrumCharacter(u8 cb) {
     if (const u8 glyph = spectrumGlyph(cb)) {
-        out.character(1, glyph);
+        out.character(markerOf(Role::Text), glyph);
         return true;
     }
     if (const u8 letter = udgLetter(cb)) {
-        out.character(3, letter);
+        out.character(markerOf(Role::Code), letter);
         return true;
     }
     return false;
@@ -132,7 +133,7 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
     if (flags.spectrumChars && spectrumCharacter(cb)) return;
     switch (getType(cb)) {
         case 0:
-            out.character(1, cb);
+            out.character(markerOf(Role::Text), cb);
             if (cb == kColon && line.mode == NORMAL) {
                 line.tokType = 1;
                 line.tokenDetected = 0;
@@ -144,14 +145,14 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
             }
             break;
         case 1:
-            if (cb == kEnter && count == lineSize && !flags.codes()) break;
+            if (cb == kEnter && count == lineSize && !flags.codes) break;
             showCode(cb);
             break;
         case 2:
             keyword(cb, line);
             break;
         case 3:
-            if (flags.codes()) out.piece(6, cb == 6 ? "[,]" : "[BS]");
+            if (flags.codes) out.piece(markerOf(Role::ControlName), cb == 6 ? "[,]" : "[BS]");
             break;
         case 4: {
             // An item whose parameter bytes are cut off by the end of the
@@ -162,10 +163,10 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
                 break;
             }
             const u8 parameter = GC();
-            if (!flags.codes()) break;
+            if (!flags.codes) break;
             PieceText t;
             t.add("[").add(CtrlCharTable2[cb - 16]).add(" ").add(unsigned{parameter}).add("]");
-            out.piece(6, t.text, t.size);
+            out.piece(markerOf(Role::ControlName), t.text, t.size);
             break;
         }
         case 5: {
@@ -175,11 +176,11 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
             }
             const u8 first = GC();
             const u8 second = GC();
-            if (!flags.codes()) break;
+            if (!flags.codes) break;
             PieceText t;
             t.add("[").add(CtrlCharTable1[cb - 22]).add("  ").add(unsigned{first});
             t.add(", ").add(unsigned{second}).add("]");
-            out.piece(6, t.text, t.size);
+            out.piece(markerOf(Role::ControlName), t.text, t.size);
             break;
         }
         case 6:
@@ -203,7 +204,7 @@ void Decoder::decodeBasicLine() {
     line.basicLine = lineNum;
     out.beginLine(lineNum);
     const PieceText number = lineNumberText(lineNum);
-    out.piece(5, number.text, number.size);
+    out.piece(markerOf(Role::LineNumber), number.text, number.size);
 
     u16 lineSize = GW();
     line.bodyBegin = static_cast<std::size_t>(ptr - programBegin);
@@ -213,8 +214,8 @@ void Decoder::decodeBasicLine() {
     count = 0;
     u8 cb = 0;
     while (count < lineSize && ptr < programEnd) {
-        if (line.mode == INSIDE_REM && !flags.comments()) {
-            out.piece(5, "[skiped]");
+        if (line.mode == INSIDE_REM && !flags.comments) {
+            out.piece(markerOf(Role::LineNumber), "[skiped]");
             ptr += lineSize - count;
             break;
         }

@@ -1,23 +1,18 @@
-// The three display switches that decide what a decoding pass shows.
+// The display switches that decide what a decoding pass shows.
 #pragma once
 
-#include "types.h"
-
 struct DisplayFlags {
-    // flag[0]: show hidden numbers, flag[1]: show control codes,
-    // flag[2]: show comments. Non-zero is on.
-    u8 flag[3] = {0, 0, 0};
+    // The values stored behind numbers, in braces after their digits.
+    bool numbers = false;
+    // Control codes by name with their parameters, and the ENTER that ends
+    // each line.
+    bool codes = false;
+    // The text of REM lines; "[skiped]" in its place when off.
+    bool comments = false;
 
     // The Spectrum's own characters (pound, copyright, block graphics,
     // user-defined graphics) as it draws them instead of by code.
     bool spectrumChars = false;
     // The digits of numbers whose stored value differs from them, marked.
     bool audit = false;
-
-    bool numbers() const { return flag[0] != 0; }
-    bool codes() const { return flag[1] != 0; }
-    bool comments() const { return flag[2] != 0; }
 };
-
-// Switches a display flag: 0 becomes 1, anything else 0.
-inline void toggleFlag(u8& f) { f = f == 0 ? 1 : 0; }

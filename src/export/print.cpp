@@ -16,7 +16,7 @@ int ansiColour(int dos, int normalBase, int brightBase) {
 }
 
 // Marker bytes 1..8 select palette entries 0..7.
-constexpr u8 kLastMarker = 8;
+constexpr u8 kLastMarker = markerOf(Role::BarLabel);
 
 std::string makeSgr(u8 attr) {
     return "\x1b[" + std::to_string(ansiColour(attr & 0x0F, 30, 90)) + ";" +

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/attr.h"
 #include "console/conio.h"
 #include "ui/listing_screen.h"
 #include "ui/view.h"
@@ -40,7 +41,6 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 u8 dimmed(u8 attr) { return static_cast<u8>((attr & 0xF0) | 0x08); }
-u8 inverse(u8 attr) { return static_cast<u8>((attr << 4) | (attr >> 4)); }
 
 void putRow(int row, const std::string& text, u8 attr, int width) {
     gotoxy(1, row);
@@ -77,30 +77,30 @@ void CatalogueScreen::layOut(int width, int height) {
 }
 
 void CatalogueScreen::draw() {
-    const u8* colors = config_.palette.colors;
+    const Palette& palette = config_.palette;
     window(1, 1, width_, height_);
     const std::vector<std::string> text = lines(formatCatalogue(catalogue_));
     std::string title = catalogue_.format + ": " + fileName_;
     if (!catalogue_.label.empty()) title += "  \"" + catalogue_.label + "\"";
     for (const std::string& w : catalogue_.warnings) title += "  (" + w + ")";
-    putRow(1, title, colors[8], width_);
+    putRow(1, title, palette[Role::Title], width_);
     // The text has a heading line, the column heading, then one row per entry.
     constexpr std::size_t kEntryLines = 2;
-    putRow(2, text.size() > 1 ? text[1] : "", colors[4], width_);
+    putRow(2, text.size() > 1 ? text[1] : "", palette[Role::LineNumber], width_);
     for (int k = 0; k < rows(); ++k) {
         const std::size_t i = top_ + static_cast<std::size_t>(k);
         if (i >= catalogue_.entries.size() || i + kEntryLines >= text.size()) {
-            putRow(kFirstRow + k, "", colors[0], width_);
+            putRow(kFirstRow + k, "", palette[Role::Text], width_);
             continue;
         }
-        u8 attr = catalogue_.entries[i].isBasic ? colors[0] : dimmed(colors[0]);
-        if (i == selected_) attr = inverse(colors[0]);
+        u8 attr = catalogue_.entries[i].isBasic ? palette[Role::Text] : dimmed(palette[Role::Text]);
+        if (i == selected_) attr = swapNibbles(palette[Role::Text]);
         putRow(kFirstRow + k, text[i + kEntryLines], attr, width_);
     }
     gotoxy(1, height_);
-    textattr(colors[6]);
+    textattr(palette[Role::BarKey]);
     clreol();
-    showString(reinterpret_cast<const u8*>(catalogueKeyBar().line().c_str()), colors);
+    showString(reinterpret_cast<const u8*>(catalogueKeyBar().line().c_str()), palette);
 }
 
 bool CatalogueScreen::isWayOut(int key) const {

@@ -24,12 +24,12 @@ TextPos searchStart(const Viewer& v, bool forward) {
 
 }  // namespace
 
-std::unique_ptr<Screen> findDialog(const u8* colors, bool forward) {
+std::unique_ptr<Screen> findDialog(const Palette& palette, bool forward) {
     return std::make_unique<FieldDialog>(
-        WinShape{kWidth, kHeight, 0, kWidth / 2, 2, colors[10], forward ? " Find " : " Find backward "},
+        WinShape{kWidth, kHeight, 0, kWidth / 2, 2, palette[Role::Dialog], forward ? " Find " : " Find backward "},
         std::vector<WinText>{{3, 2, "Text to find:"}, {3, 4, "["}, {4 + kFieldCells, 4, "]"}},
         EntryField{.column = 4, .row = 4, .cells = kFieldCells, .maxLength = kFieldCells - 1,
-                   .firstCode = 32, .lastCode = 255, .attr = colors[11]});
+                   .firstCode = 32, .lastCode = 255, .attr = palette[Role::Field]});
 }
 
 void startFind(Viewer& v, const std::string& text, bool forward) {

@@ -5,13 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "config/palette.h"
 #include "ui/screen.h"
 #include "ui/viewer.h"
 
 namespace ui {
 
 // The window that asks for the text ('/' forward, '?' backward).
-std::unique_ptr<Screen> findDialog(const u8* colors, bool forward);
+std::unique_ptr<Screen> findDialog(const Palette& palette, bool forward);
 // Looks for `text` afresh in the given direction.
 void startFind(Viewer& v, const std::string& text, bool forward);
 // Looks for v.findText from the match shown (or the top line); brings a

@@ -11,12 +11,12 @@ constexpr int kHeight = 5;
 
 }  // namespace
 
-std::unique_ptr<Screen> goToDialog(const u8* colors) {
+std::unique_ptr<Screen> goToDialog(const Palette& palette) {
     return std::make_unique<FieldDialog>(
-        WinShape{kWidth, kHeight, 0, 10, 2, colors[10], " Goto "},
+        WinShape{kWidth, kHeight, 0, 10, 2, palette[Role::Dialog], " Goto "},
         std::vector<WinText>{{6, 3, "Line number:"}, {8, 4, "["}, {15, 4, "]"}},
         EntryField{.column = 9, .row = 4, .cells = 6, .maxLength = 5, .firstCode = '0', .lastCode = '9',
-                   .attr = colors[11]});
+                   .attr = palette[Role::Field]});
 }
 
 unsigned lineNumberOf(const std::string& digits) {

@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "config/palette.h"
 #include "ui/screen.h"
-#include "types.h"
 
 namespace ui {
 
 // The window that asks for a BASIC line number: five digits at most, so
 // the value always fits.
-std::unique_ptr<Screen> goToDialog(const u8* colors);
+std::unique_ptr<Screen> goToDialog(const Palette& palette);
 // The number the digits typed in it stand for.
 unsigned lineNumberOf(const std::string& digits);
 

@@ -33,7 +33,7 @@ std::vector<std::string> keyReference() {
     return lines;
 }
 
-std::unique_ptr<Screen> helpWindow(const u8* colors) {
+std::unique_ptr<Screen> helpWindow(const Palette& palette) {
     std::vector<WinText> texts = {
         centred(2, std::string("Kelmot, version ") + kVersion),
         centred(3, kCreditLine1),
@@ -43,7 +43,7 @@ std::unique_ptr<Screen> helpWindow(const u8* colors) {
     };
     int row = kFirstKeyRow;
     for (const std::string& line : keyReference()) texts.push_back({kKeyColumn, row++, line});
-    return std::make_unique<MessageWindow>(WinShape{kWidth, kHeight, kSeparatorRow, 30, 9, colors[9], " About "},
+    return std::make_unique<MessageWindow>(WinShape{kWidth, kHeight, kSeparatorRow, 30, 9, palette[Role::HelpWindow], " About "},
                                            std::move(texts));
 }
 

@@ -9,8 +9,8 @@ namespace ui {
 
 // The flags change how lines are built: decoded again, the BASIC line that
 // was on the first listing row (by its number) comes back there.
-Reaction ListingScreen::switchFlag(u8& flag) {
-    toggleFlag(flag);
+Reaction ListingScreen::switchFlag(bool& flag) {
+    flag = !flag;
     const unsigned basicLine = v_.listing.lineList2(v_.cur);
     v_.decode();
     v_.cur = v_.listing.lineList[basicLine];

@@ -39,7 +39,7 @@ void ListingScreen::draw() {
     showTitle(v_);
     showKeyBar(v_);
     show(v_);
-    conio::textattr(v_.colors[0]);
+    conio::textattr(v_.palette[Role::Text]);
 }
 
 bool ListingScreen::isWayOut(int key) const {
@@ -95,21 +95,21 @@ Reaction ListingScreen::onResult(const std::string& result) {
     return Reaction::redraw();
 }
 
-Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.colors)); }
+Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.palette)); }
 
 Reaction ListingScreen::askSave() {
     asked_ = Asked::Save;
-    return Reaction::open(saveDialog(v_.colors));
+    return Reaction::open(saveDialog(v_.palette));
 }
 
 Reaction ListingScreen::askGoTo() {
     asked_ = Asked::GoTo;
-    return Reaction::open(goToDialog(v_.colors));
+    return Reaction::open(goToDialog(v_.palette));
 }
 
 Reaction ListingScreen::askFind(bool forward) {
     asked_ = forward ? Asked::Find : Asked::FindBackward;
-    return Reaction::open(findDialog(v_.colors, forward));
+    return Reaction::open(findDialog(v_.palette, forward));
 }
 
 Reaction ListingScreen::findAgain(bool sameDirection) {

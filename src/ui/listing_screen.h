@@ -34,7 +34,7 @@ public:
     Reaction askGoTo();
     Reaction askFind(bool forward);
     Reaction findAgain(bool sameDirection);
-    Reaction switchFlag(u8& flag);
+    Reaction switchFlag(bool& flag);
     Reaction switchAid(bool& aid);
     Reaction jumpToLying(bool next);
     Reaction move(int key);

@@ -36,10 +36,10 @@ std::string printable(std::string text) {
 }
 
 // Tells the user that `shownName` (the name as typed) could not be written.
-std::unique_ptr<Screen> saveError(const u8* colors, const std::string& shownName, const std::string& reason) {
+std::unique_ptr<Screen> saveError(const Palette& palette, const std::string& shownName, const std::string& reason) {
     static constexpr char kPrompt[] = "Press any key";
     return std::make_unique<MessageWindow>(
-        WinShape{kErrorWidth, kErrorHeight, kErrorSeparatorRow, kErrorWidth / 2, kErrorHeight / 2, colors[10],
+        WinShape{kErrorWidth, kErrorHeight, kErrorSeparatorRow, kErrorWidth / 2, kErrorHeight / 2, palette[Role::Dialog],
                  " Error "},
         std::vector<WinText>{{3, 2, "Can't save the listing to"},
                              {3, 3, fitted(shownName, kErrorTextWidth)},
@@ -62,16 +62,16 @@ const SList& listingToSave(const Viewer& v, Listing& plain) {
 
 }  // namespace
 
-std::unique_ptr<Screen> saveDialog(const u8* colors) {
+std::unique_ptr<Screen> saveDialog(const Palette& palette) {
     return std::make_unique<FieldDialog>(
-        WinShape{kWidth, kHeight, kSeparatorRow, 35, 3, colors[10], " Save file "},
+        WinShape{kWidth, kHeight, kSeparatorRow, 35, 3, palette[Role::Dialog], " Save file "},
         std::vector<WinText>{{3, 3, "Save file as:"},
                              {3, 4, "["},
                              {69, 4, "]"},
                              {3, 6, "Warning !"},
                              {5, 7, "If file already exist, it will be overwritten without prompt"}},
         EntryField{.column = 4, .row = 4, .cells = 65, .maxLength = 64, .firstCode = 32, .lastCode = 255,
-                   .attr = colors[11]});
+                   .attr = palette[Role::Field]});
 }
 
 Reaction saveListing(const Viewer& v, const std::string& typedName) {
@@ -81,7 +81,7 @@ Reaction saveListing(const Viewer& v, const std::string& typedName) {
     Listing plain;
     if (exportListing(listingToSave(v, plain), cp437::toUtf8(typedName), v.program.file, error))
         return Reaction::redraw();
-    return Reaction::open(saveError(v.colors, typedName, error));
+    return Reaction::open(saveError(v.palette, typedName, error));
 }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/attr.h"
 #include "basic/spectrum_chars.h"
 #include "console/conio.h"
 #include "ui/listing_commands.h"
@@ -11,10 +12,10 @@ using namespace conio;
 
 namespace ui {
 
-void showString(const u8* ptr, const u8* colors) {
+void showString(const u8* ptr, const Palette& palette) {
     for (; *ptr != 0; ++ptr) {
-        if (*ptr <= 8) textattr(colors[*ptr - 1]);
-        else if (*ptr == kHighlightMarker) textattr(((colors[0] & 0x0F) << 4) | (colors[0] >> 4));
+        if (*ptr <= 8) textattr(palette.colors[*ptr - 1]);
+        else if (*ptr == kHighlightMarker) textattr(swapNibbles(palette[Role::Text]));
         else if (isGlyphCode(*ptr)) putglyph(glyphCodePoint(*ptr), glyphStandIn(*ptr));
         else putch(*ptr);
     }
@@ -41,7 +42,7 @@ void highlightMatch(const Viewer& v, unsigned line, int row) {
         const int x = indent + static_cast<int>(o - start) + 1;
         if (x > screen.screenwidth) break;
         Cell cell = cellAt(x, row);
-        cell.attr = static_cast<u8>((cell.attr << 4) | (cell.attr >> 4));
+        cell.attr = swapNibbles(cell.attr);
         puttextCells(x, row, x, row, &cell);
     }
 }
@@ -50,13 +51,13 @@ void highlightMatch(const Viewer& v, unsigned line, int row) {
 
 void showLine(const Viewer& v, unsigned line, int row) {
     gotoxy(1, row);
-    showString(v.listing.list[line], v.colors);
+    showString(v.listing.list[line], v.palette);
     highlightMatch(v, line, row);
 }
 
 void show(const Viewer& v) {
     window(1, 2, v.winCols, v.winRows + 1);
-    textattr(v.colors[0]);
+    textattr(v.palette[Role::Text]);
     clrscr();
     window(1, 1, v.winCols, v.winRows + 2);
     const SList& list = v.listing.list;
@@ -71,7 +72,7 @@ namespace {
 
 void clearRow(const Viewer& v, int row) {
     gotoxy(1, row);
-    textattr(v.colors[0]);
+    textattr(v.palette[Role::Text]);
     clreol();
 }
 
@@ -93,7 +94,7 @@ void up(Viewer& v) {
 
 void showTitle(const Viewer& v) {
     gotoxy(1, 1);
-    textattr(v.colors[8]);
+    textattr(v.palette[Role::Title]);
     clreol();
     cputs(v.title.c_str());
     if (!v.flags.audit) return;
@@ -108,10 +109,10 @@ void showTitle(const Viewer& v) {
 
 void showKeyBar(const Viewer& v) {
     gotoxy(1, v.winRows + 2);
-    textattr(v.colors[6]);
+    textattr(v.palette[Role::BarKey]);
     clreol();
     if (v.notice.empty()) {
-        showString(reinterpret_cast<const u8*>(listingKeyBar().line().c_str()), v.colors);
+        showString(reinterpret_cast<const u8*>(listingKeyBar().line().c_str()), v.palette);
         return;
     }
     std::string text = v.notice;

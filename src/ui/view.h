@@ -6,13 +6,9 @@
 
 namespace ui {
 
-// Marks the digits of a lying number: the characters' colours, nibbles
-// exchanged.
-inline constexpr u8 kHighlightMarker = 9;
-
-// Writes a display line at the cursor; bytes 1..8 select colors[byte-1],
+// Writes a display line at the cursor; bytes 1..8 select palette.colors[byte-1],
 // byte 9 the characters' colours with the nibbles exchanged.
-void showString(const u8* ptr, const u8* colors);
+void showString(const u8* ptr, const Palette& palette);
 // Writes display line `line` on screen row `row`, the match of a find
 // highlighted.
 void showLine(const Viewer& v, unsigned line, int row);

@@ -10,15 +10,14 @@
 #include "basic/variables.h"
 
 Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows)
-    : program(program), flags(config.flags), winCols(winCols), winRows(winRows), title(program.title) {
-    std::copy(std::begin(config.palette.colors), std::end(config.palette.colors), colors);
-}
+    : program(program),
+      flags(config.flags),
+      palette(config.palette),
+      winCols(winCols),
+      winRows(winRows),
+      title(program.title) {}
 
 namespace {
-
-// Marker of the digits of a lying number (the view draws it as the
-// characters' colours with their nibbles exchanged).
-constexpr u8 kLyingMarker = 9;
 
 // The digits as the listing shows them (after BIN, only the 0s and 1s).
 std::size_t shownDigits(const AuditEntry& entry) {
@@ -39,7 +38,7 @@ void Viewer::decodeProgram() {
         decoder.onNumber([&](const NumberSite& site) {
             const auto it = lies.find(site.marker);
             if (it == lies.end()) return;
-            decoded.recolourLast(it->second, kLyingMarker);
+            decoded.recolourLast(it->second, kHighlightMarker);
             lying.push_back({site.lineIndex, decoded.lineTextSize() - std::min(it->second, decoded.lineTextSize())});
         });
     }

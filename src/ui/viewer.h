@@ -18,7 +18,7 @@ struct Viewer {
     const Program& program;
     DisplayFlags flags;
     // Console attributes, one per screen role (see config/palette.h).
-    u8 colors[12];
+    Palette palette;
 
     DecodedProgram decoded;
     Listing listing;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/attr.h"
+#include "base/cp437.h"
 #include "console/conio.h"
 
 namespace ui {
@@ -29,29 +31,33 @@ void drawFrame(int X, int Y, int width, int height, int sep) {
     // One column and one row to spare, so that the bottom-right corner
     // neither wraps nor scrolls the window.
     conio::window(X, Y, X + width + 1, Y + height + 1);
+    using namespace cp437::frame;
     conio::gotoxy(2, 1);
-    repeat(0xCD, width - 1);
+    repeat(kHorizontal, width - 1);
     conio::gotoxy(2, height + 1);
-    repeat(0xCD, width - 1);
+    repeat(kHorizontal, width - 1);
     for (int sideX : {1, width + 1}) {
         conio::gotoxy(sideX, 2);
-        for (int i = 0; i < height - 1; ++i) conio::cputs("\xBA\b\n");
+        for (int i = 0; i < height - 1; ++i) {
+            conio::putch(kVertical);
+            conio::cputs("\b\n");  // back to its column, one row down
+        }
     }
     conio::gotoxy(1, 1);
-    conio::putch(0xC9);
+    conio::putch(kTopLeft);
     conio::gotoxy(1, height + 1);
-    conio::putch(0xC8);
+    conio::putch(kBottomLeft);
     conio::gotoxy(width + 1, 1);
-    conio::putch(0xBB);
+    conio::putch(kTopRight);
     conio::gotoxy(width + 1, height + 1);
-    conio::putch(0xBC);
+    conio::putch(kBottomRight);
     if (sep != 0) {
         conio::gotoxy(2, sep);
-        repeat(0xC4, width - 1);
+        repeat(kSeparator, width - 1);
         conio::gotoxy(1, sep);
-        conio::putch(0xC7);
+        conio::putch(kSeparatorLeft);
         conio::gotoxy(width + 1, sep);
-        conio::putch(0xB6);
+        conio::putch(kSeparatorRight);
     }
     conio::window(X, Y, X + width, Y + height);
 }
@@ -71,7 +77,7 @@ void setWin(int X, int Y, int width, int height, int sep, u8 color, const char* 
     drawFrame(X, Y, width, height, sep);
 
     const int n = static_cast<int>(std::strlen(title));
-    conio::textattr(((color & 0x0F) << 4) | ((color & 0xF0) >> 4));
+    conio::textattr(swapNibbles(color));
     conio::gotoxy(width / 2 - n / 2 + 2, 1);
     conio::cputs(title);
     conio::textattr(color);

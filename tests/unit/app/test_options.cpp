@@ -138,13 +138,15 @@ TEST(Options, ParsingAgainStartsAfresh) {
 }
 
 TEST(Options, SwitchesOverrideOnlyWhatTheyName) {
-    const DisplayFlags block{{7, 0, 1}};
     const app::ParseResult r = parse({"--show=codes", "--hide=comments", "f"});
     ASSERT_TRUE(r.ok());
-    const DisplayFlags flags = r.options.appliedTo(block);
-    EXPECT_EQ(flags.flag[0], 7);  // not named: the block's value, as it was
-    EXPECT_EQ(flags.flag[1], 1);
-    EXPECT_EQ(flags.flag[2], 0);
+    for (const bool numbers : {false, true}) {
+        const DisplayFlags block{.numbers = numbers, .codes = false, .comments = true};
+        const DisplayFlags flags = r.options.appliedTo(block);
+        EXPECT_EQ(flags.numbers, numbers);  // not named: the block's value, as it was
+        EXPECT_TRUE(flags.codes);
+        EXPECT_FALSE(flags.comments);
+    }
 }
 
 std::string readFile(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "config/palette.h"
@@ -34,10 +35,16 @@ TEST(ConfigBlock, ReadFromACopyOfTheExecutableWithOtherBytes) {
 
     ConfigBlock block;
     ASSERT_TRUE(readConfigBlock(copy.c_str(), block));
-    EXPECT_EQ(block.flags.flag[0], 0xF0);
-    EXPECT_EQ(block.flags.flag[2], 0xF2);
+    EXPECT_TRUE(block.flags.numbers);
+    EXPECT_TRUE(block.flags.comments);
     EXPECT_EQ(block.palette.colors[0], 0xF3);
     EXPECT_EQ(block.palette.colors[11], 0xFE);
+    // The roles name the attributes in the block's order.
+    const std::pair<Role, u8> byRole[] = {
+        {Role::Text, 0xF3}, {Role::ControlName, 0xF8}, {Role::BarLabel, 0xFA},
+        {Role::Title, 0xFB}, {Role::Dialog, 0xFD}, {Role::Field, 0xFE}};
+    for (const auto& [role, attr] : byRole)
+        EXPECT_EQ(block.palette[role], attr) << static_cast<int>(role);
 }
 
 TEST(ConfigBlock, ShippedBlockIsReadable) {
@@ -52,22 +59,43 @@ TEST(ConfigBlock, ShippedBlockIsReadable) {
 
 TEST(ConfigBlock, MissingOrShortFileIsRefusedAndLeavesValues) {
     ConfigBlock block;
-    block.flags.flag[0] = 7;
+    block.flags.numbers = true;
     block.palette.colors[0] = 0x17;
     EXPECT_FALSE(readConfigBlock("/nonexistent/kelmot", block));
     fs::path tiny = fs::path(testing::TempDir()) / "kelmot-tiny";
     writeAll(tiny, {1, 2, 3});
     EXPECT_FALSE(readConfigBlock(tiny.c_str(), block));
-    EXPECT_EQ(block.flags.flag[0], 7);
+    EXPECT_TRUE(block.flags.numbers);
+    EXPECT_FALSE(block.flags.codes);
     EXPECT_EQ(block.palette.colors[0], 0x17);
 }
 
-TEST(ConfigBlock, ToggleGoesBetweenOffAndOne) {
-    u8 f = 0xFF;
-    toggleFlag(f);
-    EXPECT_EQ(f, 0);
-    toggleFlag(f);
-    EXPECT_EQ(f, 1);
+// The first three bytes are the switches for numbers, codes and comments,
+// in that order; any byte but 0 turns one on.
+TEST(ConfigBlock, SwitchBytesInTheirOrderAnyNonZeroIsOn) {
+    struct Case {
+        std::vector<u8> switchBytes;
+        bool numbers, codes, comments;
+    };
+    const Case cases[] = {
+        {{0x00, 0x00, 0x00}, false, false, false},
+        {{0xFF, 0x00, 0x00}, true, false, false},
+        {{0x00, 0x01, 0x00}, false, true, false},
+        {{0x00, 0x00, 0x80}, false, false, true},
+        {{0x07, 0xFF, 0x00}, true, true, false},
+    };
+    const fs::path file = fs::path(testing::TempDir()) / "kelmot-switches";
+    for (const Case& c : cases) {
+        std::vector<u8> bytes = {'x', 'y'};  // something before the block
+        bytes.insert(bytes.end(), c.switchBytes.begin(), c.switchBytes.end());
+        bytes.resize(2 + kConfigBlockSize, 0x17);
+        writeAll(file, bytes);
+        ConfigBlock block;
+        ASSERT_TRUE(readConfigBlock(file.c_str(), block));
+        EXPECT_EQ(block.flags.numbers, c.numbers) << testing::PrintToString(c.switchBytes);
+        EXPECT_EQ(block.flags.codes, c.codes) << testing::PrintToString(c.switchBytes);
+        EXPECT_EQ(block.flags.comments, c.comments) << testing::PrintToString(c.switchBytes);
+    }
 }
 
 TEST(ConfigBlock, PathFromTheCommandName) {

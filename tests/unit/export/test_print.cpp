@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basic/linebuilder.h"
@@ -101,13 +102,15 @@ std::vector<std::string> splitLines(const std::string& text) {
 TEST(Print, SameTextAsTheExportForEverySwitchAndWidth) {
     const std::vector<u8> basic = loadHoBeta(kTour.c_str()).program.basic;
     ASSERT_FALSE(basic.empty());
-    const char* words[] = {"numbers", "codes", "comments"};
+    const std::pair<const char*, bool DisplayFlags::*> words[] = {
+        {"numbers", &DisplayFlags::numbers}, {"codes", &DisplayFlags::codes}, {"comments", &DisplayFlags::comments}};
     for (int bits = 0; bits < 8; ++bits) {
         std::vector<std::string> args = {testConfigPath(), "--print", "--color=never", kTour};
         DisplayFlags flags;
         for (int i = 0; i < 3; ++i) {
-            flags.flag[i] = (bits >> i) & 1;
-            args.push_back(std::string(flags.flag[i] ? "--show=" : "--hide=") + words[i]);
+            const auto& [word, field] = words[i];
+            flags.*field = (bits >> i) & 1;
+            args.push_back(std::string(flags.*field ? "--show=" : "--hide=") + word);
         }
         for (int width : {LineBuilder::kNoWrap, 80}) {
             std::vector<std::string> withWidth = args;
@@ -144,7 +147,7 @@ TEST(Print, NoWrapJoinsTheContinuationLines) {
     EXPECT_EQ(splitLines(whole.out), joined);
     const LoadedFile tour = loadHoBeta(kTour.c_str());
     DecodedProgram decoded;
-    decodeBasic(tour.program.basic, DisplayFlags{{1, 1, 1}}, decoded);
+    decodeBasic(tour.program.basic, DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
     EXPECT_EQ(joined.size(), decoded.lines().size());
 }
 

@@ -17,14 +17,14 @@ namespace decode_helpers {
 
 // The three display switches: decoded numbers, control codes, comments.
 struct Switches {
-    u8 numbers;
-    u8 codes;
-    u8 comments;
+    bool numbers;
+    bool codes;
+    bool comments;
 };
 inline constexpr Switches kAllOff{0, 0, 0};
 inline constexpr Switches kAllOn{1, 1, 1};
 
-inline DisplayFlags flagsOf(Switches s) { return DisplayFlags{{s.numbers, s.codes, s.comments}}; }
+inline DisplayFlags flagsOf(Switches s) { return DisplayFlags{.numbers = s.numbers, .codes = s.codes, .comments = s.comments}; }
 
 inline std::vector<std::string> linesOf(const SList& list) {
     std::vector<std::string> lines;

@@ -41,7 +41,7 @@ constexpr int kSentinel = 'z';
 // Read by the screen beneath to open the dialog.
 constexpr int kOpenKey = conio::kF9;
 
-using DialogMaker = std::unique_ptr<ui::Screen> (*)(const u8* colors);
+using DialogMaker = std::unique_ptr<ui::Screen> (*)(const Palette& palette);
 
 // The screen beneath a dialog in these tests: the pattern, in the console
 // state the listing keeps. Its first key opens the dialog; the key after
@@ -72,7 +72,9 @@ public:
     ui::Reaction onKey(int key) override {
         if (!opened_) {
             opened_ = true;
-            return ui::Reaction::open(dialog_(kPalette.data()));
+            Palette palette;
+            std::copy(kPalette.begin(), kPalette.end(), palette.colors);
+            return ui::Reaction::open(dialog_(palette));
         }
         out_.keyAfter = key;
         for (int y = 1; y <= height_; ++y)
