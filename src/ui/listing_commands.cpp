@@ -48,7 +48,7 @@ const Command<L> kListing[] = {
     {{{']'}, 0, nullptr, "the next marked number", nullptr, "audit"}, [](L& s) { return s.jumpToLying(true); }},
     {{{'v'}, 0, nullptr, "show or hide the variables saved with the program", nullptr, "variables"},
      [](L& s) { return s.switchAid(s.viewer().showVariables); }},
-    {{{'u'}, 0, nullptr, "the Spectrum's own characters as it draws them", nullptr, "characters"},
+    {{{'u'}, 0, nullptr, "the Spectrum's own characters as it draws them", nullptr, "chars"},
      [](L& s) { return s.switchAid(s.viewer().flags.spectrumChars); }},
 };
 

@@ -205,7 +205,9 @@ TEST_F(DialogTest, HelpShowsItsTextsInTheWindowColour) {
     at(5, 14, "F10 or ESC - quit");
     at(5, 18, "Left mouse button - scroll text or as Fn key (in keybar)");
     at(5, 19, "Right mouse button - as ESC key");
-    at(5, 20, "Also: / ? n N find, a [ ] audit, v variables, u characters");
+    // Within the frame: the longer "u characters" once covered its right side.
+    at(5, 20, "Also: / ? n N find, a [ ] audit, v variables, u chars");
+    EXPECT_EQ(shown(71, 22).ch, 0xBA);
     EXPECT_LE(std::strlen(kCreditLine1), 58u);
     EXPECT_LE(std::strlen(kCreditLine2), 58u);
     EXPECT_FALSE(lastCursorVisible_);
