@@ -1,14 +1,15 @@
 // Time of the decoding pass, of laying its lines out and of printing them: a realistic
 // program of about 40 KB; the worst cases a HoBeta file allows, 65,535 bytes
 // of the shortest lines, their numbers rising or jumping between high and
-// low as in damaged and protected files. Also the hidden-number audit of the
-// realistic program.
+// low as in damaged and protected files. Also the hidden-number audit and
+// the line-number references of the realistic program.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "analysis/references.h"
 #include "basic/audit.h"
 #include "basic/decoder.h"
 #include "basic/linebuilder.h"
@@ -121,6 +122,19 @@ void BM_AuditAllLying40K(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * program.size()));
 }
 BENCHMARK(BM_AuditAllLying40K)->Unit(benchmark::kMillisecond);
+
+// Every line-number reference of the realistic program, with the index of
+// the lines they land on, as --xref and the viewer's jumps need them.
+void BM_ReferencesRealistic40K(benchmark::State& state) {
+    std::size_t references = 0;
+    for (auto _ : state) {
+        references = collectReferences(realistic40K()).references.size();
+        benchmark::DoNotOptimize(references);
+    }
+    state.counters["references"] = static_cast<double>(references);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * realistic40K().size()));
+}
+BENCHMARK(BM_ReferencesRealistic40K)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeShortestLines64K(benchmark::State& state) {
     static const std::vector<u8> program = shortestLines(false);

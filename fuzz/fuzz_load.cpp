@@ -1,7 +1,8 @@
 // Fuzz target: a byte that chooses the display switches, the reading aids
 // and a width, then arbitrary bytes taken as a HoBeta file through the
 // whole load path (header, sizes, autostart, title), one decoding pass and
-// its layout; the hidden-number audit of the program, and the variables
+// its layout; the hidden-number audit and the line-number references of the
+// program, and the variables
 // area (and, when chosen, the program bytes taken as one) described. Besides
 // crashes it checks what every display line and every text line must be.
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <span>
 #include <string>
 
+#include "analysis/references.h"
+#include "analysis/xref_text.h"
 #include "basic/audit.h"
 #include "basic/decoder.h"
 #include "basic/linebuilder.h"
@@ -38,6 +41,24 @@ void checkAudit(std::span<const u8> program) {
         checkText(line, true);
         require(std::count(line.begin(), line.end(), '\t') == 2);
     }
+}
+
+// Every reference lands on a line there is, or past the end; a followed
+// one on the first line numbered its target or more, and the target is its
+// value rounded. Its target text starts inside the program.
+void checkReferences(std::span<const u8> program) {
+    const CrossReferences xref = collectReferences(program);
+    for (const Reference& ref : xref.references) {
+        require(ref.at < program.size() && ref.lineIndex < xref.lineNumbers.size());
+        require(ref.landing == Reference::kPastEnd || (!ref.computed && ref.landing < xref.lineNumbers.size()));
+        if (ref.computed) continue;
+        require(ref.target == static_cast<u16>(ref.value + 0.5));
+        if (ref.landing != Reference::kPastEnd) require(xref.lineNumbers[ref.landing] >= ref.target);
+        require(ref.missing == (ref.landing == Reference::kPastEnd || xref.lineNumbers[ref.landing] != ref.target));
+    }
+    std::string text = xrefText(xref);
+    std::erase(text, '\n');
+    checkText(text, false);
 }
 
 void checkVariables(std::span<const u8> area) {
@@ -76,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkListing(listing, width, flags.spectrumChars);
 
     checkAudit(loaded.program.basic);
+    checkReferences(loaded.program.basic);
     checkVariables(loaded.program.variables);
     if (choice & 0x80) checkVariables(loaded.program.basic);
     return 0;

@@ -124,6 +124,11 @@ constexpr Row kRows[] = {
     {"audit", 0, Value::None, nullptr,
      "print every number whose digits differ from the value\nstored with it: LINE:STATEMENT, digits, value",
      [](Options& o, const char*) { o.audit = true; return std::string(); }},
+    {"xref", 0, Value::None, nullptr,
+     "print the line-number references (GO TO, GO SUB, RUN,\nRESTORE, LIST, LLIST, SAVE LINE): 'LINE: FROM:ST ...'\n"
+     "for lines that exist, 'LINE? FROM:ST ... -> lands on N'\nor '-> ends the program' for lines that do not,\n"
+     "'? FROM:ST KEYWORD' for computed targets",
+     [](Options& o, const char*) { o.xref = true; return std::string(); }},
     {"vars", 0, Value::None, nullptr, "append the variables saved with the program to --print",
      [](Options& o, const char*) { o.vars = true; return std::string(); }},
     {"charset", 0, Value::Required, "SET",

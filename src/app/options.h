@@ -39,6 +39,8 @@ struct Options {
     bool force = false;
     // Print the numbers whose digits hide another value, and exit.
     bool audit = false;
+    // Print the line-number references, and exit.
+    bool xref = false;
     // Append the variables saved with the program to printed listings.
     bool vars = false;
     // Print the Spectrum's own characters as it draws them.

@@ -1,11 +1,10 @@
 #include "app/screenless.h"
 
-#include "basic/audit.h"
-#include "basic/variables.h"
-
 #include <cerrno>
 #include <cstring>
 
+#include "analysis/references.h"
+#include "analysis/xref_text.h"
 #include "basic/audit.h"
 #include "basic/linebuilder.h"
 #include "basic/listing.h"
@@ -75,6 +74,7 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
         for (const AuditEntry& entry : auditProgram(program.basic)) text += auditLine(entry) + "\n";
         return writeOrReport(text, io);
     }
+    if (options.xref) return writeOrReport(xrefText(collectReferences(program.basic)), io);
     int status = kExitOk;
     if (options.save)
         status = saveProgram(program, config.flags, options.width.value_or(kSaveWidth), *options.save, io.err);

@@ -131,7 +131,8 @@ int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const app
     }
 
     // Like git and bat: a listing that goes to a pipe or a file is printed.
-    const bool onScreen = io.outIsTerminal && !options.print && !options.save && !options.list && !options.audit;
+    const bool onScreen = io.outIsTerminal && !options.print && !options.save && !options.list && !options.audit &&
+                          !options.xref;
     ConfigBlock config;
     const std::optional<Catalogue> catalogue = loadInputs(argv[0], options, onScreen ? io.out : io.err, config);
     if (!catalogue) return kExitFailure;

@@ -17,7 +17,7 @@ using DriverFactory = std::function<std::unique_ptr<conio::Driver>(std::string& 
 // Reads the command line (see app/options.h); without any argument shows
 // the banner and usage. Loads the file it names and reads the configuration
 // block; then, when standard output is a terminal and none of --print,
-// --save, --list and --audit is given, opens the console and runs the viewer
+// --save, --list, --audit and --xref is given, opens the console and runs the viewer
 // until the user quits, otherwise prints or saves what was asked for
 // (app/screenless.h). Start-up messages go to io.out in the full-screen mode
 // (and a driver's complaint, or a terminal it cannot take on, to io.err), to

@@ -110,6 +110,10 @@ void Decoder::keyword(u8 cb, LineState& line) {
         line.tokType = cb == kThen ? 1 : 0;
         if (cb == kThen) ++line.statement;
         if (cb == kRem && !remStartsTRDOSCommand()) line.mode = INSIDE_REM;
+        if (line.mode == NORMAL && keywordHook) {
+            const std::size_t at = static_cast<std::size_t>(ptr - programBegin) - 1;
+            keywordHook({out.lines().size() - 1, line.basicLine, line.statement, cb, line.bodyBegin, at, line.bodyEnd});
+        }
     }
     out.piece(markerOf(Role::Keyword), token.name);
 }
@@ -210,6 +214,7 @@ void Decoder::decodeBasicLine() {
     line.bodyBegin = static_cast<std::size_t>(ptr - programBegin);
     const std::size_t rest = bytesLeft();
     if (lineSize > rest || lineSize < 2) lineSize = static_cast<u16>(rest);
+    line.bodyEnd = line.bodyBegin + lineSize;
 
     count = 0;
     u8 cb = 0;

@@ -27,6 +27,23 @@ struct NumberSite {
     std::size_t marker;
 };
 
+// A keyword the pass takes as one of the statement (outside strings and
+// comments, in a place its type allows) and where it stands.
+struct KeywordSite {
+    // The BASIC line in program order (0 for the first) and its number.
+    std::size_t lineIndex;
+    u16 basicLine;
+    // The statement within the line, counted as for NumberSite.
+    unsigned statement;
+    // The keyword's code (165..255).
+    u8 code;
+    // Offsets into the program: the line's first body byte, the keyword,
+    // and one past the line's last body byte (never past the program).
+    std::size_t bodyBegin;
+    std::size_t at;
+    std::size_t bodyEnd;
+};
+
 class Decoder {
 public:
     Decoder(std::span<const u8> program, const DisplayFlags& flags, DecodedProgram& out);
@@ -45,6 +62,11 @@ public:
     // Called for every number the pass decodes, whatever the switches.
     void onNumber(NumberHook hook) { numberHook = std::move(hook); }
 
+    using KeywordHook = std::function<void(const KeywordSite&)>;
+    // Called for every keyword of a statement the pass reads, whatever the
+    // switches.
+    void onKeyword(KeywordHook hook) { keywordHook = std::move(hook); }
+
 private:
     // Where the pass stands within the current line.
     struct LineState {
@@ -57,6 +79,7 @@ private:
         unsigned statement = 1;
         u16 basicLine = 0;
         std::size_t bodyBegin = 0;
+        std::size_t bodyEnd = 0;
     };
 
     std::size_t bytesLeft() const { return static_cast<std::size_t>(programEnd - ptr); }
@@ -77,6 +100,7 @@ private:
     // Body bytes of the current line read so far.
     u16 count = 0;
     NumberHook numberHook;
+    KeywordHook keywordHook;
 };
 
 // Decodes `program` with the switches `flags` into `out`.

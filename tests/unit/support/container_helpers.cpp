@@ -54,6 +54,13 @@ const Fixtures& fixtures() {
     return made;
 }
 
+std::vector<u8> zmakebasProgram(const std::string& name, const std::string& basic) {
+    const std::string text = writeFile(name + ".bas", std::vector<u8>(basic.begin(), basic.end()));
+    const std::string raw = tempPath(name + ".raw");
+    run("zmakebas -r -o '" + raw + "' '" + text + "'");
+    return readFile(raw);
+}
+
 std::string makeImage(const std::string& kind, const std::string& out, const std::string& args) {
     const std::string path = tempPath(out);
     run("cd '" + fixtures().dir + "' && '" KELMOT_MKIMAGE "' " + kind + " '" + path + "' " + args);

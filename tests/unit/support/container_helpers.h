@@ -31,6 +31,10 @@ struct Fixtures {
 };
 const Fixtures& fixtures();
 
+// The tokenised bytes zmakebas makes of `basic` (BASIC text, one numbered
+// line per text line); `name` names its files in the temporary directory.
+std::vector<u8> zmakebasProgram(const std::string& name, const std::string& basic);
+
 // mkimage KIND OUT ARGS, where ARGS name fixture files relative to the
 // fixture directory; returns OUT's path.
 std::string makeImage(const std::string& kind, const std::string& out, const std::string& args);

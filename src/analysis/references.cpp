@@ -1,0 +1,206 @@
+#include "analysis/references.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <optional>
+
+#include "basic/decoder.h"
+#include "basic/numbers.h"
+#include "basic/tokens.h"
+
+namespace {
+
+constexpr u8 kEnter = 13;
+constexpr u8 kMarker = 0x0E;
+constexpr u8 kQuote = '"';
+constexpr u8 kVal = 176;
+constexpr u8 kLine = 202;
+constexpr u8 kLlist = 225;
+constexpr u8 kRestore = 229;
+constexpr u8 kGoTo = 236;
+constexpr u8 kGoSub = 237;
+constexpr u8 kList = 240;
+constexpr u8 kRun = 247;
+constexpr u8 kSave = 248;
+constexpr std::size_t kNumberBytes = 5;
+constexpr double kHighestLine = 65535;
+
+bool takesLineNumber(u8 code) {
+    return code == kGoTo || code == kGoSub || code == kRun || code == kRestore || code == kList ||
+           code == kLlist;
+}
+
+// The bytes of one line's body, [begin, end) of the program.
+struct Body {
+    std::span<const u8> program;
+    std::size_t end;
+
+    std::size_t skipSpaces(std::size_t p) const {
+        while (p < end && program[p] == ' ') ++p;
+        return p;
+    }
+    // Nothing but spaces before the statement ends at p.
+    bool statementEndsAt(std::size_t p) const {
+        p = skipSpaces(p);
+        return p == end || program[p] == ':' || program[p] == kEnter;
+    }
+};
+
+bool isDigitChar(u8 c) { return (c >= '0' && c <= '9') || c == '.'; }
+bool isLiteralChar(u8 c) { return isDigitChar(c) || c == ' ' || c == 'E' || c == 'e' || c == '+' || c == '-'; }
+
+// Text of [begin, end) without spaces at either end, and without any.
+std::string trimmed(std::span<const u8> program, std::size_t begin, std::size_t end) {
+    while (begin < end && program[begin] == ' ') ++begin;
+    while (end > begin && program[end - 1] == ' ') --end;
+    return {program.begin() + static_cast<std::ptrdiff_t>(begin), program.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+std::string packed(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+// "100" and its hidden number, the whole of the statement's argument.
+bool readDigitsTarget(const Body& body, std::size_t p, Reference& ref) {
+    std::size_t q = p;
+    while (q < body.end && isLiteralChar(body.program[q])) ++q;
+    if (q + kNumberBytes >= body.end || body.program[q] != kMarker) return false;
+    if (!body.statementEndsAt(q + 1 + kNumberBytes)) return false;
+    u8 bytes[kNumberBytes];
+    std::copy_n(body.program.begin() + static_cast<std::ptrdiff_t>(q + 1), kNumberBytes, bytes);
+    ref.form = TargetForm::Digits;
+    ref.digits = trimmed(body.program, p, q);
+    ref.value = storedValue(bytes);
+    const std::optional<double> shown = readDigits(packed(ref.digits));
+    ref.digitsDiffer = !shown || !printsAlike(*shown, ref.value);
+    return true;
+}
+
+// VAL "100", the whole of the statement's argument.
+bool readValTarget(const Body& body, std::size_t p, Reference& ref) {
+    const std::size_t open = body.skipSpaces(p + 1);
+    if (open >= body.end || body.program[open] != kQuote) return false;
+    std::size_t close = open + 1;
+    while (close < body.end && body.program[close] != kQuote) ++close;
+    if (close >= body.end || !body.statementEndsAt(close + 1)) return false;
+    std::string text = trimmed(body.program, open + 1, close);
+    const std::optional<double> value = readDigits(packed(text));
+    if (!value) return false;
+    ref.form = TargetForm::Val;
+    ref.digits = std::move(text);
+    ref.value = *value;
+    return true;
+}
+
+// Reads the argument that starts at p; the reference is computed unless
+// its value is a line number.
+void readTarget(const Body& body, std::size_t p, Reference& ref) {
+    const u8 first = body.program[p];
+    const bool known = (isDigitChar(first) && readDigitsTarget(body, p, ref)) ||
+                       (first == kVal && readValTarget(body, p, ref));
+    if (!known) return;
+    const double rounded = std::floor(ref.value + 0.5);
+    if (!(rounded >= 0 && rounded <= kHighestLine)) return;
+    ref.computed = false;
+    ref.target = static_cast<u16>(rounded);
+}
+
+// Follows the keywords of one walk; the statement keyword tells LINE behind
+// SAVE from LINE behind INPUT.
+class Collector {
+public:
+    Collector(std::span<const u8> program, std::vector<Reference>& out) : program_(program), out_(out) {}
+
+    void keyword(const KeywordSite& site) {
+        if (site.lineIndex != lineIndex_ || site.statement != statement_) {
+            lineIndex_ = site.lineIndex;
+            statement_ = site.statement;
+            statementKeyword_ = 0;
+        }
+        if (statementKeyword_ == 0 && tokenTable[site.code - 165].type == 1) statementKeyword_ = site.code;
+        if (takesLineNumber(site.code) || (site.code == kLine && statementKeyword_ == kSave)) add(site);
+    }
+
+private:
+    void add(const KeywordSite& site) {
+        const Body body{program_, site.bodyEnd};
+        if (body.statementEndsAt(site.at + 1)) return;
+        Reference ref;
+        ref.lineIndex = site.lineIndex;
+        ref.line = site.basicLine;
+        ref.statement = site.statement;
+        ref.keyword = site.code;
+        ref.at = body.skipSpaces(site.at + 1);
+        ref.offset = ref.at - site.bodyBegin;
+        readTarget(body, ref.at, ref);
+        out_.push_back(std::move(ref));
+    }
+
+    std::span<const u8> program_;
+    std::vector<Reference>& out_;
+    std::size_t lineIndex_ = Reference::kPastEnd;
+    unsigned statement_ = 0;
+    u8 statementKeyword_ = 0;
+};
+
+// Where each reference lands: the machine looks for the first line, in
+// program order, numbered the target or more. The highest number so far
+// never falls, so that line is found by a binary search on it.
+void land(std::vector<Reference>& references, const std::vector<u16>& numbers) {
+    std::vector<u16> highest(numbers.size());
+    u16 top = 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i) highest[i] = top = std::max(top, numbers[i]);
+    for (Reference& ref : references) {
+        if (ref.computed) continue;
+        const auto it = std::lower_bound(highest.begin(), highest.end(), ref.target);
+        if (it != highest.end()) ref.landing = static_cast<std::size_t>(it - highest.begin());
+        ref.missing = ref.landing == Reference::kPastEnd || numbers[ref.landing] != ref.target;
+    }
+}
+
+}  // namespace
+
+std::span<const std::size_t> CrossReferences::referrers(std::size_t lineIndex) const {
+    if (lineIndex + 1 >= starts_.size()) return {};
+    return std::span<const std::size_t>(byLanding_).subspan(starts_[lineIndex],
+                                                              starts_[lineIndex + 1] - starts_[lineIndex]);
+}
+
+// A counting sort of the references by landing line, stable, so each
+// line's group stays in program order.
+void CrossReferences::indexLandings() {
+    starts_.assign(lineNumbers.size() + 1, 0);
+    for (const Reference& ref : references)
+        if (ref.landing != Reference::kPastEnd) ++starts_[ref.landing + 1];
+    for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+    byLanding_.resize(starts_.back());
+    std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
+    for (std::size_t i = 0; i < references.size(); ++i)
+        if (references[i].landing != Reference::kPastEnd) byLanding_[next[references[i].landing]++] = i;
+}
+
+CrossReferences collectReferences(std::span<const u8> program) {
+    CrossReferences xref;
+    // With every switch off the pass shows the least and passes over
+    // comments; it keeps a reference to the switches.
+    const DisplayFlags allOff;
+    DecodedProgram scratch;
+    Decoder decoder(program, allOff, scratch);
+    Collector collector(program, xref.references);
+    decoder.onKeyword([&](const KeywordSite& site) { collector.keyword(site); });
+    decoder.decodeBasic();
+    xref.lineNumbers.reserve(scratch.lines().size());
+    for (const DecodedProgram::Line& line : scratch.lines()) xref.lineNumbers.push_back(line.basicLine);
+    land(xref.references, xref.lineNumbers);
+    xref.indexLandings();
+    return xref;
+}
+
+std::string keywordText(const Reference& reference) {
+    if (reference.keyword == kLine) return "SAVE LINE";
+    if (reference.keyword < 165) return {};
+    const std::string name = tokenTable[reference.keyword - 165].name;
+    const std::size_t first = name.find_first_not_of(' ');
+    return first == std::string::npos ? name : name.substr(first, name.find_last_not_of(' ') + 1 - first);
+}
