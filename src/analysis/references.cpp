@@ -16,19 +16,15 @@ constexpr u8 kMarker = 0x0E;
 constexpr u8 kQuote = '"';
 constexpr u8 kVal = 176;
 constexpr u8 kLine = 202;
-constexpr u8 kLlist = 225;
-constexpr u8 kRestore = 229;
-constexpr u8 kGoTo = 236;
-constexpr u8 kGoSub = 237;
-constexpr u8 kList = 240;
-constexpr u8 kRun = 247;
 constexpr u8 kSave = 248;
+// The statement keywords a line number may follow: LLIST, RESTORE, GO TO,
+// GO SUB, LIST, RUN.
+constexpr u8 kLineKeywords[] = {225, 229, 236, 237, 240, 247};
 constexpr std::size_t kNumberBytes = 5;
 constexpr double kHighestLine = 65535;
 
 bool takesLineNumber(u8 code) {
-    return code == kGoTo || code == kGoSub || code == kRun || code == kRestore || code == kList ||
-           code == kLlist;
+    return std::find(std::begin(kLineKeywords), std::end(kLineKeywords), code) != std::end(kLineKeywords);
 }
 
 // The bytes of one line's body, [begin, end) of the program.

@@ -10,6 +10,7 @@
 #include "analysis/references.h"
 #include "analysis/xref_text.h"
 #include "container_helpers.h"
+#include "viewer_harness.h"
 
 using namespace std::string_literals;
 
@@ -34,18 +35,18 @@ std::vector<std::string> described(const std::vector<u8>& program) {
     return lines;
 }
 
-// A BASIC line: number (high byte first), length (low byte first), body, ENTER.
+// A BASIC line with `body` and ENTER.
 void addLine(std::vector<u8>& program, unsigned number, const std::string& body) {
-    const std::size_t length = body.size() + 1;
-    program.insert(program.end(), {static_cast<u8>(number >> 8), static_cast<u8>(number & 0xFF),
-                                   static_cast<u8>(length & 0xFF), static_cast<u8>(length >> 8)});
-    program.insert(program.end(), body.begin(), body.end());
-    program.push_back(0x0D);
+    std::vector<u8> bytes(body.begin(), body.end());
+    bytes.push_back(0x0D);
+    const std::vector<u8> line = harness::basicLine(number, bytes);
+    program.insert(program.end(), line.begin(), line.end());
 }
 
 // Digits and the marker with the integer form of `value`.
 std::string number(const std::string& digits, unsigned value) {
-    return digits + std::string{'\x0E', '\0', '\0', static_cast<char>(value & 0xFF), static_cast<char>(value >> 8), '\0'};
+    const char low = static_cast<char>(value & 0xFF), high = static_cast<char>(value >> 8);
+    return digits + std::string{'\x0E', '\0', '\0', low, high, '\0'};
 }
 
 TEST(References, TargetsOfProgramsAsTyped) {
