@@ -31,8 +31,17 @@ std::size_t literalStart(std::span<const u8> program, const AuditEntry& entry) {
     return start - entry.digits.size();
 }
 
+// BIN with no 0s or 1s after it is 0 to the Spectrum, which stores the
+// hidden number; zmakebas stores none there.
+bool binWithoutDigits(const AuditEntry& entry) {
+    return entry.shown && entry.digits.starts_with("BIN") && entry.digits.find_first_of("01") == std::string::npos;
+}
+
 std::string lostNumber(const AuditEntry& entry, u16 line) {
     const std::string stored = spectrumNumber(entry.stored);
+    if (binWithoutDigits(entry))
+        return "line " + std::to_string(line) + ": hidden number " + stored +
+               " after BIN without digits is lost: zmakebas stores none there";
     if (!entry.shown)
         return "line " + std::to_string(line) + ": hidden number " + stored + " has no digits before it; it is lost";
     return "line " + std::to_string(line) + ": hidden number " + stored + " differs from its digits " + entry.digits +
@@ -63,7 +72,8 @@ private:
 
     std::size_t outside(std::size_t i) {
         if (next < line.numbers.size() && line.numbers[next].marker == i) {
-            if (lies(line.numbers[next])) warnings.push_back(lostNumber(line.numbers[next], line.number));
+            const AuditEntry& number = line.numbers[next];
+            if (lies(number) || binWithoutDigits(number)) warnings.push_back(lostNumber(number, line.number));
             ++next;
             return i + kNumberBytes;
         }
