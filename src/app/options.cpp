@@ -90,6 +90,14 @@ std::string setCharset(Options& o, const char* value) {
     return {};
 }
 
+std::string setFormat(Options& o, const char* value) {
+    const std::string_view format = value;
+    if (format != "text" && format != "zmakebas")
+        return "kelmot: --format takes text or zmakebas, not " + quoted(format);
+    o.format = format == "text" ? PrintFormat::Text : PrintFormat::Zmakebas;
+    return {};
+}
+
 std::string setSave(Options& o, const char* value) {
     if (*value == '\0') return "kelmot: --save needs a file name";
     o.save = value;
@@ -100,6 +108,10 @@ constexpr Row kRows[] = {
     {"print", 'p', Value::None, nullptr,
      "write the listing to standard output as UTF-8 text\n(what happens anyway when it is not a terminal)",
      [](Options& o, const char*) { o.print = true; return std::string(); }},
+    {"format", 0, Value::Required, "FORMAT",
+     "what --print writes: text (the listing, the default)\nor zmakebas (text that zmakebas turns back into\n"
+     "the program; what cannot go back is told on\nstandard error)",
+     setFormat},
     {"save", 's', Value::Required, "FILE",
      "save the listing to FILE as F2 does (code page 437,\nCR LF), without opening the view", setSave},
     {"color", 0, Value::Optional, "WHEN",

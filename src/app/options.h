@@ -20,6 +20,10 @@ namespace app {
 
 enum class ColorMode { Auto, Always, Never };
 
+// What --print writes: the listing as text, or text for zmakebas to turn
+// back into the program.
+enum class PrintFormat { Text, Zmakebas };
+
 struct Options {
     bool help = false;
     bool version = false;
@@ -27,6 +31,7 @@ struct Options {
     // File to save the listing to, without opening the view.
     std::optional<std::string> save;
     ColorMode color = ColorMode::Auto;
+    PrintFormat format = PrintFormat::Text;
     // Columns of the screen that printed or saved lines are wrapped for.
     std::optional<int> width;
     // Display switches named by --show (true) and --hide (false), in the

@@ -14,6 +14,7 @@
 #include "export/export.h"
 #include "export/print.h"
 #include "export/safe_write.h"
+#include "export/zmakebas.h"
 
 namespace app {
 
@@ -67,8 +68,16 @@ int saveProgram(const Program& program, const DisplayFlags& flags, int width, co
     return kExitFailure;
 }
 
+// --format=zmakebas: the text on standard output, what cannot go back
+// on standard error.
+int printZmakebas(const Program& program, std::string_view name, const ProcessIo& io) {
+    const ZmakebasText made = zmakebasProgram(program.basic, name, program.startLine);
+    for (const std::string& warning : made.warnings) io.err << "kelmot: " << warning << '\n';
+    return writeOrReport(made.text, io);
+}
+
 int runScreenless(const Program& program, const ConfigBlock& config, const Options& options,
-                  const ProcessIo& io) {
+                  const ProcessIo& io, std::string_view name) {
     if (options.audit) {
         std::string text;
         for (const AuditEntry& entry : auditProgram(program.basic)) text += auditLine(entry) + "\n";
@@ -78,7 +87,10 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
     int status = kExitOk;
     if (options.save)
         status = saveProgram(program, config.flags, options.width.value_or(kSaveWidth), *options.save, io.err);
-    if (options.print || !options.save) {
+    if ((options.print || !options.save) && options.format == PrintFormat::Zmakebas) {
+        const int printed = printZmakebas(program, name, io);
+        if (printed != kExitOk) status = printed;
+    } else if (options.print || !options.save) {
         const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
         std::string text =
             printedProgram(program, config.flags, options.width.value_or(LineBuilder::kNoWrap), colours);

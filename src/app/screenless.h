@@ -54,8 +54,10 @@ int saveProgram(const Program& program, const DisplayFlags& flags, int width, co
 
 // Carries out --save and --print (the latter also when neither is asked
 // for) for a loaded program with `config` (the command line's switches
-// already applied). Returns the exit status.
+// already applied), in the format --format names; `name` is the program's
+// name in its container, for the zmakebas command line. Returns the exit
+// status.
 int runScreenless(const Program& program, const ConfigBlock& config, const Options& options,
-                  const ProcessIo& io);
+                  const ProcessIo& io, std::string_view name = {});
 
 }  // namespace app

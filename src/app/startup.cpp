@@ -74,7 +74,10 @@ std::optional<Catalogue> loadInputs(const char* argv0, const app::Options& optio
 // its heading when there are several.
 int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
                      const app::Options& options, const app::ProcessIo& io) {
-    if (chosen.size() == 1) return app::runScreenless(*catalogue.program(chosen[0]), config, options, io);
+    const auto run = [&](std::size_t entry) {
+        return app::runScreenless(*catalogue.program(entry), config, options, io, catalogue.entries[entry].name);
+    };
+    if (chosen.size() == 1) return run(chosen[0]);
     if (options.save) {
         io.err << "kelmot: " << shownText(*options.file)
                << " holds several programs; name the one to save after the file\n";
@@ -82,8 +85,10 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
     }
     int status = kExitOk;
     for (std::size_t entry : chosen) {
-        if (const int s = app::writeOrReport(programHeading(catalogue, entry), io); s != kExitOk) return s;
-        status = app::runScreenless(*catalogue.program(entry), config, options, io);
+        // Behind "#", zmakebas passes over the heading.
+        const std::string comment = options.format == app::PrintFormat::Zmakebas ? "# " : "";
+        if (const int s = app::writeOrReport(comment + programHeading(catalogue, entry), io); s != kExitOk) return s;
+        status = run(entry);
         if (status != kExitOk) return status;
     }
     return status;

@@ -76,6 +76,18 @@ w.tap|is a Warajevo tape file, which kelmot doesn't read (tapeconv makes a .tzx 
 s.z80|is a damaged snapshot
 CASES
 
+# --format=zmakebas: zmakebas makes the same program again from what is
+# printed, with the command line the first line names.
+printf '10 PRINT "\\a\\{16}\\{2}x\\*`\\@": REM \\{245}\\:.\\{92}\n20 GO TO 10\n' > "$WORK/z.bas"
+zmakebas -r -o "$WORK/z.raw" "$WORK/z.bas" && zmakebas -a 10 -n zed -o "$WORK/z.tap" "$WORK/z.bas" ||
+    fail "zmakebas could not make the fixture"
+"$KELMOT" --format=zmakebas "$WORK/z.tap" > "$WORK/z2.bas" 2> "$WORK/err" || fail "--format=zmakebas failed"
+[ ! -s "$WORK/err" ] || fail "--format=zmakebas said: $(cat "$WORK/err")"
+head -n 1 "$WORK/z2.bas" | grep -qx '# zmakebas -a 10 -n "zed" -o zed.tap this.bas' ||
+    fail "--format=zmakebas began: $(head -n 1 "$WORK/z2.bas")"
+zmakebas -r -o "$WORK/z2.raw" "$WORK/z2.bas" && cmp -s "$WORK/z.raw" "$WORK/z2.raw" ||
+    fail "zmakebas made another program of: $(cat "$WORK/z2.bas")"
+
 # A file whose name starts with a dash, after "--".
 cp "$sample" "$WORK/-x"
 (cd "$WORK" && "$KELMOT" --print -- -x > dash.txt) || fail "kelmot -- -x failed"

@@ -1,0 +1,102 @@
+#include "export/zmakebas.h"
+
+#include <algorithm>
+
+#include "basic/audit.h"
+#include "export/zmakebas_line.h"
+
+namespace {
+
+constexpr u8 kEnter = 0x0D;
+constexpr std::size_t kLineHead = 4;  // number (high byte first), length
+constexpr int kLastLine = 9999;       // the highest zmakebas takes
+
+std::string trimmed(std::string_view name) {
+    while (name.ends_with(' ')) name.remove_suffix(1);
+    return std::string(name);
+}
+
+// `name` with every character but letters, digits and `keep` as '_'.
+std::string safe(std::string_view name, std::string_view keep) {
+    std::string text(name);
+    for (char& c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && keep.find(c) == std::string_view::npos) c = '_';
+    return text;
+}
+
+std::string lineWarning(unsigned line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
+
+struct Walk {
+    std::span<const u8> program;
+    std::vector<AuditEntry> numbers;
+    ZmakebasText result;
+    int lastWritten = -1;  // the last line number written
+};
+
+// The number the line is written under: its own, or the one after the
+// last written when zmakebas would not take its own; -1 when none is left.
+int writtenNumber(Walk& walk, unsigned number) {
+    if (static_cast<int>(number) <= kLastLine && static_cast<int>(number) > walk.lastWritten) return static_cast<int>(number);
+    const int instead = walk.lastWritten + 1;
+    const std::string why = "zmakebas takes rising line numbers up to 9999; ";
+    if (instead > kLastLine) {
+        walk.result.warnings.push_back(lineWarning(number, why + "the line is left out (as a comment)"));
+        return -1;
+    }
+    walk.result.warnings.push_back(lineWarning(number, why + "written as line " + std::to_string(instead)));
+    return instead;
+}
+
+// Writes the line at `pos`; returns where the next starts.
+std::size_t writeLine(Walk& walk, std::size_t pos) {
+    const auto& p = walk.program;
+    const unsigned number = static_cast<unsigned>(p[pos] << 8 | p[pos + 1]);
+    const std::size_t length = static_cast<std::size_t>(p[pos + 2] | p[pos + 3] << 8);
+    const std::size_t begin = pos + kLineHead;
+    std::size_t end = begin + length;
+    if (end > p.size()) {
+        walk.result.warnings.push_back(lineWarning(
+            number, "its length " + std::to_string(length) + " runs past the end of the program; the line ends there"));
+        end = p.size();
+    }
+    std::size_t contentEnd = end;
+    if (end > begin && p[end - 1] == kEnter)
+        --contentEnd;
+    else
+        walk.result.warnings.push_back(lineWarning(number, "it does not end with ENTER; zmakebas adds one"));
+    const auto first = std::find_if(walk.numbers.begin(), walk.numbers.end(),
+                                    [begin](const AuditEntry& e) { return e.marker >= begin; });
+    const auto last = std::find_if(first, walk.numbers.end(), [end](const AuditEntry& e) { return e.marker >= end; });
+    const int written = writtenNumber(walk, number);
+    std::string& out = walk.result.text;
+    out += written < 0 ? "# " + std::to_string(number) : std::to_string(written);
+    out += ' ';
+    zmb::appendLine({p, begin, contentEnd, static_cast<u16>(number), std::span<const AuditEntry>(first, last)}, out,
+                    walk.result.warnings);
+    out += '\n';
+    if (written >= 0) walk.lastWritten = written;
+    return end;
+}
+
+}  // namespace
+
+std::string zmakebasCommand(std::string_view name, u16 startLine) {
+    const std::string shown = trimmed(name);
+    std::string file = safe(shown, "._-");
+    if (file.empty()) file = "program";
+    std::string command = "# zmakebas";
+    if (startLine != 0) command += " -a " + std::to_string(startLine);
+    if (!shown.empty()) command += " -n \"" + safe(shown, " ._-+") + "\"";
+    return command + " -o " + file + ".tap this.bas\n";
+}
+
+ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name, u16 startLine) {
+    Walk walk{program, programNumbers(program), {}};
+    walk.result.text = zmakebasCommand(name, startLine);
+    std::size_t pos = 0;
+    while (pos + kLineHead <= program.size()) pos = writeLine(walk, pos);
+    if (pos < program.size())
+        walk.result.warnings.push_back("the " + std::to_string(program.size() - pos) +
+                                       " bytes after the last line are lost");
+    return std::move(walk.result);
+}

@@ -1,0 +1,32 @@
+// A program as text that Debian's zmakebas turns back into the same
+// tokenised bytes: a "#" line with the command that rebuilds it, then one
+// line per BASIC line, its number, a space and its content with keywords
+// as zmakebas spells them, numbers by their digits only (zmakebas makes
+// the five hidden bytes again) and every byte a typed line could not hold
+// as one of its escapes.
+//
+// What zmakebas cannot make again comes back as warnings naming the line:
+// a hidden number whose value differs from its digits (the digits are
+// kept), a number with no digits, a line that does not end with ENTER or
+// whose length runs past the end, bytes behind the last line, and line
+// numbers it does not take (above 9999, or not above the one before).
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "types.h"
+
+struct ZmakebasText {
+    std::string text;
+    std::vector<std::string> warnings;  // each "line N: ...", no line end
+};
+
+// `name` is the program's name as the catalogue shows it (blanks at the end
+// are dropped); `startLine` its autostart line, 0 for none.
+ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name, u16 startLine);
+
+// The "#" line that says how to rebuild the program, with its line end.
+std::string zmakebasCommand(std::string_view name, u16 startLine);
