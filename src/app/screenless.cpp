@@ -76,6 +76,16 @@ int printZmakebas(const Program& program, std::string_view name, const ProcessIo
     return writeOrReport(made.text, io);
 }
 
+// The listing as text, coloured when the output takes colour, with the
+// variables behind it when asked for.
+int printText(const Program& program, const ConfigBlock& config, const Options& options, const ProcessIo& io) {
+    const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
+    std::string text = printedProgram(program, config.flags, options.width.value_or(LineBuilder::kNoWrap), colours);
+    if (options.vars)
+        for (const std::string& line : variablesSection(program.variables)) text += line + "\n";
+    return writeOrReport(text, io);
+}
+
 int runScreenless(const Program& program, const ConfigBlock& config, const Options& options,
                   const ProcessIo& io, std::string_view name) {
     if (options.audit) {
@@ -87,19 +97,11 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
     int status = kExitOk;
     if (options.save)
         status = saveProgram(program, config.flags, options.width.value_or(kSaveWidth), *options.save, io.err);
-    if ((options.print || !options.save) && options.format == PrintFormat::Zmakebas) {
-        const int printed = printZmakebas(program, name, io);
-        if (printed != kExitOk) status = printed;
-    } else if (options.print || !options.save) {
-        const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
-        std::string text =
-            printedProgram(program, config.flags, options.width.value_or(LineBuilder::kNoWrap), colours);
-        if (options.vars)
-            for (const std::string& line : variablesSection(program.variables)) text += line + "\n";
-        const int printed = writeOrReport(text, io);
-        if (printed != kExitOk) status = printed;
-    }
-    return status;
+    // --save alone prints nothing; with --print, or without either, the listing is printed.
+    if (options.save && !options.print) return status;
+    const int printed = options.format == PrintFormat::Zmakebas ? printZmakebas(program, name, io)
+                                                               : printText(program, config, options, io);
+    return printed != kExitOk ? printed : status;
 }
 
 }  // namespace app
