@@ -103,15 +103,9 @@ void CatalogueScreen::draw() {
     showString(reinterpret_cast<const u8*>(catalogueKeyBar().line().c_str()), palette);
 }
 
-bool CatalogueScreen::isWayOut(int key) const {
-    const Command<CatalogueScreen>* c = commandFor(catalogueCommands(), key);
-    return c && c->info.wayOut;
-}
+bool CatalogueScreen::isWayOut(int key) const { return isWayOutIn(catalogueCommands(), key); }
 
-Reaction CatalogueScreen::onKey(int key) {
-    const Command<CatalogueScreen>* c = commandFor(catalogueCommands(), key);
-    return c ? c->act(*this) : Reaction::stay();
-}
+Reaction CatalogueScreen::onKey(int key) { return runCommand(catalogueCommands(), *this, key); }
 
 Reaction CatalogueScreen::openSelected() {
     return Reaction::open(std::make_unique<ListingScreen>(*catalogue_.program(selected_), config_));

@@ -39,6 +39,20 @@ const Command<S>* commandFor(std::span<const Command<S>> table, int key) {
     return nullptr;
 }
 
+// Runs the command of `key` on `screen`; nothing for a key without one.
+template <class S>
+Reaction runCommand(std::span<const Command<S>> table, S& screen, int key) {
+    const Command<S>* c = commandFor(table, key);
+    return c ? c->act(screen) : Reaction::stay();
+}
+
+// Whether `key` runs a command that works while the terminal is too small.
+template <class S>
+bool isWayOutIn(std::span<const Command<S>> table, int key) {
+    const Command<S>* c = commandFor(table, key);
+    return c && c->info.wayOut;
+}
+
 template <class S>
 std::vector<CommandInfo> infosOf(std::span<const Command<S>> table) {
     std::vector<CommandInfo> out;

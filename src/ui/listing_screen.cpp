@@ -42,17 +42,13 @@ void ListingScreen::draw() {
     conio::textattr(v_.palette[Role::Text]);
 }
 
-bool ListingScreen::isWayOut(int key) const {
-    const Command<ListingScreen>* c = commandFor(listingCommands(), key);
-    return c && c->info.wayOut;
-}
+bool ListingScreen::isWayOut(int key) const { return isWayOutIn(listingCommands(), key); }
 
 Reaction ListingScreen::command(int key) {
     // A notice stands on the key-bar row until the next command.
     const bool hadNotice = !v_.notice.empty();
     v_.notice.clear();
-    const Command<ListingScreen>* c = commandFor(listingCommands(), key);
-    Reaction r = c ? c->act(*this) : Reaction::stay();
+    Reaction r = runCommand(listingCommands(), *this, key);
     if (r.kind == Reaction::Kind::Stay && (hadNotice || !v_.notice.empty())) showKeyBar(v_);
     return r;
 }
