@@ -80,7 +80,8 @@ int printZmakebas(const Program& program, std::string_view name, const ProcessIo
 // variables behind it when asked for.
 int printText(const Program& program, const ConfigBlock& config, const Options& options, const ProcessIo& io) {
     const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
-    std::string text = printedProgram(program, config.flags, options.width.value_or(LineBuilder::kNoWrap), colours);
+    const int width = options.width.value_or(LineBuilder::kNoWrap);
+    std::string text = printedProgram(program, config.flags, width, colours);
     if (options.vars)
         for (const std::string& line : variablesSection(program.variables)) text += line + "\n";
     return writeOrReport(text, io);
