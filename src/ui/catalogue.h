@@ -30,7 +30,6 @@ public:
     Reaction openSelected();
     Reaction moveBy(int steps);
     Reaction page(int pages);
-    std::size_t selected() const { return selected_; }
 
 private:
     int rows() const;

@@ -34,8 +34,6 @@ public:
     Reaction onPointer(const Pointer& p) override;
     bool isWayOut(int key) const override { return key == conio::kEsc; }
 
-    const std::string& text() const { return text_; }
-
 private:
     WinShape shape_;
     std::vector<WinText> texts_;

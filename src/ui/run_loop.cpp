@@ -116,10 +116,6 @@ private:
                 closed(reaction.result);
                 return;
             case Kind::Open: push(std::move(reaction.screen)); break;
-            case Kind::Replace:
-                screens_.pop_back();
-                push(std::move(reaction.screen));
-                break;
             case Kind::Quit: screens_.clear(); return;
         }
         drawAll();

@@ -20,7 +20,6 @@ struct Reaction {
         Redraw,  // draw the screens again from state
         Close,   // this screen is done; `result` goes to the screen below
         Open,    // put `screen` on top of this one
-        Replace, // put `screen` in this one's place
         Quit,    // leave every screen
     };
     Kind kind = Kind::Stay;
@@ -31,7 +30,6 @@ struct Reaction {
     static Reaction redraw() { return {Kind::Redraw, nullptr, {}}; }
     static Reaction close(std::string result = {}) { return {Kind::Close, nullptr, std::move(result)}; }
     static Reaction open(std::unique_ptr<Screen> s) { return {Kind::Open, std::move(s), {}}; }
-    static Reaction replace(std::unique_ptr<Screen> s) { return {Kind::Replace, std::move(s), {}}; }
     static Reaction quit() { return {Kind::Quit, nullptr, {}}; }
 };
 
