@@ -15,6 +15,8 @@ cleanup() {
     rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK"; } || true
 }
 trap cleanup EXIT
+# A command that fails under set -e says where, instead of ending silently.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 fail() {
     echo "FAIL: $*" >&2
@@ -86,6 +88,18 @@ colours() { t capture-pane -p -e -N -t e2e | perl "$SRC/tests/e2e/colours.pl" "$
 
 # run_cmd TEXT: types a command line into the shell and presses Enter.
 run_cmd() { t send-keys -t e2e -l "$1"; t send-keys -t e2e Enter; }
+
+# run_clean TEXT: clears the pane, waits until only the prompt is left, then
+# runs TEXT, so that what the test waits for next cannot be an older run's.
+run_clean() {
+    local i
+    run_cmd clear
+    for ((i = 0; i < 200; i++)); do
+        [ "$(pane | grep -c .)" = 1 ] && pane | grep -qE '^\$ ?$' && break
+        sleep 0.05
+    done
+    run_cmd "$1"
+}
 
 # pane_flag NAME: a tmux format flag of the pane (alternate_on, cursor_flag...).
 pane_flag() { t display-message -p -t e2e "#{$1}"; }

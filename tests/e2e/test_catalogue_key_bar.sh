@@ -23,7 +23,7 @@ click() { sgr "0;$1;$2M"; sgr "0;$1;$2m"; }   # left button at column $1, row $2
 click_bar() {
     local word=$1 bar column
     start_shell 80 25
-    run_cmd "clear; $KELMOT many.trd"
+    run_clean "$KELMOT many.trd"
     wait_for '^# +Name'
     wait_row 25 'Quit'
     row 24 | grep -q '^#22 ' || fail "the catalogue does not fill the screen: '$(row 24)'"

@@ -8,7 +8,7 @@ sample="$SRC/samples/tour.hobeta"
 start_shell 80 25
 
 # The colour runs of the first listing line in the view...
-run_cmd "clear; $KELMOT $sample"
+run_clean "$KELMOT $sample"
 wait_for 'NAME:'
 viewed=$(colours 2)
 keys F10
@@ -17,7 +17,7 @@ expect_clean_terminal
 # ...and of the same line printed for 80 columns: the same runs, up to
 # where the text ends (the view paints the rest of the row in the listing's
 # colours, the printed line leaves it to the terminal).
-run_cmd "clear; $KELMOT -p $sample --width=80 --color=always | head -1"
+run_clean "$KELMOT -p $sample --width=80 --color=always | head -1"
 wait_for '^    1 REM'
 row=$(pane | grep -n '^    1 REM' | head -1 | cut -d: -f1)
 printed=$(colours "$row" | sed -E 's/ ?d,d\*[0-9]+$//')
@@ -33,13 +33,13 @@ done
 
 # Straight onto the terminal: coloured unless NO_COLOR or --color=never.
 check_plain() {  # check_plain COMMAND
-    run_cmd "clear; $1"
+    run_clean "$1"
     wait_for '^ 9999 STOP'
     local r
     r=$(pane | grep -n '^ 9999 STOP' | cut -d: -f1)
     [ "$(colours "$r")" = "d,d*10" ] || fail "'$1' coloured its output: $(colours "$r")"
 }
-run_cmd "clear; $KELMOT --print $sample"
+run_clean "$KELMOT --print $sample"
 wait_for '^ 9999 STOP'
 r=$(pane | grep -n '^ 9999 STOP' | cut -d: -f1)
 [ "$(colours "$r")" != "d,d*10" ] || fail "--print on a terminal is not coloured"

@@ -17,7 +17,7 @@ printf "$(printf '\\x%02x\\x%02x' $((chk & 0xFF)) $((chk >> 8)))" >> empty.hobet
 start_shell 80 25
 
 check() {  # check COMMAND EXPECTED-LINE
-    run_cmd "clear; $1"
+    run_clean "$1"
     wait_for "^$2\$"
     local status
     status=$(last_status)
@@ -32,7 +32,7 @@ check "$KELMOT $WORK/empty.hobeta" 'Not enough memory'
 check "$KELMOT $WORK" "Can't open file $WORK"
 
 # The whole banner and usage text, line by line.
-run_cmd "clear; $KELMOT > banner.txt; echo done"
+run_clean "$KELMOT > banner.txt; echo done"
 wait_for '^done$'
 expected=$'\nKelmot,  v0.6b\n'
 [ "$(sed -n 2p banner.txt)" = 'Kelmot,  v0.6b' ] || fail "banner line: $(sed -n 2p banner.txt)"
@@ -63,7 +63,7 @@ keys q
 [ "$(last_status)" = 0 ] || fail "status after quitting a viewer fed by a pipe"
 expect_clean_terminal
 # No controlling terminal at all: one line and status 1.
-run_cmd "clear; setsid -w $KELMOT $sample < /dev/null; echo \"status=\$?\""
+run_clean "setsid -w $KELMOT $sample < /dev/null; echo \"status=\$?\""
 wait_for '^status=1$'
 pane | grep -qx 'kelmot: no terminal to read keys from' || fail "no message without a terminal"
 
@@ -80,7 +80,7 @@ asan_runtime=$(ldd "$KELMOT" | awk '$1 ~ /^libasan/ { print $3 }')
 [ -z "$asan_runtime" ] || preload="$asan_runtime $preload"
 printf '#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "%s"\n' "$preload" "$KELMOT" "$sample" > refused
 chmod +x refused
-run_cmd "clear; ./refused"
+run_clean "./refused"
 wait_for '^kelmot: cannot initialise the terminal$'
 wait_for '^\$ ?$'
 shown=$(pane | grep -vE '^(\$.*)?$')
