@@ -86,18 +86,28 @@ std::string usageLines(const std::vector<CommandInfo>& commands) {
     return out;
 }
 
-std::string alsoLine(const std::vector<CommandInfo>& commands) {
-    std::string out = "Also:";
+std::vector<std::string> alsoLines(const std::vector<CommandInfo>& commands, int width) {
+    // Each group: its keys then its name, as "n N find".
+    std::vector<std::string> groups;
     const char* group = nullptr;
     for (const CommandInfo& c : commands) {
         if (!c.also) continue;
-        if (group && std::string(group) != c.also) out += std::string(" ") + group + ",";
+        if (!group || std::string(group) != c.also) {
+            if (group) groups.back() += std::string(" ") + group;
+            groups.emplace_back();
+        }
         group = c.also;
         for (int k : c.keys)
-            if (k != 0) out += " " + keyName(k);
+            if (k != 0) groups.back() += (groups.back().empty() ? "" : " ") + keyName(k);
     }
-    if (group) out += std::string(" ") + group;
-    return out;
+    if (group) groups.back() += std::string(" ") + group;
+    std::vector<std::string> lines = {"Also:"};
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const std::string piece = groups[i] + (i + 1 < groups.size() ? "," : "");
+        if (lines.back().size() + 1 + piece.size() > static_cast<std::size_t>(width)) lines.emplace_back("     ");
+        lines.back() += (lines.back().back() == ' ' ? "" : " ") + piece;
+    }
+    return lines;
 }
 
 }  // namespace ui

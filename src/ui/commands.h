@@ -91,8 +91,9 @@ private:
 // what it does.
 std::string usageLines(const std::vector<CommandInfo>& commands);
 
-// The help window's "Also:" line: the keys of the commands that have a
-// name there, grouped under each name.
-std::string alsoLine(const std::vector<CommandInfo>& commands);
+// The help window's "Also:" lines: the keys of the commands that have a
+// name there, grouped under each name, wrapped between groups so that no
+// line is longer than `width` (the lines after the first are indented).
+std::vector<std::string> alsoLines(const std::vector<CommandInfo>& commands, int width);
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/help.h"
 
+#include <algorithm>
+
 #include "ui/credits.h"
 #include "ui/listing_commands.h"
 #include "ui/message_window.h"
@@ -14,6 +16,7 @@ constexpr int kHeight = 20;
 constexpr int kSeparatorRow = 6;
 constexpr int kKeyColumn = 5;
 constexpr int kFirstKeyRow = 8;
+constexpr int kKeyRows = 13;  // what the window holds at its first height
 
 // Centred between the frame sides (columns 1 and kWidth + 1).
 WinText centred(int row, const std::string& text) {
@@ -29,7 +32,7 @@ std::vector<std::string> keyReference() {
         if (c.about) lines.emplace_back(c.about);
     lines.emplace_back("Left mouse button - scroll text or as Fn key (in keybar)");
     lines.emplace_back("Right mouse button - as ESC key");
-    lines.push_back(alsoLine(commands));
+    for (std::string& line : alsoLines(commands, kWidth - kKeyColumn - 1)) lines.push_back(std::move(line));
     return lines;
 }
 
@@ -43,7 +46,11 @@ std::unique_ptr<Screen> helpWindow(const Palette& palette) {
     };
     int row = kFirstKeyRow;
     for (const std::string& line : keyReference()) texts.push_back({kKeyColumn, row++, line});
-    return std::make_unique<MessageWindow>(WinShape{kWidth, kHeight, kSeparatorRow, 30, 9, palette[Role::HelpWindow], " About "},
+    // Grows downwards and upwards by a row each for a longer reference; the
+    // reference is kept short enough for the smallest screen.
+    const int extra = std::max(0, row - kFirstKeyRow - kKeyRows);
+    return std::make_unique<MessageWindow>(
+        WinShape{kWidth, kHeight + extra, kSeparatorRow, 30, 9 + (extra + 1) / 2, palette[Role::HelpWindow], " About "},
                                            std::move(texts));
 }
 

@@ -95,6 +95,20 @@ TEST(CommandTables, TheScreensShowTheTablesRows) {
     }
 }
 
+TEST(CommandTables, TheAlsoLinesWrapBetweenGroups) {
+    const std::vector<ui::CommandInfo> commands = {
+        {{'/', '?'}, 0, nullptr, "", nullptr, "find"},
+        {{'n'}, 0, nullptr, "", nullptr, "find"},
+        {{'a'}, 0, nullptr, "", nullptr, "audit"},
+        {{kF1}, 1, "Help  ", "", "F1 - help"},
+        {{'v'}, 0, nullptr, "", nullptr, "variables"},
+    };
+    EXPECT_EQ(ui::alsoLines(commands, 60), (std::vector<std::string>{"Also: / ? n find, a audit, v variables"}));
+    EXPECT_EQ(ui::alsoLines(commands, 26), (std::vector<std::string>{"Also: / ? n find, a audit,", "     v variables"}));
+    EXPECT_EQ(ui::alsoLines(commands, 12),
+              (std::vector<std::string>{"Also:", "     / ? n find,", "     a audit,", "     v variables"}));
+}
+
 TEST(CommandTables, HelpTextListsEveryCommandOfBothScreens) {
     const std::string help = app::helpText();
     for (const auto& table : {listing(), catalogue()}) {
