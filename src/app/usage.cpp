@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "ui/catalogue.h"
 #include "ui/listing_commands.h"
+#include "ui/referrers.h"
 #include "version.h"
 
 namespace app {
@@ -31,7 +32,9 @@ constexpr const char* kStatuses =
 // The keys as the screens' command tables have them.
 std::string keysHelp() {
     return "\nKeys in the viewer:\n" + ui::usageLines(ui::infosOf(ui::listingCommands())) +
-           "\nKeys in the catalogue:\n" + ui::usageLines(ui::infosOf(ui::catalogueCommands()));
+           "\nKeys in the catalogue:\n" + ui::usageLines(ui::infosOf(ui::catalogueCommands())) +
+           "\nKeys in the window of the lines that refer to a line (x):\n" +
+           ui::usageLines(ui::infosOf(ui::referrerCommands()));
 }
 
 }  // namespace

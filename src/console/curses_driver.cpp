@@ -680,6 +680,7 @@ private:
             case KEY_DC: return kDelete;
             case KEY_ENTER: return kEnter;
             case KEY_BACKSPACE: return kBackspace;
+            case KEY_BTAB: return kBackTab;
             default: return 0;
             }
         }

@@ -24,8 +24,10 @@ struct Cell {
 // function or cursor key as 256 plus its scan code (F1 = 315, Up = 328).
 enum KeyCode : int {
     kBackspace = 8,
+    kTab = 9,
     kEnter = 13,
     kEsc = 27,
+    kBackTab = 271,  // Shift+Tab
     kF1 = 315, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
     kHome = 327, kUp = 328, kPgUp = 329,
     kLeft = 331, kRight = 333,

@@ -81,6 +81,8 @@ std::optional<Event> decodeEscapeSequence(const std::vector<int>& after) {
         (after.back() == 'M' || after.back() == 'm'))
         return sgrPointer(after);
     if (isX10Start(after) && after.size() == 5) return x10Pointer(after);
+    // Shift+Tab where the terminal description does not name it.
+    if (after == std::vector<int>{'[', 'Z'}) return Event::ofKey(kBackTab);
     return std::nullopt;
 }
 

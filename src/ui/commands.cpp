@@ -20,7 +20,8 @@ std::string keyName(int key) {
         case kHome: return "Home";
         case kEnd: return "End";
         case ' ': return "Space";
-        case '\t': return "Tab";
+        case kTab: return "Tab";
+        case kBackTab: return "Shift+Tab";
         default: break;
     }
     if (key > ' ' && key < 127) return std::string(1, static_cast<char>(key));

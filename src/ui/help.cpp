@@ -46,11 +46,13 @@ std::unique_ptr<Screen> helpWindow(const Palette& palette) {
     };
     int row = kFirstKeyRow;
     for (const std::string& line : keyReference()) texts.push_back({kKeyColumn, row++, line});
-    // Grows downwards and upwards by a row each for a longer reference; the
-    // reference is kept short enough for the smallest screen.
+    // Grows downwards, then upwards, then downwards again by a row each for
+    // a longer reference (the first row below takes the shadow onto the
+    // key-bar row); the reference is kept short enough for the smallest
+    // screen.
     const int extra = std::max(0, row - kFirstKeyRow - kKeyRows);
     return std::make_unique<MessageWindow>(
-        WinShape{kWidth, kHeight + extra, kSeparatorRow, 30, 9 + (extra + 1) / 2, palette[Role::HelpWindow], " About "},
+        WinShape{kWidth, kHeight + extra, kSeparatorRow, 30, 9 + extra / 2, palette[Role::HelpWindow], " About "},
                                            std::move(texts));
 }
 

@@ -28,7 +28,7 @@ const Command<L> kListing[] = {
     {{{kF10, 'q'}, 10, "Quit  ", "quit", "F10 or ESC - quit", nullptr, true},
      [](L&) { return Reaction::quit(); }},
     {{{kEsc}, 0, nullptr, "back to the catalogue, when there is one; else quit", nullptr, nullptr, true},
-     [](L&) { return Reaction::close(); }},
+     [](L& s) { return s.escape(); }},
     {{{kUp, 'k'}, 0, nullptr, "one line up", "Arrow keys - scroll text"}, [](L& s) { return s.move(kUp); }},
     {{{kDown, 'j'}, 0, nullptr, "one line down"}, [](L& s) { return s.move(kDown); }},
     {{{kPgUp, 'b'}, 0, nullptr, "one page up", "PgUp/PgDown - page up / page down"},
@@ -50,6 +50,16 @@ const Command<L> kListing[] = {
      [](L& s) { return s.switchAid(s.viewer().showVariables); }},
     {{{'u'}, 0, nullptr, "the Spectrum's own characters as it draws them", nullptr, "chars"},
      [](L& s) { return s.switchAid(s.viewer().flags.spectrumChars); }},
+    {{{kTab}, 0, nullptr, "select the next jump target on the screen; Esc lets it go", nullptr, "jumps"},
+     [](L& s) { return s.selectTarget(true); }},
+    {{{kBackTab}, 0, nullptr, "select the jump target before", nullptr, "jumps"},
+     [](L& s) { return s.selectTarget(false); }},
+    {{{kEnter}, 0, nullptr, "follow the jump selected: its line comes to the top", nullptr, "jumps"},
+     [](L& s) { return s.follow(); }},
+    {{{kBackspace}, 0, nullptr, "back to where the last jump was followed from", nullptr, "jumps"},
+     [](L& s) { return s.goBack(); }},
+    {{{'x'}, 0, nullptr, "list the lines that refer to the line on top", nullptr, "jumps"},
+     [](L& s) { return s.showReferrers(); }},
 };
 
 constexpr int kFunctionKeys = 10;

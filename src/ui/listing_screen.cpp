@@ -49,6 +49,9 @@ Reaction ListingScreen::command(int key) {
     const bool hadNotice = !v_.notice.empty();
     v_.notice.clear();
     Reaction r = runCommand(listingCommands(), *this, key);
+    // A selected target that has left the screen is let go, as a pager
+    // lets go of what scrolled away.
+    if (v_.jumps.selected && !v_.selectedSpot()) v_.jumps.selected.reset();
     if (r.kind == Reaction::Kind::Stay && (hadNotice || !v_.notice.empty())) showKeyBar(v_);
     return r;
 }
@@ -86,6 +89,7 @@ Reaction ListingScreen::onResult(const std::string& result) {
         case Asked::GoTo: v_.cur = v_.listing.lineList[lineNumberOf(result)]; break;
         case Asked::Find: startFind(v_, result, true); break;
         case Asked::FindBackward: startFind(v_, result, false); break;
+        case Asked::Referrer: followReferrer(result); break;
         case Asked::Nothing: break;
     }
     return Reaction::redraw();

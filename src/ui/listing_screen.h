@@ -1,6 +1,8 @@
 // The listing: title row, the program's display lines, key bar.
 #pragma once
 
+#include <optional>
+
 #include "config/palette.h"
 #include "formats/program.h"
 #include "ui/screen.h"
@@ -38,12 +40,23 @@ public:
     Reaction switchAid(bool& aid);
     Reaction jumpToLying(bool next);
     Reaction move(int key);
+    // Jumps (see follow.cpp).
+    Reaction selectTarget(bool forward);
+    Reaction follow();
+    Reaction goBack();
+    Reaction showReferrers();
+    Reaction escape();
 
 private:
     // What a dialog this screen opened was asked for.
-    enum class Asked { Nothing, Save, GoTo, Find, FindBackward };
+    enum class Asked { Nothing, Save, GoTo, Find, FindBackward, Referrer };
 
     Reaction command(int key);
+    // Brings the BASIC line at `lineIndex` (program order) to the top,
+    // remembering the place left; `select` becomes the selected target.
+    void jumpTo(std::size_t lineIndex, std::optional<std::size_t> select);
+    // What the window of referring lines closed with: a reference's index.
+    void followReferrer(const std::string& result);
 
     Viewer v_;
     bool laidOut_ = false;

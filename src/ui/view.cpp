@@ -23,19 +23,19 @@ void showString(const u8* ptr, const Palette& palette) {
 
 namespace {
 
-// The cells of the match shown on display line `line` (drawn at `row`) in
-// their colours with the nibbles exchanged.
-void highlightMatch(const Viewer& v, unsigned line, int row) {
-    if (!v.match || line >= v.programLines || line >= v.listing.lineStart.size()) return;
+// The cells of `span` on display line `line` (drawn at `row`) in their
+// colours with the nibbles exchanged.
+void highlightSpan(const Viewer& v, unsigned line, int row, const Match& span) {
+    if (line >= v.programLines || line >= v.listing.lineStart.size()) return;
     const std::size_t logical = v.listing.programLineOf(line);
-    if (logical != v.match->at.line) return;
+    if (logical != span.at.line) return;
     const std::size_t start = v.listing.lineStart[line];
     const std::size_t end = line + 1 < v.listing.lineStart.size() && v.listing.lineStart[line + 1] != 0
                                 ? v.listing.lineStart[line + 1]
                                 : static_cast<std::size_t>(-1);
     const int indent = line == v.listing.firstLine[logical] ? 0 : 6;
-    const std::size_t from = std::max(start, v.match->at.offset);
-    const std::size_t to = std::min(end, v.match->at.offset + v.match->length);
+    const std::size_t from = std::max(start, span.at.offset);
+    const std::size_t to = std::min(end, span.at.offset + span.length);
     text_info screen;
     gettextinfo(&screen);
     for (std::size_t o = from; o < to; ++o) {
@@ -47,12 +47,29 @@ void highlightMatch(const Viewer& v, unsigned line, int row) {
     }
 }
 
+// The match of a find and the selected jump target, highlighted alike;
+// where the two overlap, their cells are highlighted once.
+void highlightLine(const Viewer& v, unsigned line, int row) {
+    const Match* selected = v.selectedSpot();
+    if (v.match && selected && v.match->at.line == selected->at.line) {
+        const std::size_t a0 = v.match->at.offset, a1 = a0 + v.match->length;
+        const std::size_t b0 = selected->at.offset, b1 = b0 + selected->length;
+        if (std::max(a0, b0) < std::min(a1, b1)) {
+            const std::size_t from = std::min(a0, b0);
+            highlightSpan(v, line, row, Match{TextPos{selected->at.line, from}, std::max(a1, b1) - from});
+            return;
+        }
+    }
+    if (v.match) highlightSpan(v, line, row, *v.match);
+    if (selected) highlightSpan(v, line, row, *selected);
+}
+
 }  // namespace
 
 void showLine(const Viewer& v, unsigned line, int row) {
     gotoxy(1, row);
     showString(v.listing.list[line], v.palette);
-    highlightMatch(v, line, row);
+    highlightLine(v, line, row);
 }
 
 void show(const Viewer& v) {

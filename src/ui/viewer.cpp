@@ -15,7 +15,9 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
       palette(config.palette),
       winCols(winCols),
       winRows(winRows),
-      title(program.title) {}
+      title(program.title) {
+    jumps.collect(program.basic);
+}
 
 namespace {
 
@@ -42,6 +44,7 @@ void Viewer::decodeProgram() {
             lying.push_back({site.lineIndex, decoded.lineTextSize() - std::min(it->second, decoded.lineTextSize())});
         });
     }
+    jumps.mapDuring(decoder, program.basic, decoded);
     decoder.decodeBasic();
 }
 
@@ -83,4 +86,22 @@ void Viewer::layOutAt(int cols) {
     winCols = cols;
     layOutAll();
     cur = top < listing.firstLine.size() ? listing.firstLine[top] : 0;
+}
+
+TextPos Viewer::placeOf(unsigned line) const {
+    // The variables are no place in the program: their nearest is its last line.
+    if (programLines == 0) return {};
+    line = std::min(line, programLines - 1);
+    return {listing.programLineOf(line), listing.lineStart[line]};
+}
+
+bool Viewer::onScreen(unsigned line) const {
+    return line >= cur && line - cur < static_cast<unsigned>(winRows) && line < programLines;
+}
+
+const Match* Viewer::selectedSpot() const {
+    if (!jumps.selected) return nullptr;
+    const Match& spot = jumps.spots[*jumps.selected];
+    if (spot.length == 0 || !onScreen(displayLineOf(spot.at.line, spot.at.offset))) return nullptr;
+    return &spot;
 }

@@ -13,6 +13,7 @@
 #include "basic/search.h"
 #include "config/palette.h"
 #include "formats/program.h"
+#include "ui/jumps.h"
 
 struct Viewer {
     const Program& program;
@@ -44,6 +45,9 @@ struct Viewer {
     // Display lines that belong to the program (the variables follow).
     unsigned programLines = 0;
 
+    // The jump targets, the one selected and the way back (see jumps.h).
+    Jumps jumps;
+
     // A short message shown on the key bar row until the next key.
     std::string notice;
 
@@ -61,6 +65,13 @@ struct Viewer {
     void decodeProgram();
     // Lays the decoded lines out at winCols, the variables behind them.
     void layOutAll();
+
+    // The place of display line `line` in the decoded text.
+    TextPos placeOf(unsigned line) const;
+    // Whether display line `line` is on a listing row now.
+    bool onScreen(unsigned line) const;
+    // The selected target's characters while it is on a listing row.
+    const Match* selectedSpot() const;
 
     // Lays the decoded lines out again at a new width, without decoding;
     // the BASIC line on the first listing row stays there (the same line by

@@ -32,7 +32,8 @@ TEST_P(EscapeSequence, EndsAndMeansWhatTheTerminalSent) {
     const std::optional<Event> got = decodeEscapeSequence(chars(c.after));
     ASSERT_EQ(got.has_value(), c.event.has_value());
     if (!got) return;
-    EXPECT_EQ(got->type, EventType::Pointer);
+    EXPECT_EQ(got->type, c.event->type);
+    EXPECT_EQ(got->key, c.event->key);
     EXPECT_EQ(got->action, c.event->action);
     EXPECT_EQ(got->button, c.event->button);
     EXPECT_EQ(got->x, c.event->x);
@@ -58,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"Garbage", "[<0;a;5M", true, std::nullopt},
         SequenceCase{"UnknownTilde", "[99~", true, std::nullopt},
         SequenceCase{"CursorKey", "[A", true, std::nullopt},
+        SequenceCase{"ShiftTab", "[Z", true, Event::ofKey(kBackTab)},
         SequenceCase{"LinuxF1", "[[A", true, std::nullopt},
         SequenceCase{"Ss3", "OP", true, std::nullopt},
         SequenceCase{"AltLetter", "x", true, std::nullopt},

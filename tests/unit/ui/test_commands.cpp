@@ -15,6 +15,7 @@
 #include "ui/commands.h"
 #include "ui/help.h"
 #include "ui/listing_commands.h"
+#include "ui/referrers.h"
 #include "viewer_harness.h"
 
 using namespace conio;
@@ -23,6 +24,7 @@ namespace {
 
 std::vector<ui::CommandInfo> listing() { return ui::infosOf(ui::listingCommands()); }
 std::vector<ui::CommandInfo> catalogue() { return ui::infosOf(ui::catalogueCommands()); }
+std::vector<ui::CommandInfo> referrers() { return ui::infosOf(ui::referrerCommands()); }
 
 // Every key name of a table, as texts name them.
 std::set<std::string> keyNames(const std::vector<ui::CommandInfo>& table) {
@@ -54,7 +56,7 @@ TEST(CommandTables, AClickOnTheCatalogueBarIsTheKeyDrawnThere) {
 }
 
 TEST(CommandTables, NoKeyRunsTwoCommandsAndEveryButtonHasItsCommandsKey) {
-    for (const auto& table : {listing(), catalogue()}) {
+    for (const auto& table : {listing(), catalogue(), referrers()}) {
         std::set<int> seen;
         std::set<int> slots;
         for (const ui::CommandInfo& c : table) {
@@ -109,9 +111,9 @@ TEST(CommandTables, TheAlsoLinesWrapBetweenGroups) {
               (std::vector<std::string>{"Also:", "     / ? n find,", "     a audit,", "     v variables"}));
 }
 
-TEST(CommandTables, HelpTextListsEveryCommandOfBothScreens) {
+TEST(CommandTables, HelpTextListsEveryCommandOfEveryScreen) {
     const std::string help = app::helpText();
-    for (const auto& table : {listing(), catalogue()}) {
+    for (const auto& table : {listing(), catalogue(), referrers()}) {
         const std::string lines = ui::usageLines(table);
         EXPECT_NE(help.find(lines), std::string::npos) << lines;
         std::istringstream in(lines);

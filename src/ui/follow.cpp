@@ -1,0 +1,101 @@
+// The listing's commands that follow the program's jumps: select a target
+// on screen, follow it, come back, and list the lines that refer to the
+// line on top.
+#include <string>
+
+#include "ui/listing_screen.h"
+#include "ui/referrers.h"
+
+namespace ui {
+
+namespace {
+
+// The display line a target's first character stands on.
+unsigned spotLine(const Viewer& v, std::size_t index) {
+    const Match& spot = v.jumps.spots[index];
+    return v.displayLineOf(spot.at.line, spot.at.offset);
+}
+
+bool selectable(const Viewer& v, std::size_t index) {
+    return v.jumps.spots[index].length != 0 && v.onScreen(spotLine(v, index));
+}
+
+}  // namespace
+
+// Tab takes the next target on screen after the selected one (Shift+Tab
+// the one before), coming round at either end; with none selected on
+// screen, the first (or the last).
+Reaction ListingScreen::selectTarget(bool forward) {
+    const std::size_t count = v_.jumps.spots.size();
+    const bool fromSelected = v_.selectedSpot() != nullptr;
+    std::size_t at = fromSelected ? *v_.jumps.selected : (forward ? count - 1 : 0);
+    for (std::size_t step = 0; step < count; ++step) {
+        at = forward ? (at + 1) % count : (at + count - 1) % count;
+        if (!selectable(v_, at)) continue;
+        v_.jumps.selected = at;
+        return Reaction::redraw();
+    }
+    v_.notice = "No jump on the screen";
+    return Reaction::stay();
+}
+
+void ListingScreen::jumpTo(std::size_t lineIndex, std::optional<std::size_t> select) {
+    v_.jumps.remember(Place{v_.placeOf(v_.cur), v_.jumps.selected});
+    v_.cur = v_.listing.firstLine[lineIndex];
+    v_.jumps.selected = select;
+}
+
+// The target line comes to the top; where there is no such line, the one
+// the machine goes on from. The notice says what the listing alone does
+// not: a hidden number that differs, a missing line, a computed target.
+Reaction ListingScreen::follow() {
+    if (!v_.selectedSpot()) {
+        v_.notice = "No jump selected: Tab selects one";
+        return Reaction::stay();
+    }
+    const Reference& ref = v_.jumps.xref.references[*v_.jumps.selected];
+    v_.notice = followNotice(ref, v_.jumps.xref.lineNumbers);
+    if (ref.computed || ref.landing == Reference::kPastEnd) return Reaction::stay();
+    jumpTo(ref.landing, std::nullopt);
+    return Reaction::redraw();
+}
+
+Reaction ListingScreen::goBack() {
+    const std::optional<Place> place = v_.jumps.takeBack();
+    if (!place) {
+        v_.notice = "No jump to come back from";
+        return Reaction::stay();
+    }
+    v_.cur = v_.displayLineOf(place->top.line, place->top.offset);
+    v_.jumps.selected = place->selected;
+    return Reaction::redraw();
+}
+
+Reaction ListingScreen::showReferrers() {
+    if (v_.programLines == 0) return Reaction::stay();
+    const std::size_t top = v_.placeOf(v_.cur).line;
+    const std::span<const std::size_t> referrers = v_.jumps.xref.referrers(top);
+    const u16 number = v_.jumps.xref.lineNumbers[top];
+    if (referrers.empty()) {
+        v_.notice = "No line refers to line " + std::to_string(number);
+        return Reaction::stay();
+    }
+    asked_ = Asked::Referrer;
+    return Reaction::open(std::make_unique<ReferrersWindow>(v_.jumps.xref, referrers, number, v_.palette));
+}
+
+// The referring line comes to the top with its reference selected, so
+// that Enter leads back and Backspace returns.
+void ListingScreen::followReferrer(const std::string& result) {
+    const std::size_t index = std::stoul(result);
+    jumpTo(v_.jumps.xref.references[index].lineIndex, index);
+}
+
+// Esc lets go of a selected target first; without one it leaves.
+Reaction ListingScreen::escape() {
+    if (!v_.selectedSpot()) return Reaction::close();
+    v_.jumps.selected.reset();
+    return Reaction::redraw();
+}
+
+}  // namespace ui

@@ -1,0 +1,120 @@
+#include "ui/jumps.h"
+
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+#include "base/shown.h"
+#include "basic/tokens.h"
+
+namespace {
+
+constexpr u8 kQuote = '"';
+constexpr u8 kFirstKeyword = 165;
+
+// The program offset of the keyword right before a target: the spaces
+// between the two are passed over.
+std::size_t keywordOffset(std::span<const u8> program, const Reference& ref) {
+    std::size_t k = ref.at - 1;
+    while (k > 0 && program[k] == ' ') --k;
+    return k;
+}
+
+std::size_t shownNameSize(u8 code) { return std::strlen(tokenTable[code - kFirstKeyword].name); }
+
+// How many characters of decoded text the target takes, and how many
+// characters of a keyword's leading spaces come before them. The digits
+// and a VAL string's text hold nothing but characters that are shown one
+// for one; an expression shows its first item (a keyword, or a name or a
+// number, or a single character).
+struct Extent {
+    std::size_t skip = 0;
+    std::size_t length = 0;
+};
+
+Extent targetExtent(std::span<const u8> program, const Reference& ref) {
+    switch (ref.form) {
+        case TargetForm::Digits:
+            return {0, ref.digits.size()};
+        case TargetForm::Val: {
+            std::size_t close = ref.at + 1;
+            while (program[close] != kQuote) ++close;  // the opening quote
+            ++close;
+            while (program[close] != kQuote) ++close;
+            return {0, shownNameSize(program[ref.at]) + (close - ref.at)};
+        }
+        case TargetForm::Expression:
+            break;
+    }
+    const u8 first = program[ref.at];
+    if (first >= kFirstKeyword) {
+        const std::string_view name = tokenTable[first - kFirstKeyword].name;
+        const std::size_t from = name.find_first_not_of(' ');
+        const std::size_t to = name.find_last_not_of(' ');
+        return from == std::string_view::npos ? Extent{0, name.size()} : Extent{from, to + 1 - from};
+    }
+    std::size_t end = ref.at;
+    while (end < program.size() && (std::isalnum(program[end]) || program[end] == '$')) ++end;
+    return {0, std::max<std::size_t>(1, end - ref.at)};
+}
+
+}  // namespace
+
+void Jumps::collect(std::span<const u8> program) {
+    xref = collectReferences(program);
+    spots.assign(xref.references.size(), Match{});
+    selected.reset();
+    history.clear();
+}
+
+// The references and the keywords the decoder reads come in program order,
+// so one cursor walks both.
+void Jumps::mapDuring(Decoder& decoder, std::span<const u8> program, const DecodedProgram& decoded) {
+    spots.assign(xref.references.size(), Match{});
+    decoder.onKeyword([this, program, &decoded, next = std::size_t{0}](const KeywordSite& site) mutable {
+        const std::vector<Reference>& refs = xref.references;
+        while (next < refs.size() && keywordOffset(program, refs[next]) < site.at) ++next;
+        if (next >= refs.size() || keywordOffset(program, refs[next]) != site.at) return;
+        const Reference& ref = refs[next];
+        // The keyword's text starts here; then the spaces before the target.
+        const std::size_t start = decoded.lineTextSize() + shownNameSize(site.code) + (ref.at - site.at - 1);
+        const Extent extent = targetExtent(program, ref);
+        spots[next] = Match{TextPos{site.lineIndex, start + extent.skip}, extent.length};
+        ++next;
+    });
+}
+
+void Jumps::remember(Place place) {
+    if (history.size() >= kHistoryDepth) history.erase(history.begin());
+    history.push_back(place);
+}
+
+std::optional<Place> Jumps::takeBack() {
+    if (history.empty()) return std::nullopt;
+    const Place place = history.back();
+    history.pop_back();
+    return place;
+}
+
+std::string targetText(const Reference& reference) {
+    switch (reference.form) {
+        case TargetForm::Digits: return shownText(reference.digits);
+        case TargetForm::Val: return "VAL \"" + shownText(reference.digits) + "\"";
+        case TargetForm::Expression: break;
+    }
+    return "...";
+}
+
+std::string followNotice(const Reference& reference, const std::vector<u16>& lineNumbers) {
+    const std::string keyword = keywordText(reference);
+    if (reference.computed) return keyword + " " + targetText(reference) + ": computed, not followed";
+    const std::string target = std::to_string(reference.target);
+    std::string notice;
+    if (reference.digitsDiffer)
+        notice = keyword + " " + targetText(reference) + " hides " + target + ": goes to " + target;
+    if (!reference.missing) return notice;
+    if (!notice.empty()) notice += "; ";
+    notice += "no line " + target + ": ";
+    if (reference.landing == Reference::kPastEnd) return notice + "ends the program";
+    return notice + "runs from " + std::to_string(lineNumbers[reference.landing]);
+}

@@ -1,0 +1,56 @@
+// Following the program's jumps in the viewer: the line-number targets of
+// GO TO, GO SUB, RUN, RESTORE, LIST, LLIST and SAVE ... LINE, where each
+// one stands in the decoded text, the one selected, and the places left by
+// following one, to come back to.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/references.h"
+#include "basic/decoder.h"
+#include "basic/search.h"
+
+// Where the reader was before a jump: the top listing row as a place in
+// the decoded text (so that it survives a new width or new switches), and
+// the target that was selected there.
+struct Place {
+    TextPos top;
+    std::optional<std::size_t> selected;
+};
+
+struct Jumps {
+    // Places kept to come back to; the oldest goes first.
+    static constexpr std::size_t kHistoryDepth = 64;
+
+    CrossReferences xref;
+    // For every reference, the characters of its target in the decoded
+    // text (length 0: not shown, never selected).
+    std::vector<Match> spots;
+    // The reference selected with Tab, if any.
+    std::optional<std::size_t> selected;
+    std::vector<Place> history;
+
+    // Collects the references of `program` (tokenised BASIC); nothing is
+    // selected and there is nowhere to go back to.
+    void collect(std::span<const u8> program);
+    // Has `decoder` report where each target lands in `decoded` while it
+    // decodes `program` (the bytes the references were collected from).
+    void mapDuring(Decoder& decoder, std::span<const u8> program, const DecodedProgram& decoded);
+
+    void remember(Place place);
+    std::optional<Place> takeBack();
+};
+
+// What following `reference` says on the notice row: the hidden number
+// when it differs from the digits, a missing line and where the machine
+// goes on instead, a computed target; empty for a plain jump to a line
+// that exists.
+std::string followNotice(const Reference& reference, const std::vector<u16>& lineNumbers);
+
+// The target as the listing writes it: "300", "VAL "300"", or "..." for an
+// expression.
+std::string targetText(const Reference& reference);

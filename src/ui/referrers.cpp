@@ -1,0 +1,109 @@
+#include "ui/referrers.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/attr.h"
+#include "console/conio.h"
+#include "ui/jumps.h"
+#include "ui/win.h"
+
+namespace ui {
+
+namespace {
+
+using namespace conio;
+using R = ReferrersWindow;
+
+constexpr int kWidth = 44;
+constexpr int kMostRows = 10;
+constexpr int kFar = 1 << 30;
+
+const Command<R> kReferrers[] = {
+    {{{kEnter}, 0, nullptr, "go to the line chosen"}, [](R& s) { return s.choose(); }},
+    {{{kEsc}, 0, nullptr, "close the window", nullptr, nullptr, true}, [](R&) { return Reaction::close(); }},
+    {{{kUp, 'k'}, 0, nullptr, "the line before"}, [](R& s) { return s.moveBy(-1); }},
+    {{{kDown, 'j'}, 0, nullptr, "the next line"}, [](R& s) { return s.moveBy(1); }},
+    {{{kPgUp, 'b'}, 0, nullptr, "a page back"}, [](R& s) { return s.page(-1); }},
+    {{{kPgDn, ' '}, 0, nullptr, "a page on"}, [](R& s) { return s.page(1); }},
+    {{{kHome, 'g'}, 0, nullptr, "the first line"}, [](R& s) { return s.moveBy(-kFar); }},
+    {{{kEnd, 'G'}, 0, nullptr, "the last line"}, [](R& s) { return s.moveBy(kFar); }},
+};
+
+}  // namespace
+
+std::span<const Command<ReferrersWindow>> referrerCommands() { return kReferrers; }
+
+std::string referrerRow(const Reference& reference) {
+    char place[24];
+    std::snprintf(place, sizeof place, "%5u:%-3u", unsigned{reference.line}, reference.statement);
+    std::string row = std::string(place) + keywordText(reference) + " " + targetText(reference);
+    if (reference.digitsDiffer) row += " (hides " + std::to_string(reference.target) + ")";
+    if (reference.missing) row += " (no line " + std::to_string(reference.target) + ")";
+    return row;
+}
+
+ReferrersWindow::ReferrersWindow(const CrossReferences& xref, std::span<const std::size_t> indices, u16 line,
+                                 const Palette& palette)
+    : indices_(indices.begin(), indices.end()),
+      title_(" Lines that refer to " + std::to_string(line) + " "),
+      color_(palette[Role::Dialog]) {
+    for (std::size_t i : indices_) rows_.push_back(referrerRow(xref.references[i]));
+}
+
+int ReferrersWindow::left() const { return width_ / 2 - kWidth / 2; }
+int ReferrersWindow::top() const {
+    return height_ / 2 - (std::min<int>(kMostRows, static_cast<int>(rows_.size())) + 1) / 2;
+}
+
+void ReferrersWindow::layOut(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
+void ReferrersWindow::draw() {
+    const int rows = std::min<int>(kMostRows, static_cast<int>(rows_.size()));
+    conio::window(1, 1, width_, height_);
+    setWin(left(), top(), kWidth, rows + 1, 0, color_, title_.c_str());
+    for (int k = 0; k < rows; ++k) {
+        const std::size_t i = first_ + static_cast<std::size_t>(k);
+        textattr(i == selected_ ? swapNibbles(color_) : color_);
+        const std::string text = " " + rows_[i].substr(0, kWidth - 3);
+        putAt(2, k + 2, (text + std::string(static_cast<std::size_t>(kWidth - 1) - text.size(), ' ')).c_str());
+    }
+    textattr(color_);
+}
+
+Reaction ReferrersWindow::onKey(int key) { return runCommand(referrerCommands(), *this, key); }
+
+bool ReferrersWindow::isWayOut(int key) const { return isWayOutIn(referrerCommands(), key); }
+
+Reaction ReferrersWindow::choose() { return Reaction::close(std::to_string(indices_[selected_])); }
+
+Reaction ReferrersWindow::moveBy(int steps) {
+    const long last = static_cast<long>(rows_.size()) - 1;
+    selected_ = static_cast<std::size_t>(std::clamp(static_cast<long>(selected_) + steps, 0L, last));
+    const std::size_t rows = static_cast<std::size_t>(kMostRows);
+    if (selected_ < first_) first_ = selected_;
+    if (selected_ >= first_ + rows) first_ = selected_ + 1 - rows;
+    return Reaction::redraw();
+}
+
+Reaction ReferrersWindow::page(int pages) { return moveBy(pages * (kMostRows - 1)); }
+
+Reaction ReferrersWindow::onPointer(const Pointer& p) {
+    using conio::PointerAction;
+    if (p.action == PointerAction::WheelUp || p.action == PointerAction::WheelDown)
+        return moveBy(p.action == PointerAction::WheelUp ? -1 : 1);
+    if (p.action != PointerAction::Press) return Reaction::stay();
+    if (p.button == 2) return Reaction::close();
+    // Pointer cells are 0-based, the window's rows 1-based from its frame.
+    const int row = p.y + 1 - top() - 1;
+    const int rows = std::min<int>(kMostRows, static_cast<int>(rows_.size()));
+    const int x = p.x + 1 - left();
+    if (p.button != 1 || row < 0 || row >= rows || x < 1 || x > kWidth) return Reaction::stay();
+    selected_ = first_ + static_cast<std::size_t>(row);
+    return choose();
+}
+
+}  // namespace ui

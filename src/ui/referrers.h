@@ -1,0 +1,55 @@
+// The window of the lines that refer to a line: one row per reference
+// that lands on it, from which Enter goes to the referring line.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/references.h"
+#include "config/palette.h"
+#include "ui/commands.h"
+
+namespace ui {
+
+class ReferrersWindow : public Screen {
+public:
+    // `indices` index `xref.references`; the window closes with the chosen
+    // one as its result (in decimal), or with nothing.
+    ReferrersWindow(const CrossReferences& xref, std::span<const std::size_t> indices, u16 line,
+                    const Palette& palette);
+
+    void layOut(int width, int height) override;
+    void draw() override;
+    bool opaque() const override { return false; }
+    Reaction onKey(int key) override;
+    // Wheel: a row. Left press on a row: goes there. Right button: closes.
+    Reaction onPointer(const Pointer& p) override;
+    bool isWayOut(int key) const override;
+
+    // The commands.
+    Reaction choose();
+    Reaction moveBy(int steps);
+    Reaction page(int pages);
+
+private:
+    int left() const;
+    int top() const;
+
+    std::vector<std::string> rows_;
+    std::vector<std::size_t> indices_;
+    std::string title_;
+    u8 color_;
+    std::size_t selected_ = 0;
+    std::size_t first_ = 0;  // the entry on the window's first row
+    int width_ = 80, height_ = 25;
+};
+
+std::span<const Command<ReferrersWindow>> referrerCommands();
+
+// A row of the window: "  120:2  GO TO 300", and where the line is
+// missing what the machine does instead.
+std::string referrerRow(const Reference& reference);
+
+}  // namespace ui

@@ -1,0 +1,233 @@
+// Following jumps on the scripted terminal: Tab and Shift+Tab select the
+// targets on the screen, Enter follows one, Backspace comes back, x lists
+// the lines that refer to the line on top.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/attr.h"
+#include "console/driver.h"
+#include "viewer_harness.h"
+
+using namespace harness;
+using namespace conio;
+
+namespace {
+
+constexpr u8 kGoTo = 236, kGoSub = 237, kRun = 247, kVal = 176, kPrint = 245, kRem = 234;
+
+// Digits followed by a hidden integer that may say otherwise.
+std::vector<u8> number(const std::string& digits, unsigned hidden) {
+    std::vector<u8> out(digits.begin(), digits.end());
+    out.insert(out.end(), {0x0E, 0x00, 0x00, static_cast<u8>(hidden & 0xFF), static_cast<u8>(hidden >> 8), 0x00});
+    return out;
+}
+
+std::vector<u8> concat(std::initializer_list<std::vector<u8>> parts) {
+    std::vector<u8> out;
+    for (const std::vector<u8>& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::vector<u8> text(const std::string& s) { return {s.begin(), s.end()}; }
+
+// One line holding a single jump statement.
+std::vector<u8> jumpLine(unsigned line, u8 keyword, const std::vector<u8>& argument) {
+    return basicLine(line, concat({{keyword}, argument, {0x0D}}));
+}
+
+// 10 GO TO 40, 20 GO SUB 35 (no such line), 30 GO TO 100*k (computed),
+// 40 RUN VAL "9999" (past the last line), 50 GO TO 10 whose hidden
+// number says 40.
+std::vector<u8> jumpsProgram() {
+    return concat({jumpLine(10, kGoTo, number("40", 40)), jumpLine(20, kGoSub, number("35", 35)),
+                   jumpLine(30, kGoTo, concat({number("100", 100), text("*k")})),
+                   jumpLine(40, kRun, concat({{kVal}, text("\"9999\"")})), jumpLine(50, kGoTo, number("10", 40))});
+}
+
+// The characters whose colours were exchanged from `before` to `after`.
+std::string highlighted(const Frame& before, const Frame& after) {
+    std::string out;
+    for (std::size_t i = 0; i < after.cells.size(); ++i)
+        if (after.cells[i].attr != before.cells[i].attr) out += static_cast<char>(after.cells[i].ch);
+    return out;
+}
+
+// A run of `keys`, then F10; the frames end with the one the last of the
+// keys left.
+ViewerRun runKeys(const std::vector<u8>& program, std::vector<int> keys) {
+    keys.push_back(kF10);
+    ViewerRun run = runViewer(hobetaFile(program), keys);
+    if (run.frames.size() > keys.size()) run.frames.resize(keys.size());
+    return run;
+}
+
+TEST(Jumps, TabAndShiftTabSelectTheTargetsOnScreenInTurn) {
+    struct Case {
+        std::vector<int> keys;
+        std::string selected;
+    };
+    for (const Case& c : {Case{{kTab}, "40"}, Case{{kTab, kTab}, "35"}, Case{{kTab, kTab, kTab}, "100"},
+                          Case{{kTab, kTab, kTab, kTab}, "VAL \"9999\""}, Case{{kBackTab}, "10"},
+                          Case{{kBackTab, kBackTab}, "VAL \"9999\""}, Case{std::vector<int>(6, kTab), "40"},
+                          Case{{kTab, kBackTab}, "10"}}) {
+        const ViewerRun run = runKeys(jumpsProgram(), c.keys);
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(highlighted(run.frames.front(), run.frames.back()), c.selected) << c.keys.size();
+    }
+}
+
+TEST(Jumps, EnterFollowsTheSelectedTargetAndSaysWhatTheListingDoesNot) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        std::string top;     // the first listing row after the keys
+        std::string notice;  // the key-bar row, or empty for the key bar
+    };
+    const Case cases[] = {
+        {"Exists", {kTab, kEnter}, "   40 RUN VAL \"9999\"", ""},
+        {"Missing", {kTab, kTab, kEnter}, "   40 RUN", "no line 35: runs from 40"},
+        {"Computed", {kTab, kTab, kTab, kEnter}, "   10 GO TO 40", "GO TO ...: computed, not followed"},
+        {"PastTheEnd", {kBackTab, kBackTab, kEnter}, "   10 GO TO 40", "no line 9999: ends the program"},
+        {"HiddenDiffers", {kBackTab, kEnter}, "   40 RUN", "GO TO 10 hides 40: goes to 40"},
+        {"NothingSelected", {kEnter}, "   10 GO TO 40", "No jump selected: Tab selects one"},
+        {"NothingToGoBackTo", {kBackspace}, "   10 GO TO 40", "No jump to come back from"},
+        {"Back", {kTab, kEnter, kBackspace}, "   10 GO TO 40", ""},
+    };
+    for (const Case& c : cases) {
+        const ViewerRun run = runKeys(jumpsProgram(), c.keys);
+        ASSERT_EQ(run.status, 0) << c.name;
+        const Frame& last = run.frames.back();
+        EXPECT_EQ(last.row(2).substr(0, c.top.size()), c.top) << c.name;
+        if (c.notice.empty()) EXPECT_EQ(last.row(25).substr(0, 7), "1Help  ") << c.name;
+        else EXPECT_EQ(last.row(25).substr(0, c.notice.size() + 1), c.notice + " ") << c.name;
+    }
+}
+
+TEST(Jumps, BackReturnsWithTheTargetFollowedStillSelected) {
+    const ViewerRun run = runKeys(jumpsProgram(), {kTab, kTab, kEnter, kBackspace, kEnter});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(highlighted(run.frames[0], run.frames[4]), "35");
+    // Enter again follows the same target.
+    EXPECT_EQ(run.frames.back().row(2).substr(0, 9), "   40 RUN");
+}
+
+TEST(Jumps, HistoryKeepsTheLatestPlacesUpToItsDepth) {
+    // Lines 1..80, each going to the next one.
+    std::vector<u8> program;
+    constexpr int kLines = 80, kFollowed = 70, kDepth = 64;
+    for (int n = 1; n <= kLines; ++n)
+        program = concat({program, jumpLine(n, kGoTo, number(std::to_string(n + 1), n + 1))});
+    std::vector<int> keys;
+    for (int i = 0; i < kFollowed; ++i) keys.insert(keys.end(), {kTab, kEnter});
+    const std::size_t followed = keys.size();
+    keys.insert(keys.end(), kDepth, kBackspace);
+    const std::size_t back = keys.size();
+    keys.push_back(kBackspace);
+    const ViewerRun run = runKeys(program, keys);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.frames[followed].row(2).substr(0, 6), "   71 ");
+    EXPECT_EQ(run.frames[back].row(2).substr(0, 6), "    7 ");
+    EXPECT_EQ(run.frames.back().row(2).substr(0, 6), "    7 ");
+    EXPECT_EQ(run.frames.back().row(25).substr(0, 25), "No jump to come back from");
+}
+
+TEST(Jumps, EscAndScrollingAwayLetTheSelectionGo) {
+    // Esc with a target selected lets it go and leaves the listing open.
+    ViewerRun run = runKeys(jumpsProgram(), {kTab, kEsc});
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.frames.size(), 3u);
+    EXPECT_TRUE(run.frames[2].cells == run.frames[0].cells);
+    // A target scrolled off the screen is no longer selected: back on the
+    // screen it is not highlighted, and Enter follows nothing.
+    std::vector<u8> program = jumpsProgram();
+    for (unsigned n = 100; n < 130; ++n) program = concat({program, printLine(n, "filler")});
+    run = runKeys(program, {kTab, kDown, kUp, kEnter});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(highlighted(run.frames[0], run.frames[3]), "");
+    EXPECT_EQ(run.frames.back().row(25).substr(0, 16), "No jump selected");
+    // One still on the screen after a scroll stays selected.
+    run = runKeys(program, {kTab, kTab, kDown, kEnter});
+    EXPECT_EQ(run.frames.back().row(25).substr(0, 24), "no line 35: runs from 40");
+}
+
+// 5 REM GO TO 99 (a comment refers to nothing); 10 PRINT "`", a colour
+// control in the string, then GO TO 20 whose hidden number says 30, and
+// GO SUB VAL " 30 "; 20 and 30 to land on.
+std::vector<u8> switchesProgram() {
+    return concat({basicLine(5, concat({{kRem}, text("GO TO 99"), {0x0D}})),
+                   basicLine(10, concat({{kPrint}, text("\"`"), {0x10, 0x02}, text("x\":"), {kGoTo}, number("20", 30),
+                                         text(":"), {kGoSub, kVal}, text("\" 30 \""), {0x0D}})),
+                   printLine(20, "a"), printLine(30, "b")});
+}
+
+TEST(Jumps, TheHighlightSitsOnTheTargetWhateverTheSwitches) {
+    const std::vector<std::vector<int>> switches = {{}, {kF3}, {kF4}, {kF8}, {'u'}, {'a'}, {kF3, kF4, kF8, 'u', 'a'}};
+    for (const std::vector<int>& on : switches) {
+        std::vector<int> keys = on;
+        keys.insert(keys.end(), {kTab, kTab});
+        const ViewerRun run = runKeys(switchesProgram(), keys);
+        ASSERT_EQ(run.status, 0);
+        const std::size_t n = on.size();
+        EXPECT_EQ(highlighted(run.frames[n], run.frames[n + 1]), "20") << n;
+        EXPECT_EQ(highlighted(run.frames[n], run.frames[n + 2]), "VAL \" 30 \"") << n;
+    }
+}
+
+TEST(Jumps, TheHighlightFollowsTheTargetToAnotherWidth) {
+    // The line wraps at 80 columns, its target on the second row; at 132
+    // it does not.
+    const std::vector<u8> program =
+        concat({basicLine(10, concat({{kPrint}, text("\"" + std::string(70, 'x') + "\":"), {kGoTo}, number("20", 20),
+                                      {0x0D}})),
+                printLine(20, "a")});
+    const ViewerRun run = runViewerEvents(
+        hobetaFile(program), {Event::ofKey(kTab), Event::ofResize(132, 25), Event::ofKey(kF10)}, 80, 25);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.frames.size(), 4u);
+    EXPECT_EQ(highlighted(run.frames[0], run.frames[1]), "20");
+    EXPECT_EQ(run.frames[1].row(3).find("GO TO 20"), 12u);
+    // There the digits stand behind "GO TO " on the first row, in the text
+    // colour (as the string's x) with the nibbles exchanged.
+    const Frame& wide = run.frames[2];
+    const std::size_t at = wide.row(2).find("GO TO 20");
+    ASSERT_NE(at, std::string::npos);
+    const int digits = static_cast<int>(at) + 7;
+    for (int x : {digits, digits + 1}) EXPECT_EQ(wide.at(x, 2).attr, swapNibbles(wide.at(14, 2).attr)) << x;
+    EXPECT_EQ(wide.at(digits + 2, 2).attr, wide.at(14, 2).attr);
+}
+
+// The row of `frame` that holds `text`, or 0.
+int rowWith(const Frame& frame, const std::string& text) {
+    for (int y = 1; y <= frame.height; ++y)
+        if (frame.row(y).find(text) != std::string::npos) return y;
+    return 0;
+}
+
+TEST(Jumps, XListsTheLinesReferringToTheTopLineAndEnterGoesToOne) {
+    // Line 40 on top; then x, the second row, Enter; then back.
+    const ViewerRun run = runKeys(jumpsProgram(), {kTab, kEnter, 'x', kDown, kEnter, kBackspace});
+    ASSERT_EQ(run.status, 0);
+    const Frame& window = run.frames[3];
+    EXPECT_NE(rowWith(window, " Lines that refer to 40 "), 0);
+    const int first = rowWith(window, "   10:1  GO TO 40");
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(rowWith(window, "   20:1  GO SUB 35 (no line 35)"), first + 1);
+    EXPECT_EQ(rowWith(window, "   50:1  GO TO 10 (hides 40)"), first + 2);
+    // The chosen row is drawn in reverse.
+    const int column = static_cast<int>(window.row(first).find("10:1")) + 1;
+    EXPECT_NE(run.frames[4].at(column, first + 1).attr, run.frames[4].at(column, first).attr);
+    // Line 20 on top with its reference selected; Backspace: line 40 again.
+    const Frame& there = run.frames[5];
+    EXPECT_EQ(there.row(2).substr(0, 14), "   20 GO SUB 3");
+    for (int x : {14, 15}) EXPECT_EQ(there.at(x, 2).attr, swapNibbles(run.frames[0].at(x, 3).attr)) << x;
+    EXPECT_EQ(run.frames.back().row(2).substr(0, 9), "   40 RUN");
+}
+
+TEST(Jumps, XSaysSoWhenNoLineRefersToTheTopLine) {
+    const ViewerRun run = runKeys(jumpsProgram(), {'x'});
+    EXPECT_EQ(run.frames.back().row(25).substr(0, 26), "No line refers to line 10 ");
+}
+
+}  // namespace
