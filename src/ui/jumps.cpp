@@ -107,7 +107,10 @@ std::string targetText(const Reference& reference) {
 
 std::string followNotice(const Reference& reference, const std::vector<u16>& lineNumbers) {
     const std::string keyword = keywordText(reference);
-    if (reference.computed) return keyword + " " + targetText(reference) + ": computed, not followed";
+    if (reference.computed && reference.form == TargetForm::Expression)
+        return keyword + ": computed target, not followed";
+    // Digits the machine stops at: below 0 or above 65535.
+    if (reference.computed) return keyword + " " + targetText(reference) + ": no line number, not followed";
     const std::string target = std::to_string(reference.target);
     std::string notice;
     if (reference.digitsDiffer)

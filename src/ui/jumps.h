@@ -51,6 +51,6 @@ struct Jumps {
 // that exists.
 std::string followNotice(const Reference& reference, const std::vector<u16>& lineNumbers);
 
-// The target as the listing writes it: "300", "VAL "300"", or "..." for an
-// expression.
+// The target as the listing writes it: "300" or "VAL "300"" ("..." for an
+// expression, whose text the references do not keep).
 std::string targetText(const Reference& reference);

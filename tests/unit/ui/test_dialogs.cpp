@@ -176,10 +176,11 @@ TEST_P(DialogCentring, OpensCentredAndClosesWithoutTrace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, DialogCentring,
-    // The help window has one row more than it once had: the reading aids' keys.
-    ::testing::Values(CentringCase{"Help80x25", runHelp, 61, 20, 80, 25, 10, 3},
-                      CentringCase{"Help81x25", runHelp, 61, 20, 81, 25, 10, 3},
-                      CentringCase{"Help100x50", runHelp, 61, 20, 100, 50, 20, 16},
+    // The help window has two rows more than it once had: the reading aids'
+    // keys, then the jump keys' second "Also:" line, a row lower down.
+    ::testing::Values(CentringCase{"Help80x25", runHelp, 61, 21, 80, 25, 10, 3},
+                      CentringCase{"Help81x25", runHelp, 61, 21, 81, 25, 10, 3},
+                      CentringCase{"Help100x50", runHelp, 61, 21, 100, 50, 20, 16},
                       CentringCase{"Goto80x25", runInput, 21, 5, 80, 25, 30, 10},
                       CentringCase{"Goto100x50", runInput, 21, 5, 100, 50, 40, 23},
                       CentringCase{"Save80x25", runSave, 70, 7, 80, 25, 5, 9},

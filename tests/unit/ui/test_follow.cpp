@@ -88,7 +88,7 @@ TEST(Jumps, EnterFollowsTheSelectedTargetAndSaysWhatTheListingDoesNot) {
     const Case cases[] = {
         {"Exists", {kTab, kEnter}, "   40 RUN VAL \"9999\"", ""},
         {"Missing", {kTab, kTab, kEnter}, "   40 RUN", "no line 35: runs from 40"},
-        {"Computed", {kTab, kTab, kTab, kEnter}, "   10 GO TO 40", "GO TO ...: computed, not followed"},
+        {"Computed", {kTab, kTab, kTab, kEnter}, "   10 GO TO 40", "GO TO: computed target, not followed"},
         {"PastTheEnd", {kBackTab, kBackTab, kEnter}, "   10 GO TO 40", "no line 9999: ends the program"},
         {"HiddenDiffers", {kBackTab, kEnter}, "   40 RUN", "GO TO 10 hides 40: goes to 40"},
         {"NothingSelected", {kEnter}, "   10 GO TO 40", "No jump selected: Tab selects one"},
