@@ -105,6 +105,32 @@ TEST(Jumps, EnterFollowsTheSelectedTargetAndSaysWhatTheListingDoesNot) {
     }
 }
 
+TEST(Jumps, NoticesForTargetsTheListingMisleadsAbout) {
+    struct Case {
+        const char* name;
+        std::vector<u8> argument;  // behind GO TO on line 10; line 40 follows
+        std::string top;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"HiddenToMissing", number("20", 35), "   40 ", "GO TO 20 hides 35: goes to 35; no line 35: runs from 40"},
+        {"HiddenPastTheEnd", number("40", 99), "   10 ", "GO TO 40 hides 99: goes to 99; no line 99: ends the program"},
+        // 70000 in the floating form: above every line number.
+        {"NoLineNumber", concat({text("70000"), {0x0E, 0x91, 0x08, 0xB8, 0x00, 0x00}}), "   10 ",
+         "GO TO 70000: no line number, not followed"},
+        {"ValWithSpaces", concat({{kVal}, text("\" 4 0 \"")}), "   40 ", ""},
+        {"ValRoundsUp", concat({{kVal}, text("\"39.5\"")}), "   40 ", ""},
+    };
+    for (const Case& c : cases) {
+        const ViewerRun run =
+            runKeys(concat({jumpLine(10, kGoTo, c.argument), printLine(40, "x")}), {kTab, kEnter});
+        ASSERT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.frames.back().row(2).substr(0, 6), c.top) << c.name;
+        const std::string bar = c.notice.empty() ? "1Help  " : c.notice + " ";
+        EXPECT_EQ(run.frames.back().row(25).substr(0, bar.size()), bar) << c.name;
+    }
+}
+
 TEST(Jumps, BackReturnsWithTheTargetFollowedStillSelected) {
     const ViewerRun run = runKeys(jumpsProgram(), {kTab, kTab, kEnter, kBackspace, kEnter});
     ASSERT_EQ(run.status, 0);
