@@ -251,6 +251,23 @@ TEST(Jumps, XListsTheLinesReferringToTheTopLineAndEnterGoesToOne) {
     EXPECT_EQ(run.frames.back().row(2).substr(0, 9), "   40 RUN");
 }
 
+TEST(Jumps, TheReferringLinesWindowClosesWithEscOrGoesWhereClicked) {
+    // Esc: the listing as it was, line 40 on top.
+    ViewerRun run = runKeys(jumpsProgram(), {kTab, kEnter, 'x', kEsc});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(run.frames.back().cells == run.frames[2].cells);
+    // Its three rows stand on screen rows 11 to 13 (0-based 10 to 12) from
+    // column 19: a press on the second goes to line 20.
+    std::vector<Event> events = {Event::ofKey(kTab), Event::ofKey(kEnter), Event::ofKey('x'),
+                                 Event::ofPointer(PointerAction::Press, 1, 30, 11),
+                                 Event::ofPointer(PointerAction::Release, 1, 30, 11), Event::ofKey(kF10)};
+    run = runViewerEvents(hobetaFile(jumpsProgram()), events);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_GE(run.frames.size(), 6u);
+    EXPECT_NE(run.frames[3].row(12).find("20:1  GO SUB 35"), std::string::npos);
+    EXPECT_EQ(run.frames[5].row(2).substr(0, 14), "   20 GO SUB 3");
+}
+
 TEST(Jumps, XSaysSoWhenNoLineRefersToTheTopLine) {
     const ViewerRun run = runKeys(jumpsProgram(), {'x'});
     EXPECT_EQ(run.frames.back().row(25).substr(0, 26), "No line refers to line 10 ");
