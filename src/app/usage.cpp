@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "ui/catalogue.h"
+#include "ui/disassembly_screen.h"
 #include "ui/listing_commands.h"
 #include "version.h"
 
@@ -31,7 +32,8 @@ constexpr const char* kStatuses =
 // The keys as the screens' command tables have them.
 std::string keysHelp() {
     return "\nKeys in the viewer:\n" + ui::usageLines(ui::infosOf(ui::listingCommands())) +
-           "\nKeys in the catalogue:\n" + ui::usageLines(ui::infosOf(ui::catalogueCommands()));
+           "\nKeys in the catalogue:\n" + ui::usageLines(ui::infosOf(ui::catalogueCommands())) +
+           "\nKeys in the disassembly:\n" + ui::usageLines(ui::infosOf(ui::disassemblyCommands()));
 }
 
 }  // namespace
