@@ -11,15 +11,14 @@
 #include "basic/decoder.h"
 #include "basic/variables.h"
 
-Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows)
-    : program(program),
-      flags(config.flags),
-      palette(config.palette),
-      winCols(winCols),
-      winRows(winRows),
-      title(program.stop ? program.title + "  " + stopTitle(*program.stop) : program.title) {}
-
 namespace {
+
+// The title row of a snapshot: where it stopped behind the title (its
+// padding dropped, so that it fits on 80 columns).
+std::string withStop(std::string title, const Program::StopState& stop) {
+    title.erase(title.find_last_not_of(' ') + 1);
+    return title + "  " + stopTitle(stop);
+}
 
 // The digits as the listing shows them (after BIN, only the 0s and 1s).
 std::size_t shownDigits(const AuditEntry& entry) {
@@ -39,6 +38,14 @@ std::map<std::size_t, std::size_t> usrIntoProgram(const Program& program) {
 }
 
 }  // namespace
+
+Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows)
+    : program(program),
+      flags(config.flags),
+      palette(config.palette),
+      winCols(winCols),
+      winRows(winRows),
+      title(program.stop ? withStop(program.title, *program.stop) : program.title) {}
 
 void Viewer::decodeProgram() {
     lying.clear();

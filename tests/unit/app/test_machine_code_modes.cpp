@@ -25,7 +25,7 @@ std::vector<u8> number(unsigned value) {
     return concat({bytes, {0x0E, 0, 0, static_cast<u8>(value & 0xFF), static_cast<u8>(value >> 8), 0}});
 }
 
-// 5 RANDOMIZE USR 23877 (line 10's REM body with TR-DOS's PROG), 7
+// 5 RANDOMIZE USR 23908 (line 10's REM body with TR-DOS's PROG), 7
 // RANDOMIZE USR 15619, 10 REM with code: ld a,2 / out (254),a / ret.
 const std::vector<u8> kCode = concat({
     basicLine(5, concat({{0xF9, 0xC0}, number(23908), {0x0D}})),
