@@ -50,12 +50,11 @@ const Command<L> kListing[] = {
      [](L& s) { return s.switchAid(s.viewer().showVariables); }},
     {{{'u'}, 0, nullptr, "the Spectrum's own characters as it draws them", nullptr, "chars"},
      [](L& s) { return s.switchAid(s.viewer().flags.spectrumChars); }},
-    {{{'m'}, 0, nullptr, "show or hide each line's memory address; USR calls into the program marked", nullptr, "code"},
+    {{{'m'}, 0, nullptr, "show or hide each line's memory address; USR calls into the program marked"},
      [](L& s) { return s.switchAddresses(); }},
-    {{{'d'}, 0, nullptr, "disassemble the top line's REM (there, a and v: after the program, variables)", nullptr,
-      "code"},
+    {{{'d'}, 0, nullptr, "disassemble the top line's REM (there, a and v: after the program, variables)"},
      [](L& s) { return s.openDisassembly(); }},
-    {{{'D'}, 0, nullptr, "disassemble from where the top line's USR call goes", nullptr, "code"},
+    {{{'D'}, 0, nullptr, "disassemble from where the top line's USR call goes"},
      [](L& s) { return s.openUsrTarget(); }},
 };
 

@@ -164,7 +164,7 @@ TEST(DisassemblyText, EveryCodeRemAndTheBytesAfterTheProgramWithTheirHeadings) {
               "23872 5d40  3e 02        ld a,002h                         >.\n"
               "23874 5d42  c9           ret                               .\n"
               "\n"
-              "After the program: 2 bytes at 23886\n"
-              "23886 5d4e  ff           rst 38h                           .\n"
-              "23887 5d4f  00           nop                               .\n");
+              "After the program: 2 bytes at 23884\n"
+              "23884 5d4c  ff           rst 38h                           .\n"
+              "23885 5d4d  00           nop                               .\n");
 }

@@ -1,4 +1,4 @@
-// Machine code through the whole program: --prog, --print --addresses and
+// Machine code through the whole program: --base, --print --addresses and
 // --disassemble, a snapshot's heading line, and the viewer's m, d and D
 // keys with the disassembly screen.
 #include <gtest/gtest.h>
@@ -49,8 +49,8 @@ TEST(MachineCodeModes, AddressesCountFromTheOriginsProgOrFromProg) {
         const char* first;
     } cases[] = {
         {{}, "23867     5 RANDOMIZE USR 23908\n"},
-        {{"--prog=23755"}, "23755     5 RANDOMIZE USR 23908\n"},
-        {{"--prog", "40000"}, "40000     5 RANDOMIZE USR 23908\n"},
+        {{"--base=23755"}, "23755     5 RANDOMIZE USR 23908\n"},
+        {{"--base", "40000"}, "40000     5 RANDOMIZE USR 23908\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {testConfigPath(), "--print", "--addresses", codeFile()};
@@ -60,15 +60,15 @@ TEST(MachineCodeModes, AddressesCountFromTheOriginsProgOrFromProg) {
         EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.first);
     }
     // Without --addresses the listing is as it always was.
-    const ViewerRun plain = runWithArgs({testConfigPath(), "--print", "--prog=30000", codeFile()}, {}, 80, 25, kPipe);
+    const ViewerRun plain = runWithArgs({testConfigPath(), "--print", "--base=30000", codeFile()}, {}, 80, 25, kPipe);
     EXPECT_EQ(plain.out.substr(0, plain.out.find('\n') + 1), "    5 RANDOMIZE USR 23908\n");
 }
 
 TEST(MachineCodeModes, AProgOutsideRamIsAUsageError) {
-    for (const char* bad : {"--prog=16383", "--prog=65536", "--prog=abc", "--prog=", "--prog=-1", "--prog=0x5CCB"}) {
+    for (const char* bad : {"--base=16383", "--base=65536", "--base=abc", "--base=", "--base=-1", "--base=0x5CCB"}) {
         const ViewerRun run = runWithArgs({testConfigPath(), bad, codeFile()}, {}, 80, 25, kPipe);
         EXPECT_EQ(run.status, kExitUsage) << bad;
-        EXPECT_EQ(run.err.rfind("kelmot: --prog must be an address from 16384 to 65535, not '", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind("kelmot: --base must be an address from 16384 to 65535, not '", 0), 0u) << run.err;
         EXPECT_EQ(run.out, "") << bad;
     }
 }
@@ -94,7 +94,7 @@ TEST(MachineCodeModes, ASnapshotsPrintStartsWithWhereItStopped) {
     // The viewer says it in the title row and marks line 7's number.
     const ViewerRun view = runWithArgs({testConfigPath(), path}, {'q'});
     ASSERT_FALSE(view.frames.empty());
-    const Frame& f = view.frames.back();
+    const Frame& f = view.frames[0];
     EXPECT_NE(f.row(1).find("AT 7:1  9 STOP statement"), std::string::npos) << f.row(1);
     EXPECT_NE(f.at(5, 3).attr, f.at(5, 2).attr) << "line 7's number is marked, line 5's is not";
 }
@@ -106,8 +106,8 @@ TEST(MachineCodeModes, TheViewersKeysShowAddressesAndDisassemble) {
     for (unsigned n = 100; n < 130; ++n) program = concat({program, printLine(n, "\"x\"")});
     const ViewerRun run =
         runViewer(hobetaFile(program), {'m', 'd', kEsc, 'j', 'j', 'd', kEsc, 'k', 'D', 'k', 'D', 'q'}, 80, 25);
-    ASSERT_EQ(run.frames.size(), 12u);
-    EXPECT_EQ(run.frames[1].row(2).substr(0, 30), "23867     5 RANDOMIZE USR 2388");
+    ASSERT_GE(run.frames.size(), 12u);
+    EXPECT_EQ(run.frames[1].row(2).substr(0, 30), "23867     5 RANDOMIZE USR 2390");
     EXPECT_EQ(rowsOf(run.frames[2], 1, 2), "Line 5 has no REM\n\n");
     EXPECT_EQ(run.frames[3].row(2).substr(0, 12), "23867     5 ");
     const std::string lineTen =

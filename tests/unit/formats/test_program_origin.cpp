@@ -16,13 +16,12 @@ using namespace containers;
 
 namespace {
 
-const Program& onlyProgram(const OpenResult& r) {
+Program onlyProgram(const OpenResult& r) {
     EXPECT_TRUE(r.catalogue) << r.error;
-    static const Program none;
-    if (!r.catalogue) return none;
-    for (const CatalogueEntry& e : r.catalogue->entries)
-        if (e.isBasic) return e.program;
-    return none;
+    if (r.catalogue)
+        for (const CatalogueEntry& e : r.catalogue->entries)
+            if (e.isBasic) return e.program;
+    return {};
 }
 
 }  // namespace
@@ -40,7 +39,7 @@ TEST(ProgramOrigin, TrdosFilesStartAt23867AndTapesAt23755) {
         {".tap", fixtures().path("menu.tap"), 23755},
     };
     for (const auto& c : cases) {
-        const Program& p = onlyProgram(openContainer(c.path, {}));
+        const Program p = onlyProgram(openContainer(c.path, {}));
         EXPECT_EQ(p.prog, c.prog) << c.what;
         EXPECT_FALSE(p.stop) << c.what << ": only a snapshot knows where it stopped";
     }
@@ -61,7 +60,7 @@ TEST(ProgramOrigin, ASnapshotGivesItsProgAndWhereItStopped) {
     for (const auto& c : cases) {
         snapshots::Sna sna(c.prog, fixtures().menu);
         sna.state(c.line, c.statement, c.errNr);
-        const Program& p = onlyProgram(openContainerBytes(sna.bytes(), "state.sna", "state.sna", {}));
+        const Program p = onlyProgram(openContainerBytes(sna.bytes(), "state.sna", "state.sna", {}));
         EXPECT_EQ(p.prog, c.prog);
         EXPECT_EQ(p.basic, fixtures().menu);
         ASSERT_TRUE(p.stop);
