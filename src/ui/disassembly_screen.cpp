@@ -4,7 +4,7 @@
 
 #include "analysis/disassembly_text.h"
 #include "console/conio.h"
-#include "ui/view.h"
+#include "ui/screen_rows.h"
 
 namespace ui {
 
@@ -30,13 +30,6 @@ const Command<D> kDisassembly[] = {
     {{{kHome, 'g'}, 0, nullptr, "first page"}, [](D& s) { return s.move(kHome); }},
     {{{kEnd, 'G'}, 0, nullptr, "last page"}, [](D& s) { return s.move(kEnd); }},
 };
-
-void putRow(int row, const std::string& text, u8 attr, int width) {
-    gotoxy(1, row);
-    textattr(attr);
-    clreol();
-    cputs(text.substr(0, static_cast<std::size_t>(std::max(0, width - 1))).c_str());
-}
 
 }  // namespace
 
@@ -79,10 +72,7 @@ void DisassemblyScreen::draw() {
         const std::size_t i = top_ + static_cast<std::size_t>(k);
         putRow(2 + k, i < rows_.size() ? rows_[i] : "", palette_[Role::Text], width_);
     }
-    gotoxy(1, height_);
-    textattr(palette_[Role::BarKey]);
-    clreol();
-    showString(reinterpret_cast<const u8*>(disassemblyKeyBar().line().c_str()), palette_);
+    putKeyBar(height_, disassemblyKeyBar(), palette_);
 }
 
 bool DisassemblyScreen::isWayOut(int key) const { return isWayOutIn(disassemblyCommands(), key); }

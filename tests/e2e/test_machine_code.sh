@@ -13,13 +13,7 @@ cat > code.bas <<'BAS'
 10 REM \{62}\{2}\{211}\{254}\{201}
 BAS
 zmakebas -r -o code.raw code.bas
-perl -e '
-    local $/; open my $in, "<", "code.raw" or die; my $p = <$in>;
-    my $h = "code    B" . pack("vv", length $p, length $p) . pack("CC", 0, int((length($p) + 255) / 256));
-    my $sum = 0; $sum += ord($_) for split //, $h;
-    $h .= pack("v", ($sum * 257 + 105) & 0xFFFF);
-    open my $out, ">", "code.hobeta" or die; print $out $h . $p;
-'
+"$(dirname "$KELMOT")/mkhobeta" -n code code.raw code.hobeta
 
 start_shell 80 25
 run_cmd "$KELMOT code.hobeta"
