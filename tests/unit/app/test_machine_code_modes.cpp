@@ -108,6 +108,12 @@ TEST(MachineCodeModes, TheViewersKeysShowAddressesAndDisassemble) {
         runViewer(hobetaFile(program), {'m', 'd', kEsc, 'j', 'j', 'd', kEsc, 'k', 'D', 'k', 'D', 'q'}, 80, 25);
     ASSERT_GE(run.frames.size(), 12u);
     EXPECT_EQ(run.frames[1].row(2).substr(0, 30), "23867     5 RANDOMIZE USR 2390");
+    // With the addresses, a USR call into the program has its digits
+    // marked; one into the ROM (line 7) has not; nor has any before m.
+    const u8 digits = run.frames[0].at(21, 2).attr;
+    EXPECT_NE(run.frames[1].at(27, 2).attr, digits);
+    EXPECT_EQ(run.frames[1].at(31, 2).attr, run.frames[1].at(27, 2).attr);
+    EXPECT_EQ(run.frames[1].at(27, 3).attr, digits);
     EXPECT_EQ(rowsOf(run.frames[2], 1, 2), "Line 5 has no REM\n\n");
     EXPECT_EQ(run.frames[3].row(2).substr(0, 12), "23867     5 ");
     const std::string lineTen =
