@@ -3,7 +3,9 @@
 // whole load path (header, sizes, autostart, title), one decoding pass and
 // its layout; the hidden-number audit and the line-number references of the
 // program, and the variables
-// area (and, when chosen, the program bytes taken as one) described. Besides
+// area (and, when chosen, the program bytes taken as one) described; the
+// machine code: the code REMs, the USR calls and the disassembly of the
+// program's memory image. Besides
 // crashes it checks what every display line and every text line must be.
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +13,8 @@
 #include <span>
 #include <string>
 
+#include "analysis/disassembly_text.h"
+#include "analysis/machine_code.h"
 #include "analysis/references.h"
 #include "analysis/xref_text.h"
 #include "basic/audit.h"
@@ -61,6 +65,31 @@ void checkReferences(std::span<const u8> program) {
     checkText(text, false);
 }
 
+// The instructions cover the bytes exactly, one to four bytes each, with
+// a printable text; code REMs and USR calls stand inside the program, and
+// every block of code a call finds starts at its target.
+void checkMachineCode(const Program& program) {
+    const std::vector<u8> image = memoryImage(program);
+    std::size_t covered = 0;
+    for (const Instruction& in : disassemble(image, program.prog)) {
+        require(in.size >= 1 && in.size <= 4 && in.length > 0);
+        require(in.address == static_cast<u16>(program.prog + covered));
+        checkText(std::string(in.mnemonic()), false);
+        covered += in.size;
+    }
+    require(covered == image.size());
+    for (const CodeBlock& block : codeRems(program))
+        require(block.begin < block.end && block.end <= program.basic.size());
+    for (const UsrCall& call : usrCalls(program.basic)) {
+        require(call.at < program.basic.size() && (call.marker == 0 || program.basic[call.marker] == 0x0E));
+        const std::optional<CodeBlock> block = blockAt(program, call.target);
+        if (block) require(program.prog + block->begin == call.target && block->end <= image.size());
+    }
+    std::string text = disassemblyText(program);
+    std::erase(text, '\n');
+    checkText(text, false);
+}
+
 void checkVariables(std::span<const u8> area) {
     for (const std::string& line : describeVariables(area)) checkText(line, false);
 }
@@ -99,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkAudit(loaded.program.basic);
     checkReferences(loaded.program.basic);
     checkVariables(loaded.program.variables);
+    checkMachineCode(loaded.program);
     if (choice & 0x80) checkVariables(loaded.program.basic);
     return 0;
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev zmakebas tmux procps \
+ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev zmakebas z80dasm tmux procps \
     dpkg-dev file groff-base
 jobs=$(nproc)
 

@@ -104,6 +104,18 @@ std::string setSave(Options& o, const char* value) {
     return {};
 }
 
+std::string setBase(Options& o, const char* value) {
+    constexpr unsigned kRamStart = 16384;
+    constexpr unsigned kLastAddress = 65535;
+    const char* end = value + std::strlen(value);
+    unsigned n = 0;
+    const auto [stop, problem] = std::from_chars(value, end, n);
+    if (*value == '\0' || problem != std::errc{} || stop != end || n < kRamStart || n > kLastAddress)
+        return "kelmot: --base must be an address from 16384 to 65535, not " + quoted(value);
+    o.prog = n;
+    return {};
+}
+
 constexpr Row kRows[] = {
     {"print", 'p', Value::None, nullptr,
      "write the listing to standard output as UTF-8 text\n(what happens anyway when it is not a terminal)",
@@ -146,6 +158,15 @@ constexpr Row kRows[] = {
     {"charset", 0, Value::Required, "SET",
      "spectrum: print the pound and copyright signs, block\ngraphics and UDGs as the Spectrum draws them",
      setCharset},
+    {"base", 0, Value::Required, "ADDR",
+     "the program's start address (PROG) for the line\naddresses, USR targets and disassembly; by default\n"
+     "23867 for TR-DOS files, 23755 for tapes, a snapshot's own",
+     setBase},
+    {"addresses", 0, Value::None, nullptr, "print each line's memory address before its number",
+     [](Options& o, const char*) { o.addresses = true; return std::string(); }},
+    {"disassemble", 0, Value::None, nullptr,
+     "after the listing, disassemble every REM that holds\nmachine code and the bytes after the program",
+     [](Options& o, const char*) { o.disassemble = true; return std::string(); }},
     {"help", 'h', Value::None, nullptr, "show this help and exit",
      [](Options& o, const char*) { o.help = true; return std::string(); }},
     {"version", 0, Value::None, nullptr, "show the version and exit",

@@ -50,6 +50,12 @@ struct Options {
     bool vars = false;
     // Print the Spectrum's own characters as it draws them.
     bool spectrumChars = false;
+    // Machine code: the program's start address (PROG) in place of the
+    // one its origin gives, each line's address in --print, and the
+    // disassembly of the code in the program after the printed listing.
+    std::optional<unsigned> prog;
+    bool addresses = false;
+    bool disassemble = false;
     // Positional arguments: the file, then the program within it (by its
     // name as the catalogue shows it, or #N). Any further ones are ignored.
     std::optional<std::string> file;

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "analysis/disassembly_text.h"
 #include "analysis/references.h"
+#include "analysis/stop_state.h"
 #include "analysis/xref_text.h"
 #include "basic/audit.h"
 #include "basic/linebuilder.h"
@@ -81,9 +83,16 @@ int printZmakebas(const Program& program, std::string_view name, const ProcessIo
 int printText(const Program& program, const ConfigBlock& config, const Options& options, const ProcessIo& io) {
     const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
     const int width = options.width.value_or(LineBuilder::kNoWrap);
-    std::string text = printedProgram(program, config.flags, width, colours);
+    DisplayFlags flags = config.flags;
+    if (options.addresses) flags.addressesFrom = program.prog;
+    std::string text = program.stop ? stopHeading(*program.stop) + "\n" : "";
+    text += printedProgram(program, flags, width, colours);
     if (options.vars)
         for (const std::string& line : variablesSection(program.variables)) text += line + "\n";
+    if (options.disassemble) {
+        const std::string code = disassemblyText(program);
+        text += code.empty() ? "" : "\n" + code;
+    }
     return writeOrReport(text, io);
 }
 

@@ -139,8 +139,10 @@ int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const app
     const bool onScreen = io.outIsTerminal && !options.print && !options.save && !options.list && !options.audit &&
                           !options.xref;
     ConfigBlock config;
-    const std::optional<Catalogue> catalogue = loadInputs(argv[0], options, onScreen ? io.out : io.err, config);
+    std::optional<Catalogue> catalogue = loadInputs(argv[0], options, onScreen ? io.out : io.err, config);
     if (!catalogue) return kExitFailure;
+    if (options.prog)
+        for (CatalogueEntry& entry : catalogue->entries) entry.program.prog = static_cast<u16>(*options.prog);
     if (options.list) return app::writeOrReport(formatCatalogue(*catalogue), io);
     const std::string fileName = shownPath(*options.file);
     const Choice choice = chooseProgram(*catalogue, options.program, fileName);

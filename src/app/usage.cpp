@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "ui/catalogue.h"
+#include "ui/disassembly_screen.h"
 #include "ui/listing_commands.h"
 #include "ui/referrers.h"
 #include "version.h"
@@ -34,7 +35,8 @@ std::string keysHelp() {
     return "\nKeys in the viewer:\n" + ui::usageLines(ui::infosOf(ui::listingCommands())) +
            "\nKeys in the catalogue:\n" + ui::usageLines(ui::infosOf(ui::catalogueCommands())) +
            "\nKeys in the window of the lines that refer to a line (x):\n" +
-           ui::usageLines(ui::infosOf(ui::referrerCommands()));
+           ui::usageLines(ui::infosOf(ui::referrerCommands())) +
+           "\nKeys in the disassembly:\n" + ui::usageLines(ui::infosOf(ui::disassemblyCommands()));
 }
 
 }  // namespace

@@ -9,10 +9,16 @@ void DecodedProgram::clear() {
     openRun_ = npos;
 }
 
-void DecodedProgram::beginLine(u16 basicLine) {
-    lines_.push_back({basicLine, static_cast<u32>(stream_.size()), static_cast<u32>(stream_.size())});
+void DecodedProgram::beginLine(u16 basicLine, u32 at) {
+    lines_.push_back({basicLine, static_cast<u32>(stream_.size()), static_cast<u32>(stream_.size()), at});
     openRun_ = npos;
     lineText_ = 0;
+}
+
+void DecodedProgram::recolourFirst(std::size_t line, u8 color) {
+    if (line >= lines_.size() || lines_[line].begin == lines_[line].end) return;
+    u8& tag = stream_[lines_[line].begin];
+    tag = static_cast<u8>((tag & kRunBit) | color);
 }
 
 void DecodedProgram::endLine() {

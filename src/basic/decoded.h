@@ -12,11 +12,13 @@
 
 class DecodedProgram {
 public:
-    // A BASIC line: its number and its pieces, bytes [begin, end) of stream().
+    // A BASIC line: its number and its pieces, bytes [begin, end) of
+    // stream(); `at`, where it starts in the program.
     struct Line {
         u16 basicLine;
         u32 begin;
         u32 end;
+        u32 at = 0;
     };
 
     // Every piece starts with a header byte, the colour marker (markerOf a
@@ -28,7 +30,7 @@ public:
     static constexpr std::size_t kHeaderBytes = 3;
 
     void clear();
-    void beginLine(u16 basicLine);
+    void beginLine(u16 basicLine, u32 at = 0);
     // Appends a piece of `size` bytes that is never cut by a wrap.
     void piece(u8 color, const char* text, std::size_t size);
     void piece(u8 color, const char* text);
@@ -37,6 +39,8 @@ public:
     // Gives the last `count` characters of the line (as far as they are
     // one-character pieces at its end) the colour `color` instead.
     void recolourLast(std::size_t count, u8 color);
+    // Gives the first piece of line `line` the colour `color`.
+    void recolourFirst(std::size_t line, u8 color);
     // Bytes of text the current line holds so far.
     std::size_t lineTextSize() const { return lineText_; }
     void endLine();

@@ -202,11 +202,17 @@ void Decoder::decodeBasicLine() {
         ptr = programEnd;
         return;
     }
+    const u32 at = static_cast<u32>(ptr - programBegin);
     const u8 high = GC();
     const u8 low = GC();
     const u16 lineNum = static_cast<u16>(high << 8 | low);
     line.basicLine = lineNum;
-    out.beginLine(lineNum);
+    out.beginLine(lineNum, at);
+    if (flags.addressesFrom) {
+        // The line's address as Spectrum users write it, in five columns.
+        const PieceText address = lineNumberText(static_cast<u16>(*flags.addressesFrom + at));
+        out.piece(markerOf(Role::Code), address.text, address.size);
+    }
     const PieceText number = lineNumberText(lineNum);
     out.piece(markerOf(Role::LineNumber), number.text, number.size);
 

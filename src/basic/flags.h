@@ -1,6 +1,10 @@
 // The display switches that decide what a decoding pass shows.
 #pragma once
 
+#include <optional>
+
+#include "types.h"
+
 struct DisplayFlags {
     // The values stored behind numbers, in braces after their digits.
     bool numbers = false;
@@ -15,4 +19,7 @@ struct DisplayFlags {
     bool spectrumChars = false;
     // The digits of numbers whose stored value differs from them, marked.
     bool audit = false;
+    // Each line's memory address before its number, counted from this
+    // PROG; none shown when empty.
+    std::optional<u16> addressesFrom = std::nullopt;
 };

@@ -82,6 +82,7 @@ Program programOf(const HoHdr& header, std::span<const u8> body) {
     const std::size_t varsEnd = std::min<std::size_t>(header.file.start, body.size());
     if (varsEnd > static_cast<std::size_t>(size)) program.variables.assign(body.begin() + size, body.begin() + varsEnd);
     program.startLine = autostartAt(body, header.file.start);
+    program.prog = kProgForTrdos;
     program.title = makeTitle(header, size, program.startLine);
     return program;
 }

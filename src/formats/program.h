@@ -3,11 +3,17 @@
 // Nothing here depends on the container it came from.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/file_identity.h"
 #include "types.h"
+
+// PROG on a 48K Spectrum (tapes and the like) and with TR-DOS, whose
+// system variables take 112 bytes more.
+inline constexpr u16 kProgFor48K = 23755;
+inline constexpr u16 kProgForTrdos = 23867;
 
 struct Program {
     // The tokenised program text (basicSize bytes).
@@ -20,6 +26,17 @@ struct Program {
     u16 startLine = 0;
     // The file the program was read from: a listing is never saved over it.
     FileIdentity file;
+
+    // Where the program stood in memory, and where a snapshot stopped.
+    // PROG, the address of the first line: the snapshot's own, else the
+    // one a machine of the program's origin loads it at.
+    u16 prog = kProgFor48K;
+    struct StopState {
+        u16 line = 0;       // PPC: the line being executed
+        u8 statement = 0;   // SUBPPC: the statement within it
+        u8 errNr = 255;     // ERR_NR: the report code less one; 255 for none
+    };
+    std::optional<StopState> stop = std::nullopt;
 
     int basicSize() const { return static_cast<int>(basic.size()); }
 };

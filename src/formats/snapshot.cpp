@@ -56,6 +56,9 @@ std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_
     e.program.basic.assign(at(prog), at(vars));
     e.program.variables.assign(at(vars), at(eLine));
     e.program.title = snapshotTitle(fileName, e.totalSize, e.programSize);
+    e.program.prog = static_cast<u16>(prog);
+    e.program.stop = Program::StopState{static_cast<u16>(wordAt(ram, kPpcAddress)), ram[kSubPpcAddress - kRamStart],
+                                        ram[kErrNrAddress - kRamStart]};
     Catalogue catalogue;
     catalogue.format = "snapshot";
     catalogue.entries.push_back(std::move(e));

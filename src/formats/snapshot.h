@@ -15,13 +15,19 @@
 inline constexpr unsigned kVarsAddress = 23627;
 inline constexpr unsigned kProgAddress = 23635;
 inline constexpr unsigned kELineAddress = 23641;
+// Where the machine stopped: the report code less one, the line and the
+// statement being executed.
+inline constexpr unsigned kErrNrAddress = 23610;
+inline constexpr unsigned kPpcAddress = 23621;
+inline constexpr unsigned kSubPpcAddress = 23623;
 // The first address of RAM, where `ram` spans below start.
 inline constexpr unsigned kRamStart = 0x4000;
 
 // The catalogue of one program read from `ram`, the memory from 0x4000 up
 // as the snapshot maps it (16 or 48 KB): the program from PROG to VARS, its
 // variables from VARS to E_LINE. `fileName` is the snapshot's name without
-// its folder, for the entry and the title. Nothing when the system
+// its folder, for the entry and the title. The program's PROG and where
+// the machine stopped come from the system variables. Nothing when the system
 // variables do not bound a program inside `ram`.
 std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_view fileName);
 

@@ -7,7 +7,7 @@
 #include "base/attr.h"
 #include "console/conio.h"
 #include "ui/listing_screen.h"
-#include "ui/view.h"
+#include "ui/screen_rows.h"
 
 namespace ui {
 
@@ -41,13 +41,6 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 u8 dimmed(u8 attr) { return static_cast<u8>((attr & 0xF0) | 0x08); }
-
-void putRow(int row, const std::string& text, u8 attr, int width) {
-    gotoxy(1, row);
-    textattr(attr);
-    clreol();
-    cputs(text.substr(0, static_cast<std::size_t>(width - 1)).c_str());
-}
 
 }  // namespace
 
@@ -97,10 +90,7 @@ void CatalogueScreen::draw() {
         if (i == selected_) attr = swapNibbles(palette[Role::Text]);
         putRow(kFirstRow + k, text[i + kEntryLines], attr, width_);
     }
-    gotoxy(1, height_);
-    textattr(palette[Role::BarKey]);
-    clreol();
-    showString(reinterpret_cast<const u8*>(catalogueKeyBar().line().c_str()), palette);
+    putKeyBar(height_, catalogueKeyBar(), palette);
 }
 
 bool CatalogueScreen::isWayOut(int key) const { return isWayOutIn(catalogueCommands(), key); }

@@ -21,6 +21,10 @@ Reaction ListingScreen::switchFlag(bool& flag) {
 // the same BASIC line, by its place in the program, stays on top.
 Reaction ListingScreen::switchAid(bool& aid) {
     aid = !aid;
+    return decodeKeepingTop();
+}
+
+Reaction ListingScreen::decodeKeepingTop() {
     const std::size_t top = v_.listing.programLineOf(v_.cur);
     v_.decode();
     if (top < v_.listing.firstLine.size()) v_.cur = v_.listing.firstLine[top];

@@ -60,6 +60,12 @@ const Command<L> kListing[] = {
      [](L& s) { return s.goBack(); }},
     {{{'x'}, 0, nullptr, "list the lines that refer to the line on top", nullptr, "jumps"},
      [](L& s) { return s.showReferrers(); }},
+    {{{'m'}, 0, nullptr, "show or hide each line's memory address; USR calls into the program marked", nullptr, "code"},
+     [](L& s) { return s.switchAddresses(); }},
+    {{{'d'}, 0, nullptr, "disassemble the top line's REM (there, a and v: after the program, variables)", nullptr, "code"},
+     [](L& s) { return s.openDisassembly(); }},
+    {{{'D'}, 0, nullptr, "disassemble from where the top line's USR call goes", nullptr, "code"},
+     [](L& s) { return s.openUsrTarget(); }},
 };
 
 constexpr int kFunctionKeys = 10;

@@ -38,6 +38,8 @@ public:
     Reaction findAgain(bool sameDirection);
     Reaction switchFlag(bool& flag);
     Reaction switchAid(bool& aid);
+    // Decodes again, the same BASIC line (by its place) staying on top.
+    Reaction decodeKeepingTop();
     Reaction jumpToLying(bool next);
     Reaction move(int key);
     // Jumps (see follow.cpp).
@@ -46,6 +48,10 @@ public:
     Reaction goBack();
     Reaction showReferrers();
     Reaction escape();
+    // Machine code (listing_code.cpp).
+    Reaction switchAddresses();
+    Reaction openDisassembly();
+    Reaction openUsrTarget();
 
 private:
     // What a dialog this screen opened was asked for.

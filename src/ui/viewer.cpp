@@ -5,21 +5,20 @@
 #include <map>
 #include <string_view>
 
+#include "analysis/machine_code.h"
+#include "analysis/stop_state.h"
 #include "basic/audit.h"
 #include "basic/decoder.h"
 #include "basic/variables.h"
 
-Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows)
-    : program(program),
-      flags(config.flags),
-      palette(config.palette),
-      winCols(winCols),
-      winRows(winRows),
-      title(program.title) {
-    jumps.collect(program.basic);
-}
-
 namespace {
+
+// The title row of a snapshot: where it stopped behind the title (its
+// padding dropped, so that it fits on 80 columns).
+std::string withStop(std::string title, const Program::StopState& stop) {
+    title.erase(title.find_last_not_of(' ') + 1);
+    return title + "  " + stopTitle(stop);
+}
 
 // The digits as the listing shows them (after BIN, only the 0s and 1s).
 std::size_t shownDigits(const AuditEntry& entry) {
@@ -29,15 +28,39 @@ std::size_t shownDigits(const AuditEntry& entry) {
     return digits.size();
 }
 
+// The numbers of the USR calls that go into the program, by their marker:
+// how many characters their digits show.
+std::map<std::size_t, std::size_t> usrIntoProgram(const Program& program) {
+    std::map<std::size_t, std::size_t> marks;
+    for (const UsrCall& call : usrCalls(program.basic))
+        if (call.marker != 0 && blockAt(program, call.target)) marks[call.marker] = call.digits;
+    return marks;
+}
+
 }  // namespace
+
+Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows)
+    : program(program),
+      flags(config.flags),
+      palette(config.palette),
+      winCols(winCols),
+      winRows(winRows),
+      title(program.stop ? withStop(program.title, *program.stop) : program.title) {
+    jumps.collect(program.basic);
+}
 
 void Viewer::decodeProgram() {
     lying.clear();
     Decoder decoder(program.basic, flags, decoded);
     std::map<std::size_t, std::size_t> lies;  // marker offset -> digits shown
-    if (flags.audit) {
+    if (flags.audit)
         for (const AuditEntry& entry : auditProgram(program.basic)) lies[entry.marker] = shownDigits(entry);
+    // While addresses are shown, so are the USR calls into the program.
+    const std::map<std::size_t, std::size_t> usr = flags.addressesFrom ? usrIntoProgram(program) : decltype(usr){};
+    if (!lies.empty() || !usr.empty()) {
         decoder.onNumber([&](const NumberSite& site) {
+            if (const auto call = usr.find(site.marker); call != usr.end())
+                decoded.recolourLast(std::min(call->second, decoded.lineTextSize()), kHighlightMarker);
             const auto it = lies.find(site.marker);
             if (it == lies.end()) return;
             decoded.recolourLast(it->second, kHighlightMarker);
@@ -46,6 +69,16 @@ void Viewer::decodeProgram() {
     }
     jumps.mapDuring(decoder, program.basic, decoded);
     decoder.decodeBasic();
+    if (program.stop) markStop(program.stop->line);
+}
+
+void Viewer::markStop(u16 line) {
+    const std::vector<DecodedProgram::Line>& lines = decoded.lines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].basicLine == line) {
+            decoded.recolourFirst(i, kHighlightMarker);
+            return;
+        }
 }
 
 void Viewer::layOutAll() {

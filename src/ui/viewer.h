@@ -63,6 +63,9 @@ struct Viewer {
 
     // The decoding pass with the switches and aids of now.
     void decodeProgram();
+    // Marks the number of the first line numbered `line` (where a
+    // snapshot stopped).
+    void markStop(u16 line);
     // Lays the decoded lines out at winCols, the variables behind them.
     void layOutAll();
 
