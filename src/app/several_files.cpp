@@ -65,7 +65,11 @@ FileOutcome findInFile(const Catalogue& catalogue, const std::string& shown, con
 }  // namespace
 
 bool readsSeveralFiles(const Options& options) {
-    if (options.find || options.recursive || options.paths.size() > 2) return true;
+    // The viewer, and a plain start into a pipe, keep reading FILE [PROGRAM].
+    const bool printing = options.print || options.list || options.audit || options.xref;
+    if (options.find || options.recursive) return true;
+    if (!printing) return false;
+    if (options.paths.size() > 2) return true;
     if (options.paths.size() == 2 && pathExists(options.paths[1])) return true;
     return options.paths.size() == 1 && isDirectory(options.paths[0]);
 }
@@ -74,7 +78,7 @@ std::string severalFilesRefusal(const Options& options, bool outIsTerminal) {
     if (options.save) return "kelmot: --save takes one FILE; see 'kelmot --help'";
     const bool printing = options.print || options.list || options.find || options.audit || options.xref;
     if (outIsTerminal && !printing)
-        return "kelmot: several files are printed (--print), listed (--list) or searched (--find), not viewed; "
+        return "kelmot: directories are printed (--print), listed (--list) or searched (--find), not viewed; "
                "see 'kelmot --help'";
     return {};
 }

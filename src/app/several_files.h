@@ -11,12 +11,14 @@
 namespace app {
 
 // Whether the command line reads its arguments as several FILEs: with
-// --find or --recursive, more than two arguments, a directory, or a second
-// argument naming an existing file (otherwise it names a PROGRAM).
+// --find or --recursive; with --print, --list, --audit or --xref, more
+// than two arguments, a directory, or a second argument naming an existing
+// file (otherwise it names a PROGRAM). The viewer, and a start without
+// any of these options into a pipe, read FILE [PROGRAM] as they always did.
 bool readsSeveralFiles(const Options& options);
 
 // What the several-files form cannot do with this command line (--save,
-// or no mode on a terminal): the one-line usage message, empty when none.
+// or -r without a mode on a terminal): the one-line usage message, empty when none.
 std::string severalFilesRefusal(const Options& options, bool outIsTerminal);
 
 // Reads every file the arguments stand for with `config` (the command

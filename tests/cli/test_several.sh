@@ -52,9 +52,8 @@ expect_status 1 --print "$WORK/games/poker.tap" "$WORK/missing" "$SRC/samples/to
 grep -qx "== $WORK/games/poker.tap: 1 poker ==" "$WORK/out" || fail "no heading for the tape"
 grep -qx "== $SRC/samples/tour.hobeta: 1 tour ==" "$WORK/out" || fail "no heading for the HoBeta file"
 
-# Several files are printed, not viewed.
+# Directories are printed, not viewed.
 status=0
-script -qec "'$KELMOT' '$SRC/samples/tour.hobeta' '$SRC/samples/adventure.hobeta'" /dev/null > "$WORK/tty" 2>&1 ||
-    status=$?
-[ "$status" = 2 ] || fail "several files on a terminal gave status $status"
-grep -q 'several files are printed' "$WORK/tty" || fail "several files on a terminal said: $(cat "$WORK/tty")"
+script -qec "'$KELMOT' -r '$WORK/games'" /dev/null > "$WORK/tty" 2>&1 || status=$?
+[ "$status" = 2 ] || fail "-r on a terminal gave status $status"
+grep -q 'directories are printed' "$WORK/tty" || fail "-r on a terminal said: $(cat "$WORK/tty")"

@@ -30,15 +30,16 @@ std::vector<u8> twoLines(const std::string& first, const std::string& second) {
 // A directory of its own holding two HoBeta files, a text file and a
 // subdirectory with one more HoBeta file.
 struct Tree {
-    std::string dir = testing::TempDir() + "/tree";
-    std::string a, b, text, deep;
+    // As the walk names the files: no doubled slashes.
+    std::string dir = (fs::path(testing::TempDir()) / "tree").lexically_normal().string();
+    std::string a = dir + "/a.hobeta", b = dir + "/b.hobeta", text = dir + "/notes.txt", deep = dir + "/sub/c.hobeta";
     Tree() {
         fs::remove_all(dir);
         fs::create_directories(dir + "/sub");
-        a = writeTemp("tree/a.hobeta", hobetaFile(twoLines("\"apple\"", "\"pear\""), "alpha"));
-        b = writeTemp("tree/b.hobeta", hobetaFile(twoLines("\"plum\"", "\"APPLE pie\""), "beta"));
-        text = writeTemp("tree/notes.txt", {'h', 'i', '\n'});
-        deep = writeTemp("tree/sub/c.hobeta", hobetaFile(twoLines("\"fig\"", "\"date\""), "gamma"));
+        writeTemp("tree/a.hobeta", hobetaFile(twoLines("\"apple\"", "\"pear\""), "alpha"));
+        writeTemp("tree/b.hobeta", hobetaFile(twoLines("\"plum\"", "\"APPLE pie\""), "beta"));
+        writeTemp("tree/notes.txt", {'h', 'i', '\n'});
+        writeTemp("tree/sub/c.hobeta", hobetaFile(twoLines("\"fig\"", "\"date\""), "gamma"));
     }
 };
 
