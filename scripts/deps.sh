@@ -14,3 +14,5 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake make g++ pkg-config libncurses-dev libspectrum-dev zlib1g-dev libbz2-dev libzip-dev)
+# What benchmarks/compare_processes.py compares with: listbasic.
+BENCH_PACKAGES=(fuse-emulator-utils zmakebas less time)

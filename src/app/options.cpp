@@ -167,6 +167,17 @@ constexpr Row kRows[] = {
     {"disassemble", 0, Value::None, nullptr,
      "after the listing, disassemble every REM that holds\nmachine code and the bytes after the program",
      [](Options& o, const char*) { o.disassemble = true; return std::string(); }},
+    {"find", 0, Value::Required, "TEXT",
+     "print each BASIC line holding TEXT (any case) in every\nprogram of every FILE, deleted ones too, as\n"
+     "'FILE[:PROGRAM]:LINE: text'; status 0 when a line\nmatched, 1 when none did, 2 on an error",
+     [](Options& o, const char* text) { o.find = text; return std::string(); }},
+    {"regex", 'E', Value::None, nullptr, "--find takes TEXT as an extended regular expression",
+     [](Options& o, const char*) { o.regex = true; return std::string(); }},
+    {"count", 0, Value::None, nullptr, "--find prints 'FILE[:PROGRAM]:N', the matching lines\nof each program",
+     [](Options& o, const char*) { o.count = true; return std::string(); }},
+    {"recursive", 'r', Value::None, nullptr,
+     "read the files in the directories named and below\nthem, passing over what is no Spectrum file",
+     [](Options& o, const char*) { o.recursive = true; return std::string(); }},
     {"help", 'h', Value::None, nullptr, "show this help and exit",
      [](Options& o, const char*) { o.help = true; return std::string(); }},
     {"version", 0, Value::None, nullptr, "show the version and exit",
@@ -238,6 +249,7 @@ std::string refusal(int code, int optionCode, std::string_view arg) {
 }
 
 void positional(Options& o, const char* arg) {
+    o.paths.emplace_back(arg);
     if (!o.file)
         o.file = arg;
     else if (!o.program)

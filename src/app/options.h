@@ -56,10 +56,21 @@ struct Options {
     std::optional<unsigned> prog;
     bool addresses = false;
     bool disassemble = false;
+    // Walk the directories named, and those below them.
+    bool recursive = false;
+    // Print the BASIC lines whose text holds this (or, with `regex`, that
+    // match this extended regular expression).
+    std::optional<std::string> find;
+    bool regex = false;
+    // With find: the number of matching lines of each program instead.
+    bool count = false;
     // Positional arguments: the file, then the program within it (by its
-    // name as the catalogue shows it, or #N). Any further ones are ignored.
+    // name as the catalogue shows it, or #N).
     std::optional<std::string> file;
     std::optional<std::string> program;
+    // Every positional argument, in order: the FILEs and directories when
+    // several are read (app/several_files.h).
+    std::vector<std::string> paths;
 
     // `flags` with the switches named on the command line set or cleared.
     DisplayFlags appliedTo(DisplayFlags flags) const;

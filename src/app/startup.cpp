@@ -12,6 +12,7 @@
 #include "config/palette.h"
 #include "console/conio.h"
 #include "app/choice.h"
+#include "app/several_files.h"
 #include "formats/detect.h"
 #include "formats/hobeta.h"
 #include "ui/catalogue.h"
@@ -117,6 +118,24 @@ int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& cho
 
 }  // namespace
 
+namespace {
+
+int runSeveral(const char* argv0, const app::Options& options, const app::ProcessIo& io) {
+    if (const std::string refused = app::severalFilesRefusal(options, io.outIsTerminal); !refused.empty()) {
+        io.err << refused << '\n';
+        return kExitUsage;
+    }
+    ConfigBlock config;
+    if (!loadConfig(argv0, config)) {
+        io.err << "Can't open cfg file " << shownText(argv0 ? argv0 : "") << '\n';
+        return kExitFailure;
+    }
+    config.flags = options.appliedTo(config.flags);
+    return app::runSeveralFiles(config, options, io);
+}
+
+}  // namespace
+
 int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const app::ProcessIo& io) {
     if (argc < 2) {
         writeBanner(io.out);
@@ -134,6 +153,12 @@ int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const app
         io.err << "kelmot: no file named; see 'kelmot --help'\n";
         return kExitUsage;
     }
+
+    if ((options.regex || options.count) && !options.find) {
+        io.err << "kelmot: --regex and --count go with --find; see 'kelmot --help'\n";
+        return kExitUsage;
+    }
+    if (app::readsSeveralFiles(options)) return runSeveral(argv[0], options, io);
 
     // Like git and bat: a listing that goes to a pipe or a file is printed.
     const bool onScreen = io.outIsTerminal && !options.print && !options.save && !options.list && !options.audit &&

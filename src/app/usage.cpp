@@ -19,6 +19,12 @@ constexpr const char* kIntro =
     "holds several programs, a catalogue lists them; PROGRAM opens one directly,\n"
     "by its name as --list shows it or as #N for row N.\n"
     "\n"
+    "   or: kelmot --print|--list|--find=TEXT [OPTION]... FILE|DIR...\n"
+    "Prints, lists or searches several files (and, with -r, the directories\n"
+    "named), each program under '== FILE: N NAME =='; a FILE that fails is told\n"
+    "on standard error and the rest go on. A second argument naming an existing\n"
+    "file is a FILE, not a PROGRAM.\n"
+    "\n"
     "Options:\n";
 
 constexpr const char* kStatuses =
@@ -28,7 +34,9 @@ constexpr const char* kStatuses =
     "  1      the file, the configuration block, the terminal, the output or\n"
     "         the saved file failed\n"
     "  2      the command line was not understood or named no file\n"
-    "  128+N  ended by signal N; 141 when the reader of the output went away\n";
+    "  128+N  ended by signal N; 141 when the reader of the output went away\n"
+    "With --find: 0 a line matched, 1 none did, 2 a file failed or the command\n"
+    "line was not understood.\n";
 
 // The keys as the screens' command tables have them.
 std::string keysHelp() {

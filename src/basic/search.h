@@ -28,6 +28,10 @@ public:
     // The text of every decoded line, folded to lower case.
     void build(const DecodedProgram& decoded);
     std::size_t lines() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+    // The folded text of line `line` (< lines()), without its line end.
+    std::string_view line(std::size_t line) const {
+        return std::string_view(text_).substr(starts_[line], starts_[line + 1] - starts_[line] - 1);
+    }
 
     // The next match of `needle` from `from` on (forward: at `from` or
     // after it; backward: before it), going round the end of the listing

@@ -8,7 +8,40 @@
 #include <cstring>
 #include <memory>
 
+#include "formats/lazy_library.h"
+
 namespace {
+
+// libzip's functions, loaded with the library on first need.
+struct ZipApi {
+    decltype(&zip_error_init) errorInit;
+    decltype(&zip_error_fini) errorFini;
+    decltype(&zip_source_buffer_create) sourceBufferCreate;
+    decltype(&zip_source_free) sourceFree;
+    decltype(&zip_open_from_source) openFromSource;
+    decltype(&zip_discard) discard;
+    decltype(&zip_get_num_entries) getNumEntries;
+    decltype(&zip_get_name) getName;
+    decltype(&zip_fopen_index) fopenIndex;
+    decltype(&zip_fread) fread;
+    decltype(&zip_fclose) fclose;
+};
+
+ZipApi loadedZip{};
+
+const ZipApi* zipApi() {
+    static const bool ready = [] {
+        static LazyLibrary lib(kZipSoname);
+        ZipApi& z = loadedZip;
+        return lib.bind(z.errorInit, "zip_error_init") && lib.bind(z.errorFini, "zip_error_fini") &&
+               lib.bind(z.sourceBufferCreate, "zip_source_buffer_create") &&
+               lib.bind(z.sourceFree, "zip_source_free") && lib.bind(z.openFromSource, "zip_open_from_source") &&
+               lib.bind(z.discard, "zip_discard") && lib.bind(z.getNumEntries, "zip_get_num_entries") &&
+               lib.bind(z.getName, "zip_get_name") && lib.bind(z.fopenIndex, "zip_fopen_index") &&
+               lib.bind(z.fread, "zip_fread") && lib.bind(z.fclose, "zip_fclose");
+    }();
+    return ready ? &loadedZip : nullptr;
+}
 
 constexpr std::size_t kChunk = 64 * 1024;
 
@@ -62,32 +95,32 @@ Expanded finish(Expanded result, const Sink& sink, bool ended) {
 struct ZipSource {
     zip_source_t* source = nullptr;
     ~ZipSource() {
-        if (source != nullptr) zip_source_free(source);
+        if (source != nullptr) loadedZip.sourceFree(source);
     }
 };
 
 struct ZipArchive {
     zip_t* archive = nullptr;
     ~ZipArchive() {
-        if (archive != nullptr) zip_discard(archive);
+        if (archive != nullptr) loadedZip.discard(archive);
     }
 };
 
 struct ZipFile {
     zip_file_t* file = nullptr;
     ~ZipFile() {
-        if (file != nullptr) zip_fclose(file);
+        if (file != nullptr) loadedZip.fclose(file);
     }
 };
 
 Expanded readZipFile(zip_t* archive, zip_uint64_t index, std::size_t cap) {
     Expanded result;
-    const ZipFile member{zip_fopen_index(archive, index, 0)};
+    const ZipFile member{loadedZip.fopenIndex(archive, index, 0)};
     if (member.file == nullptr) return result;
     Sink sink{result.bytes, cap};
     while (!sink.full()) {
         const auto [at, size] = sink.room();
-        const zip_int64_t n = zip_fread(member.file, at, size);
+        const zip_int64_t n = loadedZip.fread(member.file, at, size);
         if (n < 0) return finish(std::move(result), sink, false);
         if (n == 0) break;
         sink.used += static_cast<std::size_t>(n);
@@ -167,18 +200,20 @@ Expanded bunzip2(std::span<const u8> bytes, std::size_t cap) {
 
 bool forEachZipMember(std::span<const u8> bytes, std::size_t cap, std::size_t maxFiles,
                       const std::function<bool(ZipMember&)>& visit) {
+    const ZipApi* z = zipApi();
+    if (z == nullptr) return false;
     zip_error_t error;
-    zip_error_init(&error);
-    ZipSource source{zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error)};
-    zip_error_fini(&error);
+    z->errorInit(&error);
+    ZipSource source{z->sourceBufferCreate(bytes.data(), bytes.size(), 0, &error)};
+    z->errorFini(&error);
     if (source.source == nullptr) return false;
-    ZipArchive zip{zip_open_from_source(source.source, ZIP_RDONLY, nullptr)};
+    ZipArchive zip{z->openFromSource(source.source, ZIP_RDONLY, nullptr)};
     if (zip.archive == nullptr) return false;
     source.source = nullptr;  // the archive owns it now
-    const zip_int64_t count = zip_get_num_entries(zip.archive, 0);
+    const zip_int64_t count = z->getNumEntries(zip.archive, 0);
     std::size_t handed = 0;
     for (zip_int64_t i = 0; i < count && handed < maxFiles; ++i) {
-        const char* name = zip_get_name(zip.archive, static_cast<zip_uint64_t>(i), 0);
+        const char* name = z->getName(zip.archive, static_cast<zip_uint64_t>(i), 0);
         if (name == nullptr || (*name != 0 && name[std::strlen(name) - 1] == '/')) continue;
         ZipMember member{name, readZipFile(zip.archive, static_cast<zip_uint64_t>(i), cap)};
         ++handed;
@@ -186,3 +221,5 @@ bool forEachZipMember(std::span<const u8> bytes, std::size_t cap, std::size_t ma
     }
     return true;
 }
+
+bool zipReaderLoads() { return zipApi() != nullptr; }

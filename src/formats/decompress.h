@@ -27,6 +27,11 @@ struct Expanded {
 Expanded gunzip(std::span<const u8> bytes, std::size_t cap);
 Expanded bunzip2(std::span<const u8> bytes, std::size_t cap);
 
+// Zip archives are read with libzip, loaded on first need under this soname
+// (Debian's libzip4); false when it cannot be loaded.
+inline constexpr const char* kZipSoname = "libzip.so.4";
+bool zipReaderLoads();
+
 // One file of a zip archive, by its name.
 struct ZipMember {
     std::string name;
@@ -36,6 +41,6 @@ struct ZipMember {
 // Hands the files of a zip archive to `visit` in their order (folders left
 // out), one at a time, each expanded up to `cap` bytes, until `visit`
 // returns true or `maxFiles` were handed over. False when the archive
-// cannot be opened.
+// cannot be opened (or the zip reader cannot be loaded).
 bool forEachZipMember(std::span<const u8> bytes, std::size_t cap, std::size_t maxFiles,
                       const std::function<bool(ZipMember&)>& visit);

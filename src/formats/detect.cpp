@@ -17,7 +17,7 @@ namespace {
 // A zip archive is searched this far for a file that opens.
 constexpr std::size_t kMaxZipFiles = 64;
 
-enum class Kind { HoBeta, ForcedHoBeta, Scl, Trd, Tape, Snapshot, Unknown };
+enum class Kind { HoBeta, ForcedHoBeta, Scl, Trd, Tape, Snapshot, NoLibspectrum, Unknown };
 
 struct Recognised {
     Kind kind = Kind::Unknown;
@@ -107,6 +107,13 @@ bool confirmed(libspectrum_id_t id, std::span<const u8> bytes, std::string_view 
     return false;
 }
 
+// Without libspectrum to ask: a signature or an extension of a type it reads.
+bool mayBeForLibspectrum(std::span<const u8> bytes, std::string_view name) {
+    for (const LibspectrumType& t : kLibspectrumTypes)
+        if (confirmed(t.id, bytes, name)) return true;
+    return false;
+}
+
 std::optional<HoHdr> hobetaHeader(std::span<const u8> bytes) {
     if (bytes.size() < kHoHdrSize) return std::nullopt;
     u8 raw[kHoHdrSize];
@@ -120,6 +127,7 @@ Recognised recognise(std::span<const u8> bytes, std::string_view name, const Ope
     if (looksLikeScl(bytes)) return {Kind::Scl};
     if (looksLikeTrd(bytes)) return {Kind::Trd};
     const SpectrumKind lib = identifyWithLibspectrum(bytes.data(), bytes.size(), std::string(name).c_str());
+    if (lib.missing && (looksLikeTap(bytes) || mayBeForLibspectrum(bytes, name))) return {Kind::NoLibspectrum};
     // Only the types in kLibspectrumTypes are read.
     if (confirmed(lib.type, bytes, name)) {
         if (lib.kind == LIBSPECTRUM_CLASS_TAPE) return {Kind::Tape, lib.type};
@@ -188,12 +196,16 @@ OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::stri
         }
         case Kind::Snapshot:
             return openSnapshot(bytes, found.libType, name, shown);
+        case Kind::NoLibspectrum:
+            return failure(std::string(shown) + ": can't load " + kLibspectrumSoname + ", which reads tapes and snapshots");
         case Kind::Unknown:
             if (found.libType == LIBSPECTRUM_ID_TAPE_WARAJEVO)
                 return failure(std::string(shown) + " is a Warajevo tape file, which kelmot doesn't read (tapeconv makes a .tzx of it)");
             break;
     }
-    return failure(std::string(shown) + " isn't HoBeta Basic file");
+    OpenResult unknown = failure(std::string(shown) + " isn't HoBeta Basic file");
+    unknown.foreign = true;
+    return unknown;
 }
 
 OpenResult openExpanded(const Expanded& expanded, const char* what, std::string_view name, std::string_view shown,
@@ -206,7 +218,13 @@ OpenResult openExpanded(const Expanded& expanded, const char* what, std::string_
 
 // The first file of the archive that opens; or why none did.
 OpenResult openZip(std::span<const u8> bytes, std::string_view shown, const OpenOptions& options) {
-    OpenResult found = failure(std::string(shown) + ": no file in the zip archive can be read");
+    if (!zipReaderLoads()) return failure(std::string(shown) + ": can't load " + kZipSoname + ", which reads zip archives");
+    const auto noneReadable = [&] {
+        OpenResult none = failure(std::string(shown) + ": no file in the zip archive can be read");
+        none.foreign = true;
+        return none;
+    };
+    OpenResult found = noneReadable();
     std::size_t tried = 0;
     const bool opened = forEachZipMember(bytes, options.maxBytes, kMaxZipFiles, [&](ZipMember& member) {
         OpenResult result = openExpanded(member.content, "zip", member.name, shown, options);
@@ -216,7 +234,7 @@ OpenResult openZip(std::span<const u8> bytes, std::string_view shown, const Open
         return found.catalogue.has_value();
     });
     if (!opened) return failure(std::string(shown) + " is a damaged zip file");
-    if (tried > 1 && !found.catalogue) return failure(std::string(shown) + ": no file in the zip archive can be read");
+    if (tried > 1 && !found.catalogue) return noneReadable();
     return found;
 }
 

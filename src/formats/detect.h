@@ -30,6 +30,8 @@ struct OpenResult {
     // names the file safely (shownPath).
     std::optional<Catalogue> catalogue;
     std::string error;
+    // The file is nothing the viewer knows (rather than a damaged one).
+    bool foreign = false;
 };
 
 // Reads the file at `path` (at most options.maxBytes of it; a FIFO without

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "formats/lazy_library.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KELMOT_LEAK_CHECKER 1
 #elif defined(__has_feature)
@@ -69,46 +71,78 @@ struct LeakReportsPaused {
     LeakReportsPaused& operator=(const LeakReportsPaused&) = delete;
 };
 
-}  // namespace
-
-void useLibspectrum() {
-    static const bool ready = [] {
-        libspectrum_error_function = quietError;
-        libspectrum_mem_set_vtable(&hookedAllocator);
-        return libspectrum_init() == LIBSPECTRUM_ERROR_NONE;
-    }();
-    (void)ready;
+bool bindAll(LazyLibrary& lib, LibspectrumApi& api) {
+    return lib.bind(api.init, "libspectrum_init") && lib.bind(api.memSetVtable, "libspectrum_mem_set_vtable") &&
+           lib.bind(api.identifyFileRaw, "libspectrum_identify_file_raw") &&
+           lib.bind(api.identifyClass, "libspectrum_identify_class") &&
+           lib.bind(api.tapeAlloc, "libspectrum_tape_alloc") && lib.bind(api.tapeRead, "libspectrum_tape_read") &&
+           lib.bind(api.tapeFree, "libspectrum_tape_free") &&
+           lib.bind(api.tapeIteratorInit, "libspectrum_tape_iterator_init") &&
+           lib.bind(api.tapeIteratorNext, "libspectrum_tape_iterator_next") &&
+           lib.bind(api.tapeBlockType, "libspectrum_tape_block_type") &&
+           lib.bind(api.tapeBlockData, "libspectrum_tape_block_data") &&
+           lib.bind(api.tapeBlockDataLength, "libspectrum_tape_block_data_length") &&
+           lib.bind(api.snapAlloc, "libspectrum_snap_alloc") && lib.bind(api.snapRead, "libspectrum_snap_read") &&
+           lib.bind(api.snapFree, "libspectrum_snap_free") && lib.bind(api.snapPages, "libspectrum_snap_pages") &&
+           lib.bind(api.snapMachine, "libspectrum_snap_machine") &&
+           lib.bind(api.snapOut128Memoryport, "libspectrum_snap_out_128_memoryport") &&
+           lib.bind(api.machineCapabilities, "libspectrum_machine_capabilities");
 }
 
+LibspectrumApi loadedApi{};
+
+}  // namespace
+
+const LibspectrumApi* useLibspectrum() {
+    static const bool ready = [] {
+        static LazyLibrary lib(kLibspectrumSoname);
+        libspectrum_error_function_t* errorFunction = nullptr;
+        const int* capability128 = nullptr;
+        if (!bindAll(lib, loadedApi) || !lib.bind(errorFunction, "libspectrum_error_function") ||
+            !lib.bind(capability128, "LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY"))
+            return false;
+        *errorFunction = quietError;
+        loadedApi.capability128Memory = *capability128;
+        loadedApi.memSetVtable(&hookedAllocator);
+        return loadedApi.init() == LIBSPECTRUM_ERROR_NONE;
+    }();
+    return ready ? &loadedApi : nullptr;
+}
+
+const LibspectrumApi& libspectrum() { return loadedApi; }
+
 SpectrumKind identifyWithLibspectrum(const unsigned char* bytes, std::size_t size, const char* name) {
-    useLibspectrum();
+    const LibspectrumApi* api = useLibspectrum();
+    if (api == nullptr) return {.missing = true};
     SpectrumKind found;
-    if (libspectrum_identify_file_raw(&found.type, name, bytes, size) != LIBSPECTRUM_ERROR_NONE ||
-        libspectrum_identify_class(&found.kind, found.type) != LIBSPECTRUM_ERROR_NONE)
+    if (api->identifyFileRaw(&found.type, name, bytes, size) != LIBSPECTRUM_ERROR_NONE ||
+        api->identifyClass(&found.kind, found.type) != LIBSPECTRUM_ERROR_NONE)
         return {};
     return found;
 }
 
 TapeHandle readLibspectrumTape(const unsigned char* bytes, std::size_t size, libspectrum_id_t type) {
-    useLibspectrum();
-    TapeHandle tape(libspectrum_tape_alloc());
-    if (libspectrum_tape_read(tape.get(), bytes, size, type, nullptr) != LIBSPECTRUM_ERROR_NONE) return nullptr;
+    const LibspectrumApi* api = useLibspectrum();
+    if (api == nullptr) return nullptr;
+    TapeHandle tape(api->tapeAlloc());
+    if (api->tapeRead(tape.get(), bytes, size, type, nullptr) != LIBSPECTRUM_ERROR_NONE) return nullptr;
     return tape;
 }
 
 std::optional<LibspectrumSnap> readLibspectrumSnap(const unsigned char* bytes, std::size_t size, libspectrum_id_t type) {
-    useLibspectrum();
-    LibspectrumSnap read{SnapHandle(libspectrum_snap_alloc()), {}};
+    const LibspectrumApi* api = useLibspectrum();
+    if (api == nullptr) return std::nullopt;
+    LibspectrumSnap read{SnapHandle(api->snapAlloc()), {}};
     const LeakReportsPaused paused;
     recordedBlocks = &read.blocks;
-    const bool ok = libspectrum_snap_read(read.snap.get(), bytes, size, type, nullptr) == LIBSPECTRUM_ERROR_NONE;
+    const bool ok = api->snapRead(read.snap.get(), bytes, size, type, nullptr) == LIBSPECTRUM_ERROR_NONE;
     recordedBlocks = nullptr;
     if (!ok) return std::nullopt;
     return read;
 }
 
 std::optional<std::span<const u8>> LibspectrumSnap::page(int n) const {
-    const u8* start = libspectrum_snap_pages(snap.get(), n);
+    const u8* start = libspectrum().snapPages(snap.get(), n);
     if (start == nullptr) return std::nullopt;
     auto block = blocks.upper_bound(start);
     if (block == blocks.begin()) return std::span<const u8>();

@@ -70,10 +70,11 @@ std::optional<std::vector<u8>> readSnapshotRam(std::span<const u8> file, int typ
     const std::optional<LibspectrumSnap> read = readLibspectrumSnap(file.data(), file.size(), static_cast<libspectrum_id_t>(type));
     if (!read) return std::nullopt;
     libspectrum_snap* snap = read->snap.get();
-    const int capabilities = libspectrum_machine_capabilities(libspectrum_snap_machine(snap));
-    const bool paged = (capabilities & LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY) != 0;
+    const LibspectrumApi& lib = libspectrum();
+    const int capabilities = lib.machineCapabilities(lib.snapMachine(snap));
+    const bool paged = (capabilities & lib.capability128Memory) != 0;
     // The pages at 0x4000, 0x8000 and 0xC000; a 16K machine has only the first.
-    const int pages[] = {5, 2, paged ? (libspectrum_snap_out_128_memoryport(snap) & 7) : 0};
+    const int pages[] = {5, 2, paged ? (lib.snapOut128Memoryport(snap) & 7) : 0};
     std::vector<u8> ram;
     for (const int number : pages) {
         const std::optional<std::span<const u8>> page = read->page(number);

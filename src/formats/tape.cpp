@@ -71,16 +71,16 @@ CatalogueEntry headerlessEntry(const std::vector<u8>& block) {
 // The data-carrying blocks of a tape, in order.
 std::vector<std::vector<u8>> dataBlocks(libspectrum_tape* tape) {
     std::vector<std::vector<u8>> blocks;
+    const LibspectrumApi& lib = libspectrum();
     libspectrum_tape_iterator it;
-    for (libspectrum_tape_block* b = libspectrum_tape_iterator_init(&it, tape); b != nullptr;
-         b = libspectrum_tape_iterator_next(&it)) {
-        switch (libspectrum_tape_block_type(b)) {
+    for (libspectrum_tape_block* b = lib.tapeIteratorInit(&it, tape); b != nullptr; b = lib.tapeIteratorNext(&it)) {
+        switch (lib.tapeBlockType(b)) {
             case LIBSPECTRUM_TAPE_BLOCK_ROM:
             case LIBSPECTRUM_TAPE_BLOCK_TURBO:
             case LIBSPECTRUM_TAPE_BLOCK_PURE_DATA:
             case LIBSPECTRUM_TAPE_BLOCK_DATA_BLOCK: {
-                const u8* data = libspectrum_tape_block_data(b);
-                const std::size_t size = data != nullptr ? libspectrum_tape_block_data_length(b) : 0;
+                const u8* data = lib.tapeBlockData(b);
+                const std::size_t size = data != nullptr ? lib.tapeBlockDataLength(b) : 0;
                 blocks.emplace_back(data, data + size);
                 break;
             }
