@@ -91,11 +91,14 @@ std::string setCharset(Options& o, const char* value) {
 }
 
 std::string setFormat(Options& o, const char* value) {
-    const std::string_view format = value;
-    if (format != "text" && format != "zmakebas")
-        return "kelmot: --format takes text or zmakebas, not " + quoted(format);
-    o.format = format == "text" ? PrintFormat::Text : PrintFormat::Zmakebas;
-    return {};
+    static constexpr std::pair<std::string_view, PrintFormat> kFormats[] = {
+        {"text", PrintFormat::Text}, {"zmakebas", PrintFormat::Zmakebas}, {"html", PrintFormat::Html}};
+    for (const auto& [word, format] : kFormats)
+        if (word == value) {
+            o.format = format;
+            return {};
+        }
+    return "kelmot: --format takes text, zmakebas or html, not " + quoted(value);
 }
 
 std::string setSave(Options& o, const char* value) {

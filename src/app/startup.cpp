@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/options.h"
+#include "app/screenless_html.h"
 #include "app/usage.h"
 #include "base/shown.h"
 #include "config/palette.h"
@@ -77,12 +78,15 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
     const auto run = [&](std::size_t entry) {
         return app::runScreenless(*catalogue.program(entry), config, options, io, catalogue.entries[entry].name);
     };
-    if (chosen.size() == 1) return run(chosen[0]);
-    if (options.save) {
+    if (chosen.size() > 1 && options.save) {
         io.err << "kelmot: " << shownText(*options.file)
                << " holds several programs; name the one to save after the file\n";
         return kExitFailure;
     }
+    // The page holds every program, each in its section.
+    if (options.format == app::PrintFormat::Html && !options.audit && !options.xref)
+        return app::runHtml(catalogue, chosen, config, options, io, shownPath(*options.file));
+    if (chosen.size() == 1) return run(chosen[0]);
     int status = kExitOk;
     for (std::size_t entry : chosen) {
         // Behind "#", zmakebas passes over the heading.
