@@ -2,6 +2,7 @@
 // the same bytes, and what cannot go back is told on standard error.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,35 @@ TEST(Zmakebas, WhatCannotGoBackIsToldAndTheRestKept) {
         EXPECT_EQ(again.run.status, kExitOk);
         EXPECT_EQ(again.run.err, c.warning);
         EXPECT_NE(again.run.out.find(c.text), std::string::npos) << again.run.out;
+    }
+}
+
+// zmakebas reads at most 2029 characters of a line: one at the limit goes
+// back; one past it (machine code in a REM soon is, at up to six
+// characters a byte) is named with the limit, and zmakebas does refuse it.
+TEST(Zmakebas, LinesTooLongForZmakebasAreNamed) {
+    const auto remOf = [](std::size_t letters) {
+        std::vector<u8> body = {0xEA};
+        body.insert(body.end(), letters, 'a');
+        body.push_back(0x0D);
+        return basicLine(10, body);
+    };
+    const std::vector<u8> longest = remOf(2022);  // "10 REM " and 2022 letters
+    const Rebuilt again = rebuilt("longest", longest);
+    EXPECT_EQ(again.run.err, "");
+    EXPECT_EQ(again.bytes, longest);
+
+    std::vector<u8> code = {0xEA};
+    code.insert(code.end(), 400, 0xFF);  // "\\{255}" each
+    code.push_back(0x0D);
+    for (const auto& [program, size] : {std::pair{remOf(2023), 2030}, std::pair{basicLine(20, code), 2407}}) {
+        const ViewerRun run = printed("toolong", program);
+        EXPECT_EQ(run.status, kExitOk);
+        const std::string number = program[1] == 10 ? "10" : "20";
+        EXPECT_EQ(run.err, "kelmot: line " + number + ": its text is " + std::to_string(size) +
+                               " characters, longer than the 2029 zmakebas reads in one line; zmakebas will refuse it\n");
+        const std::string source = containers::writeFile("toolong.bas", std::vector<u8>(run.out.begin(), run.out.end()));
+        EXPECT_NE(std::system(("zmakebas -r -o /dev/null '" + source + "' 2>/dev/null").c_str()), 0);
     }
 }
 
