@@ -158,7 +158,7 @@ TEST(Zmakebas, LinesTooLongForZmakebasAreNamed) {
     EXPECT_EQ(again.bytes, longest);
 
     std::vector<u8> code = {0xEA};
-    code.insert(code.end(), 400, 0xFF);  // "\\{255}" each
+    code.insert(code.end(), 400, 0xFF);  // each written as \{255}
     code.push_back(0x0D);
     for (const auto& [program, size] : {std::pair{remOf(2023), 2030}, std::pair{basicLine(20, code), 2407}}) {
         const ViewerRun run = printed("toolong", program);
