@@ -12,7 +12,16 @@
 #include "basic/listing.h"
 #include "basic/search.h"
 #include "config/palette.h"
+#include "export/listing_format.h"
 #include "formats/program.h"
+
+// What F2 saves: the listing as text (the default), zmakebas text or a web
+// page; and the program's name in its container, for zmakebas's command
+// line.
+struct SaveAs {
+    ListingFormat format = ListingFormat::Text;
+    std::string name;
+};
 
 struct Viewer {
     const Program& program;
@@ -44,6 +53,7 @@ struct Viewer {
     // Display lines that belong to the program (the variables follow).
     unsigned programLines = 0;
 
+    SaveAs saveAs;
     // A short message shown on the key bar row until the next key.
     std::string notice;
 
