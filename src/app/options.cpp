@@ -195,6 +195,19 @@ std::string shortOptions() {
     return letters;
 }
 
+// Abbreviations that named one option before a later one shared them:
+// "--f", "--fo" and "--for" meant --force before --format came, and still do.
+constexpr std::pair<std::string_view, const char*> kKeptAbbreviations[] = {
+    {"--f", "force"}, {"--fo", "force"}, {"--for", "force"}};
+
+const Row* keptAbbreviation(std::string_view arg) {
+    for (const auto& [abbreviation, name] : kKeptAbbreviations)
+        if (arg == abbreviation)
+            for (const Row& row : kRows)
+                if (std::string_view(row.name) == name) return &row;
+    return nullptr;
+}
+
 std::string seeHelp(const std::string& what) { return "kelmot: " + what + "; see 'kelmot --help'"; }
 
 // An argument starting with "--" that names no option, or more than one.
@@ -252,6 +265,12 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             positional(result.options, optarg);
             continue;
         }
+        if (code == '?' && optopt == 0)
+            if (const Row* kept = keptAbbreviation(args[optind - 1])) {
+                result.error = kept->apply(result.options, nullptr);
+                if (!result.ok()) return result;
+                continue;
+            }
         if (code == '?' || code == ':') {
             result.error = refusal(code, optopt, args[optind - 1]);
             return result;
