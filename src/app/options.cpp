@@ -113,7 +113,8 @@ constexpr Row kRows[] = {
      [](Options& o, const char*) { o.print = true; return std::string(); }},
     {"format", 0, Value::Required, "FORMAT",
      "what --print writes: text (the listing, the default)\nor zmakebas (text that zmakebas turns back into\n"
-     "the program; what cannot go back is told on\nstandard error)",
+     "the program; what cannot go back is told on\nstandard error), or html (one standalone web page\n"
+     "in the palette's colours); --save writes it too,\nand F2 in the viewer",
      setFormat},
     {"save", 's', Value::Required, "FILE",
      "save the listing to FILE as F2 does (code page 437,\nCR LF), without opening the view", setSave},

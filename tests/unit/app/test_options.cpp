@@ -128,9 +128,8 @@ TEST(Options, RefusedCommandLines) {
 }
 
 // "--f", "--fo" and "--for" abbreviated --force before --format shared
-// them; they
-// still do where they stand as options. Anything longer is one option or
-// the other, and "--f=..." is told as ambiguous.
+// them; they still do where they stand as options. Anything longer is one
+// option or the other, and "--fo=..." is told as ambiguous.
 TEST(Options, ForceAndFormatAbbreviations) {
     struct Case {
         std::vector<std::string> args;
