@@ -9,22 +9,13 @@ printf '10 PRINT "\\a`<&>": REM x\n20 GO TO 10\n' > prog.bas
 zmakebas -a 10 -n prog -o prog.tap prog.bas
 zmakebas -r -o prog.raw prog.bas
 
-save_as() {  # save_as PROMPT NAME: F2, the name, Enter
-    keys F2
-    wait_for "$1"
-    t send-keys -t e2e -l "$2"
-    keys Enter
-    wait_gone "$1"
-    [ -f "$2" ] || fail "no file $2 written"
-}
-
 start_shell 80 25
 for format in zmakebas html; do
     prompt='Save zmakebas text as:'
     [ "$format" = html ] && prompt='Save HTML page as:'
     run_cmd "$KELMOT --format=$format prog.tap"
     wait_for '^NAME: prog'
-    save_as "$prompt" "saved.$format"
+    save_in_dialog "$prompt" "saved.$format"
     keys q
     expect_clean_terminal
     "$KELMOT" --format=$format prog.tap > "printed.$format"
@@ -38,7 +29,7 @@ grep -q '<span class="code">A</span>' saved.html || fail "the UDG is not marked 
 # Without --format, F2 saves the text file as ever.
 run_cmd "$KELMOT prog.tap"
 wait_for '^NAME: prog'
-save_as 'Save file as:' plain.txt
+save_in_dialog 'Save file as:' plain.txt
 keys q
 expect_clean_terminal
 grep -q $'^   10 PRINT "\\[144\\]`<&>":REM x\r$' plain.txt || fail "plain F2 saved: $(cat -A plain.txt)"
