@@ -90,17 +90,17 @@ std::size_t writeLine(Walk& walk, std::size_t pos) {
 
 }  // namespace
 
-std::string zmakebasCommand(std::string_view name, u16 startLine) {
+std::string zmakebasCommand(std::string_view name, std::optional<u16> startLine) {
     const std::string shown = trimmed(name);
     std::string file = safe(shown, "._-");
     if (file.empty()) file = "program";
     std::string command = "# zmakebas";
-    if (startLine != 0) command += " -a " + std::to_string(startLine);
+    if (startLine) command += " -a " + std::to_string(*startLine);
     if (!shown.empty()) command += " -n \"" + safe(shown, " ._-+") + "\"";
     return command + " -o " + file + ".tap this.bas\n";
 }
 
-ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name, u16 startLine) {
+ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name, std::optional<u16> startLine) {
     Walk walk{program, programNumbers(program), {}};
     walk.result.text = zmakebasCommand(name, startLine);
     std::size_t pos = 0;

@@ -82,6 +82,9 @@ Program programOf(const HoHdr& header, std::span<const u8> body) {
     const std::size_t varsEnd = std::min<std::size_t>(header.file.start, body.size());
     if (varsEnd > static_cast<std::size_t>(size)) program.variables.assign(body.begin() + size, body.begin() + varsEnd);
     program.startLine = autostartAt(body, header.file.start);
+    const std::size_t marker = header.file.start;
+    program.startsAtLineZero = body.size() >= marker + 4 && body[marker] == 0x80 && body[marker + 1] == 0xAA &&
+                               program.startLine == 0;
     program.title = makeTitle(header, size, program.startLine);
     return program;
 }

@@ -177,6 +177,18 @@ TEST(Zmakebas, FirstLineSaysHowToRebuild) {
     EXPECT_EQ(printed("nostart", program).out, "# zmakebas -n \"prog\" -o prog.tap this.bas\n10 STOP\n");
 }
 
+// A program that starts itself at line 0 (zmakebas takes -a 0) keeps it,
+// from a tape header and from a HoBeta file's autostart marker alike.
+TEST(Zmakebas, AutostartAtLineZeroIsKept) {
+    const std::string source = containers::writeFile("zero.bas", {'0', ' ', 'S', 'T', 'O', 'P', '\n'});
+    const std::string tape = containers::tempPath("zero.tap");
+    containers::run("zmakebas -a 0 -n zero -o '" + tape + "' '" + source + "'");
+    EXPECT_EQ(runWithArgs({"kelmot", "--format=zmakebas", tape}, {}, 80, 25, kPipe).out,
+              "# zmakebas -a 0 -n \"zero\" -o zero.tap this.bas\n0 STOP\n");
+    const std::vector<u8> program = basicLine(0, {0xE2, 0x0D});
+    EXPECT_EQ(printed("zero", program, 0).out, "# zmakebas -a 0 -n \"prog\" -o prog.tap this.bas\n0 STOP\n");
+}
+
 TEST(Zmakebas, FormatTakesTextOrZmakebas) {
     const std::string file = writeTemp("format.hobeta", hobetaFile(basicLine(10, {0xE2, 0x0D})));
     const ViewerRun text = runWithArgs({"kelmot", "--format=text", file}, {}, 80, 25, kPipe);
