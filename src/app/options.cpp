@@ -91,11 +91,14 @@ std::string setCharset(Options& o, const char* value) {
 }
 
 std::string setFormat(Options& o, const char* value) {
-    const std::string_view format = value;
-    if (format != "text" && format != "zmakebas")
-        return "kelmot: --format takes text or zmakebas, not " + quoted(format);
-    o.format = format == "text" ? PrintFormat::Text : PrintFormat::Zmakebas;
-    return {};
+    static constexpr std::pair<std::string_view, PrintFormat> kFormats[] = {
+        {"text", PrintFormat::Text}, {"zmakebas", PrintFormat::Zmakebas}, {"html", PrintFormat::Html}};
+    for (const auto& [word, format] : kFormats)
+        if (word == value) {
+            o.format = format;
+            return {};
+        }
+    return "kelmot: --format takes text, zmakebas or html, not " + quoted(value);
 }
 
 std::string setSave(Options& o, const char* value) {
@@ -122,7 +125,8 @@ constexpr Row kRows[] = {
      [](Options& o, const char*) { o.print = true; return std::string(); }},
     {"format", 0, Value::Required, "FORMAT",
      "what --print writes: text (the listing, the default)\nor zmakebas (text that zmakebas turns back into\n"
-     "the program; what cannot go back is told on\nstandard error)",
+     "the program; what cannot go back is told on\nstandard error), or html (one standalone web page\n"
+     "in the palette's colours); --save writes it too,\nand F2 in the viewer",
      setFormat},
     {"save", 's', Value::Required, "FILE",
      "save the listing to FILE as F2 does (code page 437,\nCR LF), without opening the view", setSave},
@@ -224,6 +228,19 @@ std::string shortOptions() {
     return letters;
 }
 
+// Abbreviations that named one option before a later one shared them:
+// "--f", "--fo" and "--for" meant --force before --format came, and still do.
+constexpr std::pair<std::string_view, const char*> kKeptAbbreviations[] = {
+    {"--f", "force"}, {"--fo", "force"}, {"--for", "force"}};
+
+const Row* keptAbbreviation(std::string_view arg) {
+    for (const auto& [abbreviation, name] : kKeptAbbreviations)
+        if (arg == abbreviation)
+            for (const Row& row : kRows)
+                if (std::string_view(row.name) == name) return &row;
+    return nullptr;
+}
+
 std::string seeHelp(const std::string& what) { return "kelmot: " + what + "; see 'kelmot --help'"; }
 
 // An argument starting with "--" that names no option, or more than one.
@@ -282,6 +299,12 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             positional(result.options, optarg);
             continue;
         }
+        if (code == '?' && optopt == 0)
+            if (const Row* kept = keptAbbreviation(args[optind - 1])) {
+                result.error = kept->apply(result.options, nullptr);
+                if (!result.ok()) return result;
+                continue;
+            }
         if (code == '?' || code == ':') {
             result.error = refusal(code, optopt, args[optind - 1]);
             return result;

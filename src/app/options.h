@@ -15,14 +15,15 @@
 #include <vector>
 
 #include "basic/flags.h"
+#include "export/listing_format.h"
 
 namespace app {
 
 enum class ColorMode { Auto, Always, Never };
 
-// What --print writes: the listing as text, or text for zmakebas to turn
-// back into the program.
-enum class PrintFormat { Text, Zmakebas };
+// What --print writes: the listing as text, text for zmakebas to turn
+// back into the program, or a web page.
+using PrintFormat = ListingFormat;
 
 struct Options {
     bool help = false;

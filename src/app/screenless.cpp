@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 
 #include "analysis/disassembly_text.h"
 #include "analysis/references.h"
@@ -51,15 +52,6 @@ bool printsInColour(ColorMode mode, const ProcessIo& io) {
     return io.outIsTerminal && !io.noColor;
 }
 
-std::string printedProgram(const Program& program, const DisplayFlags& flags, int width,
-                           const Palette* colours) {
-    Listing listing;
-    listProgram(program.basic, flags, width, listing);
-    std::string text;
-    appendPrinted(listing.list, colours, text);
-    return text;
-}
-
 int saveProgram(const Program& program, const DisplayFlags& flags, int width, const std::string& path,
                 std::ostream& err) {
     Listing listing;
@@ -70,30 +62,53 @@ int saveProgram(const Program& program, const DisplayFlags& flags, int width, co
     return kExitFailure;
 }
 
-// --format=zmakebas: the text on standard output, what cannot go back
-// on standard error.
-int printZmakebas(const Program& program, std::string_view name, const ProcessIo& io) {
-    const ZmakebasText made = zmakebasProgram(program.basic, name, program.startLine);
+// --format=zmakebas: the text to standard output or the file, what
+// cannot go back on standard error.
+int printZmakebas(const Program& program, std::string_view name, const Options& options, const ProcessIo& io) {
+    const ZmakebasText made = zmakebasProgram(program.basic, name, autostartOf(program));
     for (const std::string& warning : made.warnings) io.err << "kelmot: " << warning << '\n';
-    return writeOrReport(made.text, io);
+    return writeFormatted(made.text, program.file, options, io);
 }
 
 // The listing as text, coloured when the output takes colour, with the
 // variables behind it when asked for.
 int printText(const Program& program, const ConfigBlock& config, const Options& options, const ProcessIo& io) {
     const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
-    const int width = options.width.value_or(LineBuilder::kNoWrap);
-    DisplayFlags flags = config.flags;
-    if (options.addresses) flags.addressesFrom = program.prog;
-    std::string text = program.stop ? stopHeading(*program.stop) + "\n" : "";
-    text += printedProgram(program, flags, width, colours);
-    if (options.vars)
-        for (const std::string& line : variablesSection(program.variables)) text += line + "\n";
-    if (options.disassemble) {
-        const std::string code = disassemblyText(program);
-        text += code.empty() ? "" : "\n" + code;
-    }
+    PrintedListing printed;
+    listPrinted(program, config.flags, options, printed);
+    std::string text;
+    for (const std::string& line : printed.before) text += line + "\n";
+    appendPrinted(printed.listing.list, colours, text);
+    for (const std::string& line : printed.after) text += line + "\n";
     return writeOrReport(text, io);
+}
+
+void listPrinted(const Program& program, const DisplayFlags& flags, const Options& options, PrintedListing& printed) {
+    DisplayFlags shown = flags;
+    if (options.addresses) shown.addressesFrom = program.prog;
+    if (program.stop) printed.before.push_back(stopHeading(*program.stop));
+    listProgram(program.basic, shown, options.width.value_or(LineBuilder::kNoWrap), printed.listing);
+    if (options.vars) printed.after = variablesSection(program.variables);
+    if (options.disassemble) {
+        std::istringstream code(disassemblyText(program));
+        std::string line;
+        if (code.peek() != EOF) printed.after.emplace_back();
+        while (std::getline(code, line)) printed.after.push_back(line);
+    }
+}
+
+int writeFormatted(std::string_view bytes, const FileIdentity& input, const Options& options, const ProcessIo& io) {
+    int status = kExitOk;
+    if (options.save) {
+        std::string error;
+        if (!saveFileBytes(bytes, *options.save, input, error)) {
+            io.err << "kelmot: can't save the listing to " << shownText(*options.save) << ": " << error << '\n';
+            status = kExitFailure;
+        }
+        if (!options.print) return status;
+    }
+    const int printed = writeOrReport(bytes, io);
+    return printed != kExitOk ? printed : status;
 }
 
 int runScreenless(const Program& program, const ConfigBlock& config, const Options& options,
@@ -104,13 +119,13 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
         return writeOrReport(text, io);
     }
     if (options.xref) return writeOrReport(xrefText(collectReferences(program.basic)), io);
+    if (options.format == PrintFormat::Zmakebas) return printZmakebas(program, name, options, io);
     int status = kExitOk;
     if (options.save)
         status = saveProgram(program, config.flags, options.width.value_or(kSaveWidth), *options.save, io.err);
     // --save alone prints nothing; with --print, or without either, the listing is printed.
     if (options.save && !options.print) return status;
-    const int printed = options.format == PrintFormat::Zmakebas ? printZmakebas(program, name, io)
-                                                               : printText(program, config, options, io);
+    const int printed = printText(program, config, options, io);
     return printed != kExitOk ? printed : status;
 }
 

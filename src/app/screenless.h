@@ -8,8 +8,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "basic/flags.h"
+#include "basic/listing.h"
 #include "app/options.h"
 #include "config/palette.h"
 #include "formats/program.h"
@@ -39,11 +41,17 @@ int writeOrReport(std::string_view text, const ProcessIo& io);
 // Whether printed lines are coloured under `mode`.
 bool printsInColour(ColorMode mode, const ProcessIo& io);
 
-// What --print writes for one program: its display lines with `flags`,
-// wrapped for a screen `width` columns wide (or LineBuilder::kNoWrap), as
-// UTF-8 text with LF ends, coloured with `colours` when given.
-std::string printedProgram(const Program& program, const DisplayFlags& flags, int width,
-                           const Palette* colours);
+// What --print writes for one program, before it takes a format: the
+// display lines with `flags`, wrapped as --width says (not at all without
+// it), each line's address with --addresses, a snapshot's stop state
+// before them, and after them the lines of its variables (--vars) and of
+// the disassembly of its code (--disassemble).
+struct PrintedListing {
+    std::vector<std::string> before;  // a snapshot's stop state
+    Listing listing;
+    std::vector<std::string> after;
+};
+void listPrinted(const Program& program, const DisplayFlags& flags, const Options& options, PrintedListing& printed);
 
 // Saves the listing of `program` to `path` as F2 on a screen `width`
 // columns wide does: the same bytes, never over the program's own file,
@@ -51,6 +59,11 @@ std::string printedProgram(const Program& program, const DisplayFlags& flags, in
 // `err` naming the file and the reason.
 int saveProgram(const Program& program, const DisplayFlags& flags, int width, const std::string& path,
                 std::ostream& err);
+
+// The bytes of a format other than text, as --save and --print take them:
+// saved to --save's file (never over `input`, the program's own file),
+// printed with --print or without --save. Returns the exit status.
+int writeFormatted(std::string_view bytes, const FileIdentity& input, const Options& options, const ProcessIo& io);
 
 // Carries out --save and --print (the latter also when neither is asked
 // for) for a loaded program with `config` (the command line's switches

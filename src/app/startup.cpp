@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/options.h"
+#include "app/screenless_html.h"
 #include "app/usage.h"
 #include "base/shown.h"
 #include "config/palette.h"
@@ -44,7 +45,7 @@ struct ConsoleSession {
 };
 
 int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              std::ostream& out, const std::string& fileName);
+              std::ostream& out, const std::string& fileName, ListingFormat saveFormat);
 
 }  // namespace
 
@@ -78,12 +79,15 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
     const auto run = [&](std::size_t entry) {
         return app::runScreenless(*catalogue.program(entry), config, options, io, catalogue.entries[entry].name);
     };
-    if (chosen.size() == 1) return run(chosen[0]);
-    if (options.save) {
+    if (chosen.size() > 1 && options.save) {
         io.err << "kelmot: " << shownText(*options.file)
                << " holds several programs; name the one to save after the file\n";
         return kExitFailure;
     }
+    // The page holds every program, each in its section.
+    if (options.format == app::PrintFormat::Html && !options.audit && !options.xref)
+        return app::runHtml(catalogue, chosen, config, options, io, shownPath(*options.file));
+    if (chosen.size() == 1) return run(chosen[0]);
     int status = kExitOk;
     for (std::size_t entry : chosen) {
         // Behind "#", zmakebas passes over the heading.
@@ -96,7 +100,8 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
 }
 
 int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-                 const DriverFactory& makeDriver, const app::ProcessIo& io, const std::string& fileName) {
+                 const DriverFactory& makeDriver, const app::ProcessIo& io, const std::string& fileName,
+                 ListingFormat saveFormat) {
     std::string why;
     std::unique_ptr<Driver> drv = makeDriver(why);
     if (!drv) {
@@ -106,7 +111,7 @@ int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& cho
     attach(std::move(drv));
     try {
         ConsoleSession session;
-        return runViewer(catalogue, chosen, config, io.out, fileName);
+        return runViewer(catalogue, chosen, config, io.out, fileName, saveFormat);
     } catch (const std::exception& e) {
         // The session is over by now (the terminal is back as it was), so
         // the reason stays readable on the normal screen: say, a terminal
@@ -177,7 +182,7 @@ int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const app
     }
     config.flags = options.appliedTo(config.flags);
     if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
-    return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName);
+    return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, options.format);
 }
 
 namespace {
@@ -185,7 +190,7 @@ namespace {
 // The console is attached: checks its size, then shows the program (or the
 // catalogue to pick programs from) until the user quits.
 int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              std::ostream& out, const std::string& fileName) {
+              std::ostream& out, const std::string& fileName, ListingFormat saveFormat) {
     text_info textInfo;
     gettextinfo(&textInfo);
     if (textInfo.screenwidth < ui::kMinCols || textInfo.screenheight < ui::kMinRows) {
@@ -196,9 +201,10 @@ int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen
     }
     std::unique_ptr<ui::Screen> first;
     if (chosen.size() == 1)
-        first = std::make_unique<ui::ListingScreen>(*catalogue.program(chosen[0]), config);
+        first = std::make_unique<ui::ListingScreen>(*catalogue.program(chosen[0]), config,
+                                                    SaveAs{saveFormat, catalogue.entries[chosen[0]].name});
     else
-        first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config);
+        first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config, saveFormat);
     return ui::run(std::move(first));
 }
 

@@ -15,7 +15,11 @@ std::string exportText(const SList& list) {
 
 bool exportListing(const SList& list, const std::string& path, const FileIdentity& viewed,
                    std::string& error) {
-    const WriteResult result = writeReplacing(path, exportText(list), viewed);
+    return saveFileBytes(exportText(list), path, viewed, error);
+}
+
+bool saveFileBytes(std::string_view bytes, const std::string& path, const FileIdentity& viewed, std::string& error) {
+    const WriteResult result = writeReplacing(path, bytes, viewed);
     switch (result.status) {
         case WriteStatus::Written:
             return true;

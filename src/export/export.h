@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "basic/slist.h"
 #include "export/safe_write.h"
@@ -16,6 +17,10 @@ std::string exportText(const SList& list);
 
 // What a save of the file being viewed is refused with.
 inline constexpr const char* kViewedFileReason = "It is the file being viewed";
+
+// Writes `bytes` to the file at `path` as exportListing does, with the
+// same refusals and reasons.
+bool saveFileBytes(std::string_view bytes, const std::string& path, const FileIdentity& viewed, std::string& error);
 
 // Writes exportText(list) to the file at `path`, replacing it whole (see
 // writeReplacing: a failed write keeps the old file). Returns false with the

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "basic/spectrum_chars.h"
 #include "base/cp437.h"
 #include "export/export.h"
 
@@ -38,27 +37,31 @@ const std::string& sgrOf(u8 attr) {
 
 std::string sgrFor(u8 attr) { return sgrOf(attr); }
 
+char32_t displayCodePoint(u8 b) {
+    if (isGlyphCode(b)) return glyphCodePoint(b);
+    if (b < 0x80 && b != 0x7F) return b;
+    return cp437::toUnicode(b);
+}
+
 void appendPrinted(const SList& list, const Palette* colours, std::string& out) {
     for (unsigned i = 0; i < list.size(); ++i) {
         int shown = -1;   // attribute the terminal has, -1 before the first
         int wanted = -1;  // attribute of the last marker
-        for (const u8* p = list[i]; *p != 0; ++p) {
-            const u8 b = *p;
-            if (!isListingText(b) && !isGlyphCode(b)) {
-                if (colours != nullptr && b <= kLastMarker) wanted = colours->colors[b - 1];
-                continue;
-            }
-            if (wanted != shown) {
-                out += sgrOf(static_cast<u8>(wanted));
-                shown = wanted;
-            }
-            if (isGlyphCode(b))
-                cp437::appendUtf8(out, glyphCodePoint(b));
-            else if (b < 0x80 && b != 0x7F)
-                out += static_cast<char>(b);
-            else
-                cp437::appendUtf8(out, cp437::toUnicode(b));
-        }
+        walkDisplayLine(
+            list[i],
+            [&](u8 marker) {
+                if (colours != nullptr && marker <= kLastMarker) wanted = colours->colors[marker - 1];
+            },
+            [&](char32_t c) {
+                if (wanted != shown) {
+                    out += sgrOf(static_cast<u8>(wanted));
+                    shown = wanted;
+                }
+                if (c < 0x80)
+                    out += static_cast<char>(c);
+                else
+                    cp437::appendUtf8(out, c);
+            });
         if (shown != -1) out += kSgrReset;
         out += '\n';
     }

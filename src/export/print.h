@@ -7,8 +7,28 @@
 #include <string>
 
 #include "basic/slist.h"
+#include "basic/spectrum_chars.h"
 #include "config/palette.h"
+#include "export/export.h"
 #include "types.h"
+
+// The Unicode character a display byte shows: a glyph code's glyph, ASCII
+// as it is, any other byte as its code page 437 glyph.
+char32_t displayCodePoint(u8 b);
+
+// Walks one display line (ended by a 0 byte) as the screen draws it: each
+// colour marker goes to onMarker(marker), each character to
+// onCharacter(code point). The printed, the saved and the web forms of the
+// listing all read display lines through this.
+template <class OnMarker, class OnCharacter>
+void walkDisplayLine(const u8* line, OnMarker&& onMarker, OnCharacter&& onCharacter) {
+    for (const u8* p = line; *p != 0; ++p) {
+        if (isListingText(*p) || isGlyphCode(*p))
+            onCharacter(displayCodePoint(*p));
+        else
+            onMarker(*p);
+    }
+}
 
 // The SGR sequence that selects a DOS attribute (background << 4 |
 // foreground): colours 0-7 in DOS order (black, blue, green, cyan, red,

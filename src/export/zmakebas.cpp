@@ -10,6 +10,11 @@ namespace {
 constexpr u8 kEnter = 0x0D;
 constexpr std::size_t kLineHead = 4;  // number (high byte first), length
 constexpr int kLastLine = 9999;       // the highest zmakebas takes
+// The longest text line zmakebas reads (line number and content, without
+// the line end); a longer one stops it with "line too big for input
+// buffer". Lines joined by its backslash continuation count together, so
+// splitting does not help.
+constexpr std::size_t kLongestLine = 2029;
 
 std::string trimmed(std::string_view name) {
     while (name.ends_with(' ')) name.remove_suffix(1);
@@ -69,10 +74,15 @@ std::size_t writeLine(Walk& walk, std::size_t pos) {
     const auto last = std::find_if(first, walk.numbers.end(), [end](const AuditEntry& e) { return e.marker >= end; });
     const int written = writtenNumber(walk, number);
     std::string& out = walk.result.text;
+    const std::size_t lineStart = out.size();
     out += written < 0 ? "# " + std::to_string(number) : std::to_string(written);
     out += ' ';
     zmb::appendLine({p, begin, contentEnd, static_cast<u16>(number), std::span<const AuditEntry>(first, last)}, out,
                     walk.result.warnings);
+    if (const std::size_t size = out.size() - lineStart; size > kLongestLine)
+        walk.result.warnings.push_back(lineWarning(
+            number, "its text is " + std::to_string(size) + " characters, longer than the " +
+                        std::to_string(kLongestLine) + " zmakebas reads in one line; zmakebas will refuse it"));
     out += '\n';
     if (written >= 0) walk.lastWritten = written;
     return end;
@@ -80,17 +90,17 @@ std::size_t writeLine(Walk& walk, std::size_t pos) {
 
 }  // namespace
 
-std::string zmakebasCommand(std::string_view name, u16 startLine) {
+std::string zmakebasCommand(std::string_view name, std::optional<u16> startLine) {
     const std::string shown = trimmed(name);
     std::string file = safe(shown, "._-");
     if (file.empty()) file = "program";
     std::string command = "# zmakebas";
-    if (startLine != 0) command += " -a " + std::to_string(startLine);
+    if (startLine) command += " -a " + std::to_string(*startLine);
     if (!shown.empty()) command += " -n \"" + safe(shown, " ._-+") + "\"";
     return command + " -o " + file + ".tap this.bas\n";
 }
 
-ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name, u16 startLine) {
+ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name, std::optional<u16> startLine) {
     Walk walk{program, programNumbers(program), {}};
     walk.result.text = zmakebasCommand(name, startLine);
     std::size_t pos = 0;

@@ -12,6 +12,7 @@
 // numbers it does not take (above 9999, or not above the one before).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,8 +26,8 @@ struct ZmakebasText {
 };
 
 // `name` is the program's name as the catalogue shows it (blanks at the end
-// are dropped); `startLine` its autostart line, 0 for none.
-ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name, u16 startLine);
+// are dropped); `startLine` its autostart line, none when empty.
+ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name, std::optional<u16> startLine);
 
 // The "#" line that says how to rebuild the program, with its line end.
-std::string zmakebasCommand(std::string_view name, u16 startLine);
+std::string zmakebasCommand(std::string_view name, std::optional<u16> startLine);

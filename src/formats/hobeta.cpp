@@ -83,6 +83,9 @@ Program programOf(const HoHdr& header, std::span<const u8> body) {
     if (varsEnd > static_cast<std::size_t>(size)) program.variables.assign(body.begin() + size, body.begin() + varsEnd);
     program.startLine = autostartAt(body, header.file.start);
     program.prog = kProgForTrdos;
+    const std::size_t marker = header.file.start;
+    program.startsAtLineZero = body.size() >= marker + 4 && body[marker] == 0x80 && body[marker + 1] == 0xAA &&
+                               program.startLine == 0;
     program.title = makeTitle(header, size, program.startLine);
     return program;
 }

@@ -24,6 +24,9 @@ struct Program {
     std::string title;
     // Autostart line, 0 when there is none.
     u16 startLine = 0;
+    // The program starts itself at line 0, which startLine cannot tell
+    // from none.
+    bool startsAtLineZero = false;
     // The file the program was read from: a listing is never saved over it.
     FileIdentity file;
 
@@ -40,3 +43,9 @@ struct Program {
 
     int basicSize() const { return static_cast<int>(basic.size()); }
 };
+
+// The line `program` starts itself at, if it does.
+inline std::optional<u16> autostartOf(const Program& program) {
+    if (program.startLine != 0 || program.startsAtLineZero) return program.startLine;
+    return std::nullopt;
+}

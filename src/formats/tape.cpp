@@ -35,6 +35,7 @@ void addProgram(CatalogueEntry& e, std::span<const u8> name, const u8* header, s
     p.basic.assign(body.begin(), body.begin() + programSize);
     p.variables.assign(body.begin() + programSize, body.begin() + end);
     p.startLine = autostart < kNoTapeAutostart ? static_cast<u16>(autostart) : 0;
+    p.startsAtLineZero = autostart == 0;
     p.title = tapeTitle(name, length, static_cast<unsigned>(programSize), p.startLine);
     e.programSize = static_cast<unsigned>(programSize);
     e.startLine = p.startLine;

@@ -52,8 +52,9 @@ const KeyBar& catalogueKeyBar() {
 }
 
 CatalogueScreen::CatalogueScreen(const Catalogue& catalogue, std::string fileName, std::size_t selected,
-                                 const ConfigBlock& config)
-    : catalogue_(catalogue), fileName_(std::move(fileName)), selected_(selected), config_(config) {}
+                                 const ConfigBlock& config, ListingFormat saveFormat)
+    : catalogue_(catalogue), fileName_(std::move(fileName)), selected_(selected), config_(config),
+      saveFormat_(saveFormat) {}
 
 int CatalogueScreen::rows() const { return std::max(1, height_ - kFirstRow); }
 
@@ -98,7 +99,8 @@ bool CatalogueScreen::isWayOut(int key) const { return isWayOutIn(catalogueComma
 Reaction CatalogueScreen::onKey(int key) { return runCommand(catalogueCommands(), *this, key); }
 
 Reaction CatalogueScreen::openSelected() {
-    return Reaction::open(std::make_unique<ListingScreen>(*catalogue_.program(selected_), config_));
+    return Reaction::open(std::make_unique<ListingScreen>(*catalogue_.program(selected_), config_,
+                                                          SaveAs{saveFormat_, catalogue_.entries[selected_].name}));
 }
 
 // The BASIC entry `steps` away from the selection (forward or back),

@@ -7,15 +7,17 @@
 
 #include "config/palette.h"
 #include "formats/catalogue.h"
+#include "export/listing_format.h"
 #include "ui/commands.h"
 
 namespace ui {
 
 class CatalogueScreen : public Screen {
 public:
-    // `fileName` is shown as it is (safe text); `selected` is a BASIC entry.
+    // `fileName` is shown as it is (safe text); `selected` is a BASIC entry;
+    // the listings opened save in `saveFormat`.
     CatalogueScreen(const Catalogue& catalogue, std::string fileName, std::size_t selected,
-                    const ConfigBlock& config);
+                    const ConfigBlock& config, ListingFormat saveFormat = ListingFormat::Text);
 
     void layOut(int width, int height) override;
     void draw() override;
@@ -40,6 +42,7 @@ private:
     std::size_t selected_;
     std::size_t top_ = 0;  // first entry on the screen
     const ConfigBlock& config_;
+    ListingFormat saveFormat_;
     int width_ = 80, height_ = 25;
 };
 

@@ -18,8 +18,10 @@ constexpr int kInitialRows = 23;
 
 }  // namespace
 
-ListingScreen::ListingScreen(const Program& program, const ConfigBlock& config)
-    : v_(program, config, kInitialCols, kInitialRows) {}
+ListingScreen::ListingScreen(const Program& program, const ConfigBlock& config, SaveAs saveAs)
+    : v_(program, config, kInitialCols, kInitialRows) {
+    v_.saveAs = std::move(saveAs);
+}
 
 void ListingScreen::layOut(int width, int height) {
     v_.winRows = height - 2;
@@ -99,7 +101,7 @@ Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.palette
 
 Reaction ListingScreen::askSave() {
     asked_ = Asked::Save;
-    return Reaction::open(saveDialog(v_.palette));
+    return Reaction::open(saveDialog(v_.palette, v_.saveAs.format));
 }
 
 Reaction ListingScreen::askGoTo() {

@@ -12,7 +12,7 @@ namespace ui {
 
 class ListingScreen : public Screen {
 public:
-    ListingScreen(const Program& program, const ConfigBlock& config);
+    ListingScreen(const Program& program, const ConfigBlock& config, SaveAs saveAs = {});
 
     // The first call decodes the program at the console's width; later ones
     // lay it out again when the width changed, the BASIC line on top

@@ -3,6 +3,8 @@
 #include "base/cp437.h"
 #include "basic/decoder.h"
 #include "export/export.h"
+#include "export/html.h"
+#include "export/zmakebas.h"
 #include "ui/field_dialog.h"
 #include "ui/message_window.h"
 
@@ -47,12 +49,14 @@ std::unique_ptr<Screen> saveError(const Palette& palette, const std::string& sho
                              {(kErrorWidth + 1 - static_cast<int>(sizeof kPrompt - 1)) / 2, 6, kPrompt}});
 }
 
-// The text file holds the listing's own bytes: the Spectrum's characters
-// by code, as always, even while the screen draws them as glyphs.
-const SList& listingToSave(const Viewer& v, Listing& plain) {
-    if (!v.flags.spectrumChars) return v.listing.list;
+// The listing as shown, but with the Spectrum's characters drawn or not
+// as `spectrumChars` says: the text file holds the listing's own bytes
+// (the characters by code, as always, even while the screen draws them as
+// glyphs); the web page draws them.
+const SList& listingToSave(const Viewer& v, Listing& plain, bool spectrumChars = false) {
+    if (v.flags.spectrumChars == spectrumChars) return v.listing.list;
     DisplayFlags flags = v.flags;
-    flags.spectrumChars = false;
+    flags.spectrumChars = spectrumChars;
     DecodedProgram decoded;
     decodeBasic(v.program.basic, flags, decoded);
     layOut(decoded, v.winCols, plain);
@@ -62,10 +66,11 @@ const SList& listingToSave(const Viewer& v, Listing& plain) {
 
 }  // namespace
 
-std::unique_ptr<Screen> saveDialog(const Palette& palette) {
+std::unique_ptr<Screen> saveDialog(const Palette& palette, ListingFormat format) {
+    static constexpr const char* kPrompts[] = {"Save file as:", "Save zmakebas text as:", "Save HTML page as:"};
     return std::make_unique<FieldDialog>(
         WinShape{kWidth, kHeight, kSeparatorRow, 35, 3, palette[Role::Dialog], " Save file "},
-        std::vector<WinText>{{3, 3, "Save file as:"},
+        std::vector<WinText>{{3, 3, kPrompts[static_cast<int>(format)]},
                              {3, 4, "["},
                              {69, 4, "]"},
                              {3, 6, "Warning !"},
@@ -74,13 +79,33 @@ std::unique_ptr<Screen> saveDialog(const Palette& palette) {
                    .attr = palette[Role::Field]});
 }
 
-Reaction saveListing(const Viewer& v, const std::string& typedName) {
+Reaction saveListing(Viewer& v, const std::string& typedName) {
     // The field holds code page 437 bytes; the file gets the name the user
     // saw, in the encoding the file system expects.
+    const std::string path = cp437::toUtf8(typedName);
     std::string error;
     Listing plain;
-    if (exportListing(listingToSave(v, plain), cp437::toUtf8(typedName), v.program.file, error))
-        return Reaction::redraw();
+    bool saved = false;
+    switch (v.saveAs.format) {
+        case ListingFormat::Text:
+            saved = exportListing(listingToSave(v, plain), path, v.program.file, error);
+            break;
+        case ListingFormat::Zmakebas: {
+            const ZmakebasText made = zmakebasProgram(v.program.basic, v.saveAs.name, autostartOf(v.program));
+            saved = saveFileBytes(made.text, path, v.program.file, error);
+            if (saved && !made.warnings.empty())
+                v.notice = std::to_string(made.warnings.size()) + (made.warnings.size() == 1 ? " thing" : " things") +
+                           " cannot go back; kelmot --format=zmakebas FILE names them";
+            break;
+        }
+        case ListingFormat::Html: {
+            const std::string title = cp437::toUtf8(v.title);
+            const HtmlSection section{title, &listingToSave(v, plain, true), {}};
+            saved = saveFileBytes(htmlPage(title, {&section, 1}, v.palette), path, v.program.file, error);
+            break;
+        }
+    }
+    if (saved) return Reaction::redraw();
     return Reaction::open(saveError(v.palette, typedName, error));
 }
 

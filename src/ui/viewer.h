@@ -12,8 +12,17 @@
 #include "basic/listing.h"
 #include "basic/search.h"
 #include "config/palette.h"
+#include "export/listing_format.h"
 #include "formats/program.h"
 #include "ui/jumps.h"
+
+// What F2 saves: the listing as text (the default), zmakebas text or a web
+// page; and the program's name in its container, for zmakebas's command
+// line.
+struct SaveAs {
+    ListingFormat format = ListingFormat::Text;
+    std::string name;
+};
 
 struct Viewer {
     const Program& program;
@@ -48,6 +57,7 @@ struct Viewer {
     // The jump targets, the one selected and the way back (see jumps.h).
     Jumps jumps;
 
+    SaveAs saveAs;
     // A short message shown on the key bar row until the next key.
     std::string notice;
 

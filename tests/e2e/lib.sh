@@ -127,3 +127,14 @@ last_status() {
     wait_for '^status=[0-9]+$' 5
     pane | grep -E '^status=[0-9]+$' | tail -1 | cut -d= -f2
 }
+
+# save_in_dialog PROMPT NAME: F2, wait for the dialog's PROMPT, type NAME,
+# Enter; fails unless the file NAME is then there.
+save_in_dialog() {
+    keys F2
+    wait_for "$1"
+    t send-keys -t e2e -l "$2"
+    keys Enter
+    wait_gone "$1"
+    [ -f "$2" ] || fail "no file $2 written"
+}

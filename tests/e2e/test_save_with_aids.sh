@@ -22,14 +22,7 @@ perl -e '
     open my $out, ">", "vars.hobeta" or die; print $out $h . $body;
 '
 
-save_as() {  # save_as NAME: F2, the name, Enter
-    keys F2
-    wait_for 'Save file as:'
-    t send-keys -t e2e -l "$1"
-    keys Enter
-    wait_gone 'Save file as:'
-    [ -f "$1" ] || fail "no file $1 written"
-}
+save_as() { save_in_dialog 'Save file as:' "$1"; }
 
 start_shell 80 25
 run_cmd "$KELMOT vars.hobeta"

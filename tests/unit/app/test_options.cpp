@@ -127,6 +127,37 @@ TEST(Options, RefusedCommandLines) {
     }
 }
 
+// "--f", "--fo" and "--for" abbreviated --force before --format shared
+// them; they still do where they stand as options. Anything longer is one
+// option or the other, and "--fo=..." is told as ambiguous.
+TEST(Options, ForceAndFormatAbbreviations) {
+    struct Case {
+        std::vector<std::string> args;
+        bool force;
+        app::PrintFormat format;
+        std::string error;
+    };
+    const std::string seeHelp = "; see 'kelmot --help'";
+    const Case cases[] = {
+        {{"--f", "a"}, true, app::PrintFormat::Text, ""},
+        {{"a", "--fo", "-p"}, true, app::PrintFormat::Text, ""},
+        {{"--for", "a"}, true, app::PrintFormat::Text, ""},
+        {{"--forc", "a"}, true, app::PrintFormat::Text, ""},
+        {{"--form=html", "a"}, false, app::PrintFormat::Html, ""},
+        {{"--format", "zmakebas", "--f", "a"}, true, app::PrintFormat::Zmakebas, ""},
+        {{"--save", "--f", "a"}, false, app::PrintFormat::Text, ""},  // a file named --f
+        {{"--fo=html", "a"}, false, app::PrintFormat::Text, "kelmot: ambiguous option '--fo' (--format, --force)" + seeHelp},
+        {{"--format=pdf", "a"}, false, app::PrintFormat::Text, "kelmot: --format takes text, zmakebas or html, not 'pdf'"},
+    };
+    for (const Case& c : cases) {
+        const app::ParseResult r = parse(c.args);
+        EXPECT_EQ(r.error, c.error) << c.args[0];
+        if (!r.ok()) continue;
+        EXPECT_EQ(r.options.force, c.force) << c.args[0];
+        EXPECT_EQ(r.options.format, c.format) << c.args[0];
+    }
+}
+
 TEST(Options, ParsingAgainStartsAfresh) {
     // getopt_long keeps its position between calls; a new parse must not
     // carry it over (a half-read group of short options included).

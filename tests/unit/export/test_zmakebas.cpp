@@ -2,6 +2,7 @@
 // the same bytes, and what cannot go back is told on standard error.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -141,10 +142,51 @@ TEST(Zmakebas, WhatCannotGoBackIsToldAndTheRestKept) {
     }
 }
 
+// zmakebas reads at most 2029 characters of a line: one at the limit goes
+// back; one past it (machine code in a REM soon is, at up to six
+// characters a byte) is named with the limit, and zmakebas does refuse it.
+TEST(Zmakebas, LinesTooLongForZmakebasAreNamed) {
+    const auto remOf = [](std::size_t letters) {
+        std::vector<u8> body = {0xEA};
+        body.insert(body.end(), letters, 'a');
+        body.push_back(0x0D);
+        return basicLine(10, body);
+    };
+    const std::vector<u8> longest = remOf(2022);  // "10 REM " and 2022 letters
+    const Rebuilt again = rebuilt("longest", longest);
+    EXPECT_EQ(again.run.err, "");
+    EXPECT_EQ(again.bytes, longest);
+
+    std::vector<u8> code = {0xEA};
+    code.insert(code.end(), 400, 0xFF);  // each written as \{255}
+    code.push_back(0x0D);
+    for (const auto& [program, size] : {std::pair{remOf(2023), 2030}, std::pair{basicLine(20, code), 2407}}) {
+        const ViewerRun run = printed("toolong", program);
+        EXPECT_EQ(run.status, kExitOk);
+        const std::string number = program[1] == 10 ? "10" : "20";
+        EXPECT_EQ(run.err, "kelmot: line " + number + ": its text is " + std::to_string(size) +
+                               " characters, longer than the 2029 zmakebas reads in one line; zmakebas will refuse it\n");
+        const std::string source = containers::writeFile("toolong.bas", std::vector<u8>(run.out.begin(), run.out.end()));
+        EXPECT_NE(std::system(("zmakebas -r -o /dev/null '" + source + "' 2>/dev/null").c_str()), 0);
+    }
+}
+
 TEST(Zmakebas, FirstLineSaysHowToRebuild) {
     const std::vector<u8> program = basicLine(10, {0xE2, 0x0D});
     EXPECT_EQ(printed("start", program, 10).out, "# zmakebas -a 10 -n \"prog\" -o prog.tap this.bas\n10 STOP\n");
     EXPECT_EQ(printed("nostart", program).out, "# zmakebas -n \"prog\" -o prog.tap this.bas\n10 STOP\n");
+}
+
+// A program that starts itself at line 0 (zmakebas takes -a 0) keeps it,
+// from a tape header and from a HoBeta file's autostart marker alike.
+TEST(Zmakebas, AutostartAtLineZeroIsKept) {
+    const std::string source = containers::writeFile("zero.bas", {'0', ' ', 'S', 'T', 'O', 'P', '\n'});
+    const std::string tape = containers::tempPath("zero.tap");
+    containers::run("zmakebas -a 0 -n zero -o '" + tape + "' '" + source + "'");
+    EXPECT_EQ(runWithArgs({"kelmot", "--format=zmakebas", tape}, {}, 80, 25, kPipe).out,
+              "# zmakebas -a 0 -n \"zero\" -o zero.tap this.bas\n0 STOP\n");
+    const std::vector<u8> program = basicLine(0, {0xE2, 0x0D});
+    EXPECT_EQ(printed("zero", program, 0).out, "# zmakebas -a 0 -n \"prog\" -o prog.tap this.bas\n0 STOP\n");
 }
 
 TEST(Zmakebas, FormatTakesTextOrZmakebas) {
@@ -153,7 +195,7 @@ TEST(Zmakebas, FormatTakesTextOrZmakebas) {
     EXPECT_EQ(text.out, runWithArgs({"kelmot", "--print", file}, {}, 80, 25, kPipe).out);
     const ViewerRun bad = runWithArgs({"kelmot", "--format=basic", file}, {}, 80, 25, kPipe);
     EXPECT_EQ(bad.status, kExitUsage);
-    EXPECT_EQ(bad.err, "kelmot: --format takes text or zmakebas, not 'basic'\n");
+    EXPECT_EQ(bad.err, "kelmot: --format takes text, zmakebas or html, not 'basic'\n");
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "export/html.h"
+
+#include <cstdio>
+
+#include "base/cp437.h"
+#include "export/print.h"
+
+namespace {
+
+// The class of each marker byte 1..9 in the page's style: the palette's
+// listing roles in marker order, then the digits of a lying number.
+constexpr const char* kMarkerClass[] = {"text", "keyword", "code", "number", "line",
+                                        "control", "barkey", "barlabel", "lying"};
+constexpr std::size_t kMarkers = std::size(kMarkerClass);
+
+// VGA's sixteen text colours, in DOS order.
+constexpr unsigned kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+std::string colours(u8 attr) {
+    return "color:" + cssColour(attr & 0x0F) + ";background:" + cssColour(attr >> 4);
+}
+
+// The attribute of marker `m` (1-based); the lying digits swap Text's
+// foreground and background, as the screen does.
+u8 markerAttr(std::size_t m, const Palette& palette) {
+    if (m < kMarkers) return palette.colors[m - 1];
+    const u8 text = palette[Role::Text];
+    return static_cast<u8>((text & 0x0F) << 4 | text >> 4);
+}
+
+std::string style(const Palette& palette) {
+    std::string css = "body{margin:1em;font-family:monospace;" + colours(palette[Role::Text]) + "}\n";
+    css += "h2{font-size:1em;font-weight:normal;white-space:pre;margin:1em 0 0;padding:0 .5ch;" + colours(palette[Role::Title]) +
+           "}\n";
+    css += "pre{margin:0;font-family:inherit;line-height:1.2}\n";
+    for (std::size_t m = 1; m <= kMarkers; ++m)
+        css += std::string(".") + kMarkerClass[m - 1] + "{" + colours(markerAttr(m, palette)) + "}\n";
+    return css;
+}
+
+void appendEscaped(char32_t c, std::string& out) {
+    switch (c) {
+        case '&': out += "&amp;"; return;
+        case '<': out += "&lt;"; return;
+        case '>': out += "&gt;"; return;
+        case '"': out += "&quot;"; return;
+        default: cp437::appendUtf8(out, c);
+    }
+}
+
+// One display line: a span for each run of characters in one marker's
+// colour, closed at the line's end.
+void appendLine(const u8* line, std::string& out) {
+    std::size_t open = 0;    // the marker of the open span, 0 for none
+    std::size_t wanted = 0;  // the marker of the characters to come
+    walkDisplayLine(
+        line, [&](u8 marker) { wanted = marker <= kMarkers ? marker : wanted; },
+        [&](char32_t c) {
+            if (wanted != open) {
+                if (open != 0) out += "</span>";
+                out += std::string("<span class=\"") + kMarkerClass[wanted - 1] + "\">";
+                open = wanted;
+            }
+            appendEscaped(c, out);
+        });
+    if (open != 0) out += "</span>";
+    out += '\n';
+}
+
+void appendSection(const HtmlSection& section, std::string& out) {
+    out += "<section>\n<h2>";
+    appendHtmlEscaped(section.heading, out);
+    out += "</h2>\n<pre>\n";  // a parser drops the line end right after <pre>
+    if (section.lines != nullptr)
+        for (unsigned i = 0; i < section.lines->size(); ++i) appendLine((*section.lines)[i], out);
+    for (const std::string& line : section.after) {
+        appendHtmlEscaped(line, out);
+        out += '\n';
+    }
+    out += "</pre>\n</section>\n";
+}
+
+}  // namespace
+
+std::string cssColour(int dos) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", kVga[dos & 0x0F]);
+    return text;
+}
+
+void appendHtmlEscaped(std::string_view text, std::string& out) {
+    for (const char c : text) {
+        if (c == '&' || c == '<' || c == '>' || c == '"')
+            appendEscaped(static_cast<char32_t>(c), out);
+        else
+            out += c;
+    }
+}
+
+std::string htmlPage(std::string_view title, std::span<const HtmlSection> sections, const Palette& palette) {
+    std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    appendHtmlEscaped(title, page);
+    page += "</title>\n<style>\n" + style(palette) + "</style>\n</head>\n<body>\n";
+    for (const HtmlSection& section : sections) appendSection(section, page);
+    return page + "</body>\n</html>\n";
+}
