@@ -74,7 +74,11 @@ inline std::vector<u8> pack(const std::vector<u8>& data) {
         }
         at += taken;
     }
-    return out.bytes();
+    // Unpackers that fetch two bytes ahead of the bits they use (libdsk's)
+    // stop that early: Teledisk's own files give them the bytes.
+    std::vector<u8> packed = out.bytes();
+    packed.insert(packed.end(), 2, 0);
+    return packed;
 }
 
 }  // namespace lzhuf
