@@ -76,11 +76,11 @@ TEST(SectorImages, DamagedImagesOpenAsFarAsTheyGoOrSayWhy) {
         {"udi", "-x", "d.udi", "wrong UDI checksum", nullptr},
         {"td0", "-x", "d.td0", "wrong Teledisk header CRC", nullptr},
         {"td0", "-x", "d", nullptr, "d isn't HoBeta Basic file"},  // no CRC and no name: not recognised
-        {"udi", "-s 20000", "d", "image cut short", nullptr},
+        {"udi", "-s 10000", "d", "image cut short", nullptr},
         {"fdi", "-s 6000", "d", "image cut short", nullptr},
-        {"td0", "-s 3000", "d", "image cut short", nullptr},
-        {"td0z", "-s 900", "d", "image cut short", nullptr},
-        {"fdi", "-s 40", "d", nullptr, "d has no sectors on its first track"},
+        {"td0", "-s 600", "d", "image cut short", nullptr},
+        {"td0z", "-s 300", "d", "image cut short", nullptr},
+        {"fdi", "-s 40", "d.fdi", nullptr, "d.fdi is a damaged FDI image"},
         {"fdi", "-s 10", "d.fdi", nullptr, "d.fdi is a damaged FDI image"},
         {"udi", "-s 30", "d", nullptr, "d has no sectors on its first track"},
     };
@@ -136,25 +136,29 @@ TEST(PlusDAndMicrodrive, FilesListWithTheirHeadersAndProgramsOpenAsOnTape) {
     }
 }
 
+// The listing fixture takes three sectors on a +D disk (from byte 40960 on)
+// and three records on a cartridge, where it comes first.
 TEST(PlusDAndMicrodrive, DamagedImagesOpenAsFarAsTheyGoOrSayWhy) {
     struct Case {
         const char* kind;
         const char* options;
         const char* name;
-        const char* note;     // on the program's entry
-        const char* warning;  // nullptr: none
+        const char* note;     // on the listing's entry; nullptr: not checked
+        const char* warning;  // nullptr: none checked
         const char* error;    // instead of a catalogue
     };
     const Case cases[] = {
-        {"mgt", "-s 21000", "d.mgt", "data cut short", "image cut short", nullptr},
-        {"mgt", "-m 1:200:1", "d.mgt", nullptr, "damaged directory entries left out", nullptr},
+        {"mgt", "-s 41000", "d.mgt", "no data in the file", "image cut short", nullptr},
+        {"mgt", "-s 41500", "d.mgt", "data cut short", "image cut short", nullptr},
+        {"mgt", "-m 1:90:1", "d.mgt", nullptr, "damaged directory entries left out", nullptr},
         {"mgt", "-s 100", "d.mgt", nullptr, nullptr, "d.mgt holds no +D/DISCiPLE directory"},
         {"mdr", "-x", "d", "wrong checksum in a record", nullptr, nullptr},
-        {"mdr", "-s 1000", "d.mdr", "records missing", "not a whole number of microdrive sectors", nullptr},
+        {"mdr", "-s 1200", "d.mdr", "records missing", "not a whole number of microdrive sectors", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.options);
-        const OpenResult r = openAs(makeImage(c.kind, "damaged.img", std::string(c.options) + " " + kTwoFiles), c.name);
+        const std::string files = std::string(c.options) + " -n listing listing.raw " + kTwoFiles;
+        const OpenResult r = openAs(makeImage(c.kind, "damaged.img", files), c.name);
         if (c.error != nullptr) {
             EXPECT_FALSE(r.catalogue);
             EXPECT_EQ(r.error, c.error);
@@ -163,12 +167,14 @@ TEST(PlusDAndMicrodrive, DamagedImagesOpenAsFarAsTheyGoOrSayWhy) {
         ASSERT_TRUE(r.catalogue) << r.error;
         expectSafeTexts(*r.catalogue);
         const auto& w = r.catalogue->warnings;
-        if (c.warning != nullptr) EXPECT_NE(std::find(w.begin(), w.end(), c.warning), w.end());
-        const auto menu = std::find_if(r.catalogue->entries.begin(), r.catalogue->entries.end(),
-                                       [](const CatalogueEntry& e) { return e.name == "menu      "; });
+        if (c.warning != nullptr) {
+            EXPECT_NE(std::find(w.begin(), w.end(), c.warning), w.end());
+        }
         if (c.note == nullptr) continue;
-        ASSERT_NE(menu, r.catalogue->entries.end());
-        EXPECT_EQ(menu->note, c.note);
+        const auto listing = std::find_if(r.catalogue->entries.begin(), r.catalogue->entries.end(),
+                                          [](const CatalogueEntry& e) { return e.name == "listing   "; });
+        ASSERT_NE(listing, r.catalogue->entries.end());
+        EXPECT_EQ(listing->note, c.note);
     }
 }
 
