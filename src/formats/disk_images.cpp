@@ -40,8 +40,10 @@ std::optional<OpenResult> sectorImage(std::span<const u8> bytes, std::string_vie
 std::optional<OpenResult> openDiskImage(std::span<const u8> bytes, std::string_view extension, std::string_view shown,
                                         std::size_t maxBytes, bool byName) {
     if (std::optional<OpenResult> sectors = sectorImage(bytes, extension, shown, maxBytes, byName)) return sectors;
-    if (looksLikeMdr(bytes) || (byName && extension == "mdr")) return OpenResult{readMdr(bytes), ""};
-    if (looksLikeMgt(bytes) || (byName && extension == "mgt")) {
+    // Content first: a cartridge named .mgt is still a cartridge.
+    const bool mdr = looksLikeMdr(bytes), mgt = !mdr && looksLikeMgt(bytes);
+    if (mdr || (!mgt && byName && extension == "mdr")) return OpenResult{readMdr(bytes), ""};
+    if (mgt || (byName && extension == "mgt")) {
         std::optional<Catalogue> disk = readMgt(bytes);
         if (!disk) return failure(shown, "holds no +D/DISCiPLE directory");
         return OpenResult{std::move(disk), ""};

@@ -32,14 +32,21 @@ std::optional<std::string> whyNotTrdos(const SectorDisk& disk) {
 std::vector<u8> trdosImageOf(const SectorDisk& disk) {
     const unsigned heads = std::clamp(disk.heads, 1u, 2u);
     const unsigned cylinders = std::min(disk.cylinders, kMaxDiskCylinders);
-    std::vector<u8> image(static_cast<std::size_t>(cylinders) * heads * kTrdSectorsPerTrack * kTrdSectorSize, 0);
-    for (const DiskSector& s : disk.sectors) {
-        if (s.sizeCode != kTrdosSizeCode || s.number < 1 || s.number > kTrdSectorsPerTrack) continue;
-        if (s.cylinder >= cylinders || s.head >= heads) continue;
+    const auto usable = [&](const DiskSector& s) {
+        return s.sizeCode == kTrdosSizeCode && s.number >= 1 && s.number <= kTrdSectorsPerTrack && s.cylinder < cylinders &&
+               s.head < heads;
+    };
+    const auto offsetOf = [&](const DiskSector& s) {
         const std::size_t track = static_cast<std::size_t>(s.cylinder) * heads + s.head;
-        const std::size_t offset = (track * kTrdSectorsPerTrack + s.number - 1) * kTrdSectorSize;
-        std::copy_n(s.data.begin(), std::min<std::size_t>(s.data.size(), kTrdSectorSize), image.begin() + offset);
-    }
+        return (track * kTrdSectorsPerTrack + s.number - 1) * kTrdSectorSize;
+    };
+    // As far as the last sector there is: the tracks after it would be zeros.
+    std::size_t end = 0;
+    for (const DiskSector& s : disk.sectors)
+        if (usable(s)) end = std::max(end, offsetOf(s) + kTrdSectorSize);
+    std::vector<u8> image(end, 0);
+    for (const DiskSector& s : disk.sectors)
+        if (usable(s)) std::copy_n(s.data.begin(), std::min<std::size_t>(s.data.size(), kTrdSectorSize), image.begin() + offsetOf(s));
     return image;
 }
 

@@ -44,7 +44,8 @@ struct SectorDisk {
 std::optional<std::string> whyNotTrdos(const SectorDisk& disk);
 
 // The disk as a .trd image: sectors 1 to 16 of 256 bytes on every track,
-// side by side; a sector the image lacks reads as zeros.
+// side by side, up to the last sector there is; a sector the image lacks
+// reads as zeros.
 std::vector<u8> trdosImageOf(const SectorDisk& disk);
 
 // The TR-DOS catalogue of the disk, named `format` ("FDI image"), with the
