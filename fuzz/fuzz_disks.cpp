@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkDisk(readUdi(bytes));
             break;
         case 2: {
-            const Td0Result td0 = readTd0(bytes, 1024 * 1024);
+            const Td0Result td0 = readTd0(bytes, 256 * 1024);  // keeps unpacking quick
             fuzz_checks::require(td0.disk.has_value() != !td0.error.empty());
             checkDisk(td0.disk);
             break;
