@@ -9,6 +9,7 @@
 #include "formats/detect.h"
 #include "formats/hobeta.h"
 #include "formats/lzhuf.h"
+#include "formats/udi.h"
 
 using namespace containers;
 
@@ -96,6 +97,15 @@ TEST(SectorImages, DamagedImagesOpenAsFarAsTheyGoOrSayWhy) {
         EXPECT_NE(std::find(r.catalogue->warnings.begin(), r.catalogue->warnings.end(), c.warning), r.catalogue->warnings.end());
         expectSafeTexts(*r.catalogue);
     }
+}
+
+// Some emulators write .udi tracks of a packed kind of their own.
+TEST(SectorImages, UdiTracksOfAnUnknownKindAreNamedInTheMessage) {
+    std::vector<u8> udi = {'U', 'D', 'I', '!', 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0};
+    const u32 crc = udiCrc(udi);
+    for (int i = 0; i < 4; ++i) udi.push_back(static_cast<u8>(crc >> (8 * i)));
+    const OpenResult r = openContainerBytes(udi, "x.udi", "x.udi");
+    EXPECT_EQ(r.error, "x.udi has UDI tracks of type 80 from cylinder 0 on, a compressed form kelmot doesn't read");
 }
 
 TEST(SectorImages, TelediskUnpackingStopsAtItsLimitAndAtTheEndOfAnyInput) {
