@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary bytes through container recognition and every
-// reader (HoBeta, TR-DOS image, SCL, tapes, snapshots, gzip, bzip2, zip),
-// under names whose extensions decide for formats without a signature, and
+// reader (HoBeta, TR-DOS image, SCL, the other disks and cartridges,
+// tapes, snapshots, gzip, bzip2, zip), under names whose extensions decide
+// for formats without a signature, and
 // with and without forcing. Checks that every text is safe to print, that
 // the selector finds each entry by its row and its name, and that every
 // program decodes and lays out into proper display lines.
@@ -20,8 +21,8 @@ using fuzz_checks::require;
 
 namespace {
 
-constexpr const char* kNames[] = {"fuzz",     "fuzz.trd", "fuzz.tap", "fuzz.sna",
-                                  "fuzz.z80", "fuzz.spc", "fuzz.sta", "fuzz.ltp"};
+constexpr const char* kNames[] = {"fuzz",     "fuzz.trd", "fuzz.tap", "fuzz.sna", "fuzz.z80", "fuzz.spc",
+                                  "fuzz.sta", "fuzz.ltp", "fuzz.td0", "fuzz.fdi", "fuzz.mgt", "fuzz.mdr"};
 constexpr std::size_t kVariants = std::size(kNames) * 2;
 
 void openAs(std::span<const u8> bytes, std::size_t variant) {
@@ -38,7 +39,7 @@ void openAs(std::span<const u8> bytes, std::size_t variant) {
 }  // namespace
 
 // While searching, the input's last byte picks one name and forcing, so
-// each run is one opening; the replay opens every file all sixteen ways.
+// each run is one opening; the replay opens every file all 24 ways.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const u8> bytes(data, size);
 #ifdef KELMOT_LIBFUZZER

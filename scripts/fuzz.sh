@@ -2,7 +2,8 @@
 # Fuzzes one target with libFuzzer for SECONDS (default 60), with the
 # dictionary of fuzz/kelmot.dict. TARGET: load (HoBeta loading and
 # decoding, the default), containers (recognition and every reader), trdos
-# (TR-DOS image and SCL readers), blocks (our walk over tape blocks and
+# (TR-DOS image and SCL readers), disks (the .fdi, .udi, .td0, .mgt and
+# .mdr readers), blocks (our walk over tape blocks and
 # snapshot memory) or options (the command-line parser).
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET] [extra libFuzzer flags]
 # New inputs go to build-fuzz/corpus-TARGET (seeded from the checked-in
@@ -16,7 +17,7 @@ seconds=${1:-60}
 shift || true
 target=load
 case "${1:-}" in
-    load | containers | trdos | blocks | options) target=$1; shift ;;
+    load | containers | trdos | disks | blocks | options) target=$1; shift ;;
 esac
 case "$target" in
     load) seeds=("$top"/fuzz/corpus/*) ;;

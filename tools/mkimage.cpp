@@ -1,14 +1,20 @@
-// Builds TR-DOS disk images (.trd) and SCL files from BASIC programs (as
-// `zmakebas -r` writes them) and other files, whole or damaged on purpose,
-// for the container tests.
+// Builds disk images and cartridges from BASIC programs (as `zmakebas -r`
+// writes them) and other files, whole or damaged on purpose, for the
+// container tests: TR-DOS disks as .trd, .scl, .fdi, .udi and Teledisk .td0
+// (td0z: with its advanced compression), +D/DISCiPLE .mgt disks and
+// microdrive .mdr cartridges.
 //
-// Usage: mkimage trd|scl OUT [IMAGE OPTION]... FILE...
+// Usage: mkimage KIND OUT [IMAGE OPTION]... FILE...
+//   KIND: trd scl fdi udi td0 td0z mgt mdr
 //   image options:
-//     -L LABEL     disk label (.trd)
+//     -L LABEL     disk label (.trd and the sector images), cartridge name
 //     -s SIZE      keep only the first SIZE bytes of the result
-//     -x           store a wrong sum (.scl)
-//     -d N         mark file N (1-based) deleted (.trd)
-//     -m N:T:S     give file N the first track T and sector S (.trd)
+//     -x           store a wrong sum (.scl), CRC (.udi, .td0) or record
+//                  checksum (.mdr)
+//     -d N         mark file N (1-based) deleted (TR-DOS)
+//     -m N:T:S     give file N the first track T and sector S (TR-DOS, .mgt)
+//     -P           copy-protected: a first track of one 1024-byte sector
+//                  and no catalogue (the sector images)
 //   FILE: [-n NAME] [-t TYPE] [-a LINE] PATH
 //     NAME may hold bytes written \xHH; TYPE B (the default) stores PATH
 //     as a BASIC program with the autostart LINE, any other type stores
@@ -22,6 +28,8 @@
 #include <vector>
 
 #include "basic_file.h"
+#include "plusd_microdrive.h"
+#include "sector_images.h"
 
 namespace {
 
@@ -29,12 +37,14 @@ struct Image {
     std::string label;
     long size = -1;
     bool badSum = false;
+    bool copyProtected = false;
     std::vector<int> deleted;
     struct Move {
         int file, track, sector;
     };
     std::vector<Move> moves;
     std::vector<BasicFile> files;
+    std::vector<images::SpectrumFile> plain;  // the same files, as they are
 };
 
 std::string unescape(const std::string& text) {
@@ -119,10 +129,10 @@ std::vector<u8> scl(const Image& image) {
 
 // Parses the options from argv[i] on; false on a usage error.
 bool parse(int argc, char** argv, int i, Image& image) {
-    for (; i + 1 < argc && argv[i][0] == '-' && std::strchr("Lsxdm", argv[i][1]); i += 2) {
+    for (; i + 1 < argc && argv[i][0] == '-' && std::strchr("LsxdmP", argv[i][1]); i += 2) {
         const char opt = argv[i][1];
-        if (opt == 'x') {
-            image.badSum = true;
+        if (opt == 'x' || opt == 'P') {
+            (opt == 'x' ? image.badSum : image.copyProtected) = true;
             --i;
         } else if (opt == 'L') {
             image.label = argv[i + 1];
@@ -147,6 +157,7 @@ bool parse(int argc, char** argv, int i, Image& image) {
         }
         if (i >= argc) return false;
         const std::vector<u8> data = readFile(argv[i++]);
+        image.plain.push_back({name, static_cast<u8>(type == "B" ? 0 : 3), data, type == "B" ? autostart : -1});
         BasicFile f = basicFile(name, type == "B" ? data : std::vector<u8>(), type == "B" ? autostart : -1);
         if (type != "B") {
             f.id.type = static_cast<u8>(type[0]);
@@ -160,18 +171,44 @@ bool parse(int argc, char** argv, int i, Image& image) {
     return !image.files.empty();
 }
 
+// The tracks a .trd image uses, as whole cylinders of two sides.
+unsigned cylindersUsed(const std::vector<u8>& trd) {
+    const u8* info = &trd[8 * 256];
+    const unsigned tracks = info[0xE2] + (info[0xE1] > 0 ? 1 : 0);
+    return std::max(1u, (tracks + 1) / 2);
+}
+
+// The image of kind `kind`; empty for an unknown kind.
+std::vector<u8> build(const std::string& kind, const Image& image) {
+    if (kind == "scl") return scl(image);
+    if (kind == "mgt") {
+        std::vector<images::Move> moves;
+        for (const auto& m : image.moves) moves.push_back({m.file, m.track, m.sector});
+        return images::mgt(image.plain, moves);
+    }
+    if (kind == "mdr") return images::mdr(image.plain, image.label, 4, image.badSum);
+    const std::vector<u8> disk = trd(image);
+    if (kind == "trd") return disk;
+    const unsigned cylinders = cylindersUsed(disk);
+    const std::vector<images::Track> tracks = images::tracksOf(disk, cylinders, image.copyProtected);
+    if (kind == "fdi") return images::fdi(tracks, cylinders);
+    if (kind == "udi") return images::udi(tracks, cylinders, image.badSum);
+    if (kind == "td0" || kind == "td0z") return images::td0(tracks, kind == "td0z", image.badSum);
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Image image;
-    const bool isTrd = argc > 1 && std::strcmp(argv[1], "trd") == 0;
-    const bool isScl = argc > 1 && std::strcmp(argv[1], "scl") == 0;
-    if (argc < 4 || !(isTrd || isScl) || !parse(argc, argv, 3, image)) {
-        std::fprintf(stderr, "usage: mkimage trd|scl OUT [-L LABEL] [-s SIZE] [-x] [-d N] [-m N:T:S]... "
-                             "[-n NAME] [-t TYPE] [-a LINE] PATH...\n");
+    const std::string kind = argc > 1 ? argv[1] : "";
+    const bool known = !kind.empty() && std::strstr(" trd scl fdi udi td0 td0z mgt mdr ", (" " + kind + " ").c_str());
+    if (argc < 4 || !known || !parse(argc, argv, 3, image)) {
+        std::fprintf(stderr, "usage: mkimage trd|scl|fdi|udi|td0|td0z|mgt|mdr OUT [-L LABEL] [-s SIZE] [-x] [-P] [-d N] "
+                             "[-m N:T:S]... [-n NAME] [-t TYPE] [-a LINE] PATH...\n");
         return 2;
     }
-    std::vector<u8> out = isTrd ? trd(image) : scl(image);
+    std::vector<u8> out = build(kind, image);
     if (image.size >= 0 && static_cast<std::size_t>(image.size) < out.size()) out.resize(image.size);
     std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "formats/decompress.h"
+#include "formats/disk_images.h"
 #include "formats/hobeta.h"
 #include "formats/libspectrum_handle.h"
 #include "formats/little_endian.h"
@@ -174,6 +175,12 @@ OpenResult openSnapshot(std::span<const u8> bytes, int type, std::string_view na
 OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::string_view shown,
                      const OpenOptions& options, bool truncated) {
     const Recognised found = recognise(bytes, name, options);
+    if (found.kind != Kind::HoBeta && found.kind != Kind::Scl) {
+        const bool byName = found.kind == Kind::Unknown || found.kind == Kind::ForcedHoBeta;
+        std::optional<OpenResult> disk = openDiskImage(bytes, extensionOf(name), shown, options.maxBytes, byName);
+        if (disk && truncated) return failure(std::string(shown) + " is larger than " + capText(options.maxBytes));
+        if (disk) return std::move(*disk);
+    }
     if (truncated && found.kind != Kind::HoBeta && found.kind != Kind::Unknown)
         return failure(std::string(shown) + " is larger than " + capText(options.maxBytes));
     switch (found.kind) {

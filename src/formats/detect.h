@@ -2,7 +2,8 @@
 // files, tapes and snapshots, plain or compressed (gzip, bzip2, zip). The
 // format is recognised by content; the file name's extension decides only
 // for formats without a signature (.sna, early .z80, a .trd whose disk
-// information sector is damaged).
+// information sector is damaged). The other disks and cartridges (.fdi,
+// .udi, .td0, .mgt, .mdr) are opened by disk_images.h.
 #pragma once
 
 #include <cstddef>

@@ -43,15 +43,8 @@ void addProgram(CatalogueEntry& e, std::span<const u8> name, const u8* header, s
 
 // A header block and its data block (null when there is none).
 CatalogueEntry headedEntry(const std::vector<u8>& headerBlock, const std::vector<u8>* data) {
-    const u8* header = headerBlock.data() + 1;  // type, name, length, param 1, param 2
-    const std::span<const u8> name(header + 1, kNameSize);
-    CatalogueEntry e;
-    e.name = shownName(name);
-    e.type = typeLetter(header[0]);
-    e.totalSize = readU16(header + 11);
-    e.isBasic = header[0] == 0;
     const std::span<const u8> body = data != nullptr ? payloadOf(*data) : std::span<const u8>();
-    if (e.isBasic) addProgram(e, name, header, body);
+    CatalogueEntry e = spectrumFileEntry(std::span<const u8>(headerBlock).subspan(1, kSpectrumHeaderSize), body);
     if (data == nullptr)
         e.note = "no data block";
     else if (body.size() < e.totalSize)
@@ -173,6 +166,17 @@ std::vector<u8> tapForLibspectrum(std::span<const u8> file, bool& cut) {
 }
 
 }  // namespace
+
+CatalogueEntry spectrumFileEntry(std::span<const u8> header, std::span<const u8> body) {
+    const std::span<const u8> name = header.subspan(1, kNameSize);
+    CatalogueEntry e;
+    e.name = shownName(name);
+    e.type = typeLetter(header[0]);
+    e.totalSize = readU16(&header[11]);
+    e.isBasic = header[0] == 0;
+    if (e.isBasic) addProgram(e, name, header.data(), body);
+    return e;
+}
 
 std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSize, u16 startLine) {
     char text[80];

@@ -3,6 +3,7 @@
 // length, autostart line, program length) followed by its data block.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
@@ -19,6 +20,15 @@ inline constexpr unsigned kNoTapeAutostart = 32768;
 // is an entry with a note); a data block without a header is an entry of
 // its own.
 Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks);
+
+// The 17 bytes of a Spectrum file header: type (0 program, 1 number
+// array, 2 character array, 3 code), name, data length, parameters 1 and 2.
+inline constexpr std::size_t kSpectrumHeaderSize = 17;
+
+// The entry of a file with such a header and the data `body` (as much of
+// it as there is): a program comes with its variables and autostart line.
+// Tapes, microdrives and +D disks all describe their files this way.
+CatalogueEntry spectrumFileEntry(std::span<const u8> header, std::span<const u8> body);
 
 // The title of a tape program: name, program plus variables, program, and
 // the autostart line when there is one.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Disk images and tapes in a real terminal: the catalogue, a program picked
 # from it, Esc back to the catalogue with the same program chosen, F10 out;
-# a tape with one program opens straight into its listing.
+# a tape with one program opens straight into its listing. The other disks
+# and cartridges, under names that say nothing, do the same; a
+# copy-protected disk says why in one line.
 . "$(dirname "$0")/lib.sh"
 
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
@@ -38,5 +40,29 @@ row 1 | grep -q 'START LINE: 10' || fail "tape title: $(row 1)"
 wait_for '^   20 PRINT "one"'
 keys q
 [ "$(last_status)" = 0 ] || fail "status after q on a tape"
+expect_clean_terminal
+
+"$MKIMAGE" td0z teledisk -L PACKED -n first -a 10 one.raw -n second two.raw
+"$MKIMAGE" mdr cartridge -L CART -n first -a 10 one.raw -n second two.raw
+"$MKIMAGE" fdi protected -P -n first one.raw
+for image in teledisk cartridge; do
+    start_shell 80 25
+    run_cmd "$KELMOT $image"
+    wait_for '^#   Name'
+    row 3 | grep -q '^#1  first' || fail "$image: first row is '$(row 3)'"
+    keys Down Enter
+    wait_for '^NAME: second'
+    wait_for '^   20 PRINT "two"'
+    keys Escape
+    wait_for '^#   Name'
+    keys F10
+    [ "$(last_status)" = 0 ] || fail "$image: status after F10"
+    expect_clean_terminal
+done
+
+start_shell 80 25
+run_clean "$KELMOT protected"
+wait_for '^protected is a copy-protected disk with no TR-DOS catalogue$'
+[ "$(last_status)" = 1 ] || fail "protected disk: status $(last_status)"
 expect_clean_terminal
 echo "PASS"
