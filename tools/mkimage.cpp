@@ -2,13 +2,21 @@
 // `zmakebas -r` writes them) and other files, whole or damaged on purpose,
 // for the container tests.
 //
-// Usage: mkimage trd|scl OUT [IMAGE OPTION]... FILE...
+// Usage: mkimage trd|scl|p3|dsk OUT [IMAGE OPTION]... FILE...
 //   image options:
 //     -L LABEL     disk label (.trd)
 //     -s SIZE      keep only the first SIZE bytes of the result
-//     -x           store a wrong sum (.scl)
-//     -d N         mark file N (1-based) deleted (.trd)
+//     -x           store a wrong sum (.scl; the +3DOS header's for p3)
+//     -d N         mark file N (1-based) deleted (.trd, .dsk)
 //     -m N:T:S     give file N the first track T and sector S (.trd)
+//   +3 options (p3: one +3DOS file; dsk: a +3 disk image, CPCEMU):
+//     -u N:U       give file N the user number U
+//     -b N:B       store block B as file N's first block
+//     -l LAYOUT    c: CPC data sector IDs; w: 80 tracks, two sides; z: no
+//                  disk specification; u: unused tracks unformatted
+//                  (extended image); e: an extra block behind the last
+//                  track (letters may be combined)
+//     NAME is the +3 NAME.EXT; a digit as TYPE is that +3DOS type.
 //   FILE: [-n NAME] [-t TYPE] [-a LINE] PATH
 //     NAME may hold bytes written \xHH; TYPE B (the default) stores PATH
 //     as a BASIC program with the autostart LINE, any other type stores
@@ -19,9 +27,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "basic_file.h"
+#include "plus3_image.h"
 
 namespace {
 
@@ -35,6 +46,10 @@ struct Image {
     };
     std::vector<Move> moves;
     std::vector<BasicFile> files;
+    // The +3 kinds: full names, user numbers, first blocks and the layout.
+    std::vector<std::string> names;
+    std::vector<std::pair<int, int>> users, firstBlocks;
+    plus3::DiskLayout layout;
 };
 
 std::string unescape(const std::string& text) {
@@ -117,11 +132,36 @@ std::vector<u8> scl(const Image& image) {
     return out;
 }
 
+bool parsePlus3Option(char opt, const char* value, Image& image) {
+    if (opt == 'l') {
+        const std::string_view l = value;
+        image.layout = {l.find('c') != l.npos, l.find('w') != l.npos, l.find('z') != l.npos, l.find('u') != l.npos,
+                        l.find('e') != l.npos};
+        return true;
+    }
+    std::pair<int, int> pair;
+    if (std::sscanf(value, "%d:%d", &pair.first, &pair.second) != 2) return false;
+    (opt == 'u' ? image.users : image.firstBlocks).push_back(pair);
+    return true;
+}
+
+std::vector<u8> plus3Disk(const Image& image) {
+    std::vector<plus3::DiskFile> files;
+    for (std::size_t i = 0; i < image.files.size(); ++i)
+        files.push_back({image.names[i], plus3::file(image.files[i], false), 0, false, -1});
+    for (const auto& [n, user] : image.users) files[n - 1].user = user;
+    for (const auto& [n, block] : image.firstBlocks) files[n - 1].firstBlock = block;
+    for (const int n : image.deleted) files[n - 1].deleted = true;
+    return plus3::dsk(files, image.layout);
+}
+
 // Parses the options from argv[i] on; false on a usage error.
 bool parse(int argc, char** argv, int i, Image& image) {
-    for (; i + 1 < argc && argv[i][0] == '-' && std::strchr("Lsxdm", argv[i][1]); i += 2) {
+    for (; i + 1 < argc && argv[i][0] == '-' && std::strchr("Lsxdmubl", argv[i][1]); i += 2) {
         const char opt = argv[i][1];
-        if (opt == 'x') {
+        if (std::strchr("ubl", opt)) {
+            if (!parsePlus3Option(opt, argv[i + 1], image)) return false;
+        } else if (opt == 'x') {
             image.badSum = true;
             --i;
         } else if (opt == 'L') {
@@ -147,6 +187,7 @@ bool parse(int argc, char** argv, int i, Image& image) {
         }
         if (i >= argc) return false;
         const std::vector<u8> data = readFile(argv[i++]);
+        image.names.push_back(name);
         BasicFile f = basicFile(name, type == "B" ? data : std::vector<u8>(), type == "B" ? autostart : -1);
         if (type != "B") {
             f.id.type = static_cast<u8>(type[0]);
@@ -166,12 +207,15 @@ int main(int argc, char** argv) {
     Image image;
     const bool isTrd = argc > 1 && std::strcmp(argv[1], "trd") == 0;
     const bool isScl = argc > 1 && std::strcmp(argv[1], "scl") == 0;
-    if (argc < 4 || !(isTrd || isScl) || !parse(argc, argv, 3, image)) {
-        std::fprintf(stderr, "usage: mkimage trd|scl OUT [-L LABEL] [-s SIZE] [-x] [-d N] [-m N:T:S]... "
-                             "[-n NAME] [-t TYPE] [-a LINE] PATH...\n");
+    const bool isP3 = argc > 1 && std::strcmp(argv[1], "p3") == 0;
+    const bool isDsk = argc > 1 && std::strcmp(argv[1], "dsk") == 0;
+    if (argc < 4 || !(isTrd || isScl || isP3 || isDsk) || !parse(argc, argv, 3, image)) {
+        std::fprintf(stderr, "usage: mkimage trd|scl|p3|dsk OUT [-L LABEL] [-s SIZE] [-x] [-d N] [-m N:T:S] "
+                             "[-u N:U] [-b N:B] [-l LAYOUT]... [-n NAME] [-t TYPE] [-a LINE] PATH...\n");
         return 2;
     }
-    std::vector<u8> out = isTrd ? trd(image) : scl(image);
+    std::vector<u8> out = isTrd ? trd(image) : isScl ? scl(image) : isP3 ? plus3::file(image.files[0], image.badSum)
+                                                                        : plus3Disk(image);
     if (image.size >= 0 && static_cast<std::size_t>(image.size) < out.size()) out.resize(image.size);
     std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));

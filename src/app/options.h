@@ -50,6 +50,9 @@ struct Options {
     bool vars = false;
     // Print the Spectrum's own characters as it draws them.
     bool spectrumChars = false;
+    // --basic: bytes 163 and 164 as the 128K's keywords (true) or the 48K's
+    // graphics (false); unset, the program's origin decides.
+    std::optional<bool> keywords128;
     // Positional arguments: the file, then the program within it (by its
     // name as the catalogue shows it, or #N). Any further ones are ignored.
     std::optional<std::string> file;

@@ -37,6 +37,12 @@ int writeOrReport(std::string_view text, const ProcessIo& io) {
     return kExitFailure;
 }
 
+// The switches with the program's own choice of 128K keywords.
+DisplayFlags programFlags(const Program& program, DisplayFlags flags) {
+    flags.keywords128 = program.keywords128;
+    return flags;
+}
+
 bool printsInColour(ColorMode mode, const ProcessIo& io) {
     switch (mode) {
         case ColorMode::Always:
@@ -52,7 +58,7 @@ bool printsInColour(ColorMode mode, const ProcessIo& io) {
 std::string printedProgram(const Program& program, const DisplayFlags& flags, int width,
                            const Palette* colours) {
     Listing listing;
-    listProgram(program.basic, flags, width, listing);
+    listProgram(program.basic, programFlags(program, flags), width, listing);
     std::string text;
     appendPrinted(listing.list, colours, text);
     return text;
@@ -61,7 +67,7 @@ std::string printedProgram(const Program& program, const DisplayFlags& flags, in
 int saveProgram(const Program& program, const DisplayFlags& flags, int width, const std::string& path,
                 std::ostream& err) {
     Listing listing;
-    listProgram(program.basic, flags, width, listing);
+    listProgram(program.basic, programFlags(program, flags), width, listing);
     std::string error;
     if (exportListing(listing.list, path, program.file, error)) return kExitOk;
     err << "kelmot: can't save the listing to " << shownText(path) << ": " << error << '\n';
@@ -89,6 +95,7 @@ int printText(const Program& program, const ConfigBlock& config, const Options& 
 
 int runScreenless(const Program& program, const ConfigBlock& config, const Options& options,
                   const ProcessIo& io, std::string_view name) {
+    if (!program.notice.empty()) io.err << "kelmot: " << program.notice << '\n';
     if (options.audit) {
         std::string text;
         for (const AuditEntry& entry : auditProgram(program.basic)) text += auditLine(entry) + "\n";

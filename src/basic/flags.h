@@ -15,4 +15,7 @@ struct DisplayFlags {
     bool spectrumChars = false;
     // The digits of numbers whose stored value differs from them, marked.
     bool audit = false;
+    // Bytes 163 and 164 as the 128K's keywords SPECTRUM and PLAY instead of
+    // the graphics characters T and U (set from the program, not by a key).
+    bool keywords128 = false;
 };

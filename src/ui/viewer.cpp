@@ -15,7 +15,10 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
       palette(config.palette),
       winCols(winCols),
       winRows(winRows),
-      title(program.title) {}
+      title(program.title),
+      notice(program.notice) {
+    flags.keywords128 = program.keywords128;
+}
 
 namespace {
 
