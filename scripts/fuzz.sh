@@ -16,7 +16,7 @@ seconds=${1:-60}
 shift || true
 target=load
 case "${1:-}" in
-    load | containers | trdos | blocks | options) target=$1; shift ;;
+    load | containers | trdos | blocks | options | plus3) target=$1; shift ;;
 esac
 case "$target" in
     load) seeds=("$top"/fuzz/corpus/*) ;;

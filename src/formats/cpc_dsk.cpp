@@ -60,11 +60,11 @@ std::vector<const DskSector*> DskImage::sortedSectors(unsigned track, unsigned s
 }
 
 bool looksLikeDsk(std::span<const u8> file) {
-    return file.size() >= kInfoSize && (startsWith(file, kStandard) || startsWith(file, kExtended));
+    return startsWith(file, kStandard) || startsWith(file, kExtended);
 }
 
 std::optional<DskImage> readDsk(std::span<const u8> file) {
-    if (!looksLikeDsk(file)) return std::nullopt;
+    if (file.size() < kInfoSize || !looksLikeDsk(file)) return std::nullopt;
     const bool extended = startsWith(file, kExtended);
     DskImage image;
     image.sides = std::clamp<unsigned>(file[0x31], 1, 2);

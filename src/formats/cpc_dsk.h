@@ -34,7 +34,8 @@ struct DskImage {
     std::vector<const DskSector*> sortedSectors(unsigned track, unsigned side) const;
 };
 
-// Starts with either image's signature.
+// Starts with either image's signature (readDsk tells whether the rest
+// of the disk information block is there).
 bool looksLikeDsk(std::span<const u8> file);
 
 // The image, or nothing when the disk information block is not there.

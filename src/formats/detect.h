@@ -25,7 +25,7 @@ struct OpenOptions {
     std::size_t maxBytes = kMaxContainerBytes;
     // Bytes 163 and 164 as SPECTRUM and PLAY (true) or as the graphics
     // characters T and U (false); unset, the program's origin decides.
-    std::optional<bool> keywords128;
+    std::optional<bool> keywords128 = std::nullopt;
 };
 
 struct OpenResult {

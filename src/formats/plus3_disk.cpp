@@ -58,6 +58,8 @@ Geometry geometryOf(const DskImage& image) {
     }
     Geometry g;
     g.tracks = image.tracks;
+    g.sides = image.sides;
+    g.sidedness = image.sides == 2 ? 1 : 0;
     if (!first.empty()) {
         g.sectors = static_cast<unsigned>(first.size());
         if (first[0]->id == kCpcDataFirstId) g.reservedTracks = 0;
@@ -189,7 +191,7 @@ CatalogueEntry entryFor(const DiskFile& file, const Volume& volume, bool wide, b
     if (blocksTaken) {
         e.name = shownName(name);
         e.note = "its blocks belong to another file now";
-    } else if (hasPlus3Signature(data.bytes)) {
+    } else if (hasPlus3Signature(data.bytes) && data.bytes.size() >= kPlus3HeaderSize) {
         e = plus3Entry(data.bytes, shownName(name), nameBytes);
         if (!plus3ChecksumOk(data.bytes)) e.note += (e.note.empty() ? "" : "; ") + std::string("wrong header checksum");
     } else {

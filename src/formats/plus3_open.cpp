@@ -14,6 +14,7 @@ std::string baseName(std::string_view name) {
 }  // namespace
 
 OpenResult openPlus3File(std::span<const u8> bytes, std::string_view name, std::string_view shown, bool force) {
+    if (bytes.size() < kPlus3HeaderSize) return {std::nullopt, std::string(shown) + " is a damaged +3DOS file"};
     if (!plus3ChecksumOk(bytes) && !force)
         return {std::nullopt, std::string(shown) + " has a wrong +3DOS header checksum"};
     return {readPlus3File(bytes, baseName(name)), ""};
@@ -30,7 +31,8 @@ void chooseBasic(Catalogue& catalogue, std::optional<bool> keywords128) {
         if (!entry.isBasic) continue;
         Program& p = entry.program;
         p.keywords128 = keywords128.value_or(p.from128);
-        if (p.keywords128) p.title += "  128K BASIC";
-        else if (p.from128 || keywords128) p.title += "  48K BASIC";
+        // Short enough for the longest title to stay within 80 columns.
+        if (p.keywords128) p.title += "  [128K]";
+        else if (p.from128 || keywords128) p.title += "  [48K]";
     }
 }

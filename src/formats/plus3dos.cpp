@@ -103,7 +103,7 @@ bool looksLikeNextBasic(std::span<const u8> program) {
 }
 
 bool hasPlus3Signature(std::span<const u8> file) {
-    return file.size() >= kPlus3HeaderSize && std::memcmp(file.data(), kSignature, kSignatureSize) == 0;
+    return file.size() >= kSignatureSize && std::memcmp(file.data(), kSignature, kSignatureSize) == 0;
 }
 
 bool plus3ChecksumOk(std::span<const u8> file) {

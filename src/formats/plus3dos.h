@@ -16,7 +16,8 @@
 
 inline constexpr std::size_t kPlus3HeaderSize = 128;
 
-// Starts with "PLUS3DOS" and the soft end of file (0x1A).
+// Starts with "PLUS3DOS" and the soft end of file (0x1A); the header may
+// still be cut short.
 bool hasPlus3Signature(std::span<const u8> file);
 
 // The stored checksum (byte 127) is the sum of bytes 0..126, modulo 256.
@@ -32,8 +33,8 @@ bool plus3ChecksumOk(std::span<const u8> file);
 CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::span<const u8> titleName);
 
 // A loose +3DOS file of any name: a catalogue of one entry named after the
-// file. A wrong checksum is a warning (the caller opens it only when asked
-// to).
+// file (a whole header at least). A wrong checksum is a warning (the
+// caller opens it only when asked to).
 Catalogue readPlus3File(std::span<const u8> file, std::string_view fileName);
 
 // The note of a program whose Next keywords are shown by code.
