@@ -30,7 +30,7 @@ void check(OpenResult result, u8 choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size < 2) return 0;
     const u8 choice = data[0];
     std::vector<u8> bytes(data + 1, data + size);
     if (choice & 1) {

@@ -19,6 +19,9 @@ constexpr u8 kCpcDataFirstId = 0xC1;
 // A file's bytes are gathered up to this many (the most a +3DOS header
 // can describe, with the header).
 constexpr std::size_t kMaxFileBytes = 65535 + 128;
+// The largest directory of the +3's formats has 256 entries; a damaged
+// specification cannot make one of thousands.
+constexpr std::size_t kMaxDirectoryBytes = 512 * kEntrySize;
 
 // How the disk is laid out, from its specification or the defaults.
 struct Geometry {
@@ -72,7 +75,13 @@ Geometry geometryOf(const DskImage& image) {
 // first track, each track's sectors in the order of their IDs.
 class Volume {
 public:
-    Volume(const DskImage& image, const Geometry& g) : image_(image), g_(g) {}
+    Volume(const DskImage& image, const Geometry& g) : g_(g) {
+        for (unsigned t = 0; t < image.tracks; ++t)
+            for (unsigned s = 0; s < image.sides; ++s) sorted_.push_back(image.sortedSectors(t, s));
+        sides_ = image.sides;
+    }
+
+    std::size_t blockSize() const { return g_.blockSize; }
 
     std::size_t totalBlocks() const {
         const std::size_t tracks = std::size_t{g_.tracks} * g_.sides;
@@ -104,13 +113,17 @@ private:
             cylinder = static_cast<unsigned>(track - g_.tracks);
             head = 1;
         }
-        const std::vector<const DskSector*> sectors = image_.sortedSectors(cylinder, head);
+        const std::size_t at = std::size_t{cylinder} * sides_ + head;
+        if (head >= sides_ || at >= sorted_.size()) return {};
+        const std::vector<const DskSector*>& sectors = sorted_[at];
         if (index >= sectors.size()) return {};
         return sectors[index]->bytes.first(std::min(sectors[index]->bytes.size(), g_.sectorSize));
     }
 
-    const DskImage& image_;
     Geometry g_;
+    // Each track's sectors in ID order, tracks as the image numbers them.
+    std::vector<std::vector<const DskSector*>> sorted_;
+    unsigned sides_ = 1;
 };
 
 struct DirEntry {
@@ -164,11 +177,19 @@ struct Gathered {
     std::string note;
 };
 
-Gathered gather(const DiskFile& file, const Volume& volume, bool wide) {
+// `budget`: the bytes all files may still take. A sound disk's files take
+// each block once (deleted ones perhaps once more); a damaged directory
+// whose entries all name the same blocks cannot make thousands of copies.
+Gathered gather(const DiskFile& file, const Volume& volume, bool wide, std::size_t& budget) {
     Gathered g;
     const std::size_t length = std::min(directoryLength(file), kMaxFileBytes);
     for (const std::size_t block : blocksOf(file, wide)) {
         if (g.bytes.size() >= length) break;
+        if (budget < volume.blockSize()) {
+            g.note = "data cut short";
+            break;
+        }
+        budget -= volume.blockSize();
         if (block >= volume.totalBlocks()) {
             g.note = "extent past the end of the disk";
             break;
@@ -183,10 +204,10 @@ Gathered gather(const DiskFile& file, const Volume& volume, bool wide) {
     return g;
 }
 
-CatalogueEntry entryFor(const DiskFile& file, const Volume& volume, bool wide, bool blocksTaken) {
+CatalogueEntry entryFor(const DiskFile& file, const Volume& volume, bool wide, bool blocksTaken, std::size_t& budget) {
     const std::string name = fileName(file.entries.front().raw);
     const std::span<const u8> nameBytes(reinterpret_cast<const u8*>(name.data()), name.size());
-    Gathered data = gather(file, volume, wide);
+    Gathered data = blocksTaken ? Gathered{} : gather(file, volume, wide, budget);
     CatalogueEntry e;
     if (blocksTaken) {
         e.name = shownName(name);
@@ -237,7 +258,7 @@ Catalogue readPlus3Disk(const DskImage& image) {
     const Volume volume(image, g);
     const bool wide = volume.totalBlocks() > 255;
     std::vector<u8> directory;
-    for (std::size_t b = 0; b < g.directoryBlocks; ++b)
+    for (std::size_t b = 0; b < g.directoryBlocks && directory.size() < kMaxDirectoryBytes; ++b)
         if (!volume.readBlock(b, directory)) {
             catalogue.warnings.push_back("directory cut short");
             break;
@@ -247,10 +268,11 @@ Catalogue readPlus3Disk(const DskImage& image) {
     for (const DiskFile& f : files)
         if (!f.deleted)
             for (const std::size_t b : blocksOf(f, wide)) used.insert(b);
+    std::size_t budget = 2 * volume.totalBlocks() * g.blockSize;
     for (const DiskFile& f : files) {
         const std::vector<std::size_t> blocks = f.deleted ? blocksOf(f, wide) : std::vector<std::size_t>();
         const bool taken = std::any_of(blocks.begin(), blocks.end(), [&](std::size_t b) { return used.count(b) != 0; });
-        catalogue.entries.push_back(entryFor(f, volume, wide, taken));
+        catalogue.entries.push_back(entryFor(f, volume, wide, taken, budget));
     }
     if (image.cutShort) catalogue.warnings.push_back("image cut short");
     return catalogue;
