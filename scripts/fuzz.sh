@@ -17,7 +17,7 @@ seconds=${1:-60}
 shift || true
 target=load
 case "${1:-}" in
-    load | containers | trdos | disks | blocks | options) target=$1; shift ;;
+    load | containers | trdos | disks | plus3 | blocks | options) target=$1; shift ;;
 esac
 case "$target" in
     load) seeds=("$top"/fuzz/corpus/*) ;;

@@ -1,20 +1,28 @@
 // Builds disk images and cartridges from BASIC programs (as `zmakebas -r`
 // writes them) and other files, whole or damaged on purpose, for the
 // container tests: TR-DOS disks as .trd, .scl, .fdi, .udi and Teledisk .td0
-// (td0z: with its advanced compression), +D/DISCiPLE .mgt disks and
-// microdrive .mdr cartridges.
+// (td0z: with its advanced compression), +D/DISCiPLE .mgt disks,
+// microdrive .mdr cartridges, +3DOS files (p3) and +3 disks (dsk).
 //
 // Usage: mkimage KIND OUT [IMAGE OPTION]... FILE...
-//   KIND: trd scl fdi udi td0 td0z mgt mdr
+//   KIND: trd scl fdi udi td0 td0z mgt mdr p3 dsk
 //   image options:
 //     -L LABEL     disk label (.trd and the sector images), cartridge name
 //     -s SIZE      keep only the first SIZE bytes of the result
-//     -x           store a wrong sum (.scl), CRC (.udi, .td0) or record
-//                  checksum (.mdr)
-//     -d N         mark file N (1-based) deleted (TR-DOS)
+//     -x           store a wrong sum (.scl; the +3DOS header's for p3), CRC
+//                  (.udi, .td0) or record checksum (.mdr)
+//     -d N         mark file N (1-based) deleted (TR-DOS, .dsk)
 //     -m N:T:S     give file N the first track T and sector S (TR-DOS, .mgt)
 //     -P           copy-protected: a first track of one 1024-byte sector
 //                  and no catalogue (the sector images)
+//   +3 options (p3: one +3DOS file; dsk: a +3 disk image, CPCEMU):
+//     -u N:U       give file N the user number U
+//     -b N:B       store block B as file N's first block
+//     -l LAYOUT    c: CPC data sector IDs; w: 80 tracks, two sides; z: no
+//                  disk specification; u: unused tracks unformatted
+//                  (extended image); e: an extra block behind the last
+//                  track (letters may be combined)
+//     NAME is the +3 NAME.EXT; a digit as TYPE is that +3DOS type.
 //   FILE: [-n NAME] [-t TYPE] [-a LINE] PATH
 //     NAME may hold bytes written \xHH; TYPE B (the default) stores PATH
 //     as a BASIC program with the autostart LINE, any other type stores
@@ -25,9 +33,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "basic_file.h"
+#include "plus3_image.h"
 #include "plusd_microdrive.h"
 #include "sector_images.h"
 
@@ -45,6 +56,10 @@ struct Image {
     std::vector<Move> moves;
     std::vector<BasicFile> files;
     std::vector<images::SpectrumFile> plain;  // the same files, as they are
+    // The +3 kinds: full names, user numbers, first blocks and the layout.
+    std::vector<std::string> names;
+    std::vector<std::pair<int, int>> users, firstBlocks;
+    plus3::DiskLayout layout;
 };
 
 std::string unescape(const std::string& text) {
@@ -127,11 +142,36 @@ std::vector<u8> scl(const Image& image) {
     return out;
 }
 
+bool parsePlus3Option(char opt, const char* value, Image& image) {
+    if (opt == 'l') {
+        const std::string_view l = value;
+        image.layout = {l.find('c') != l.npos, l.find('w') != l.npos, l.find('z') != l.npos, l.find('u') != l.npos,
+                        l.find('e') != l.npos};
+        return true;
+    }
+    std::pair<int, int> pair;
+    if (std::sscanf(value, "%d:%d", &pair.first, &pair.second) != 2) return false;
+    (opt == 'u' ? image.users : image.firstBlocks).push_back(pair);
+    return true;
+}
+
+std::vector<u8> plus3Disk(const Image& image) {
+    std::vector<plus3::DiskFile> files;
+    for (std::size_t i = 0; i < image.files.size(); ++i)
+        files.push_back({image.names[i], plus3::file(image.files[i], false), 0, false, -1});
+    for (const auto& [n, user] : image.users) files[n - 1].user = user;
+    for (const auto& [n, block] : image.firstBlocks) files[n - 1].firstBlock = block;
+    for (const int n : image.deleted) files[n - 1].deleted = true;
+    return plus3::dsk(files, image.layout);
+}
+
 // Parses the options from argv[i] on; false on a usage error.
 bool parse(int argc, char** argv, int i, Image& image) {
-    for (; i + 1 < argc && argv[i][0] == '-' && std::strchr("LsxdmP", argv[i][1]); i += 2) {
+    for (; i + 1 < argc && argv[i][0] == '-' && std::strchr("LsxdmPubl", argv[i][1]); i += 2) {
         const char opt = argv[i][1];
-        if (opt == 'x' || opt == 'P') {
+        if (std::strchr("ubl", opt)) {
+            if (!parsePlus3Option(opt, argv[i + 1], image)) return false;
+        } else if (opt == 'x' || opt == 'P') {
             (opt == 'x' ? image.badSum : image.copyProtected) = true;
             --i;
         } else if (opt == 'L') {
@@ -158,6 +198,7 @@ bool parse(int argc, char** argv, int i, Image& image) {
         if (i >= argc) return false;
         const std::vector<u8> data = readFile(argv[i++]);
         image.plain.push_back({name, static_cast<u8>(type == "B" ? 0 : 3), data, type == "B" ? autostart : -1});
+        image.names.push_back(name);
         BasicFile f = basicFile(name, type == "B" ? data : std::vector<u8>(), type == "B" ? autostart : -1);
         if (type != "B") {
             f.id.type = static_cast<u8>(type[0]);
@@ -181,6 +222,8 @@ unsigned cylindersUsed(const std::vector<u8>& trd) {
 // The image of kind `kind`; empty for an unknown kind.
 std::vector<u8> build(const std::string& kind, const Image& image) {
     if (kind == "scl") return scl(image);
+    if (kind == "p3") return plus3::file(image.files[0], image.badSum);
+    if (kind == "dsk") return plus3Disk(image);
     if (kind == "mgt") {
         std::vector<images::Move> moves;
         for (const auto& m : image.moves) moves.push_back({m.file, m.track, m.sector});
@@ -202,10 +245,10 @@ std::vector<u8> build(const std::string& kind, const Image& image) {
 int main(int argc, char** argv) {
     Image image;
     const std::string kind = argc > 1 ? argv[1] : "";
-    const bool known = !kind.empty() && std::strstr(" trd scl fdi udi td0 td0z mgt mdr ", (" " + kind + " ").c_str());
+    const bool known = !kind.empty() && std::strstr(" trd scl fdi udi td0 td0z mgt mdr p3 dsk ", (" " + kind + " ").c_str());
     if (argc < 4 || !known || !parse(argc, argv, 3, image)) {
-        std::fprintf(stderr, "usage: mkimage trd|scl|fdi|udi|td0|td0z|mgt|mdr OUT [-L LABEL] [-s SIZE] [-x] [-P] [-d N] "
-                             "[-m N:T:S]... [-n NAME] [-t TYPE] [-a LINE] PATH...\n");
+        std::fprintf(stderr, "usage: mkimage trd|scl|fdi|udi|td0|td0z|mgt|mdr|p3|dsk OUT [-L LABEL] [-s SIZE] [-x] [-P] "
+                             "[-d N] [-m N:T:S] [-u N:U] [-b N:B] [-l LAYOUT]... [-n NAME] [-t TYPE] [-a LINE] PATH...\n");
         return 2;
     }
     std::vector<u8> out = build(kind, image);

@@ -101,6 +101,13 @@ std::string setFormat(Options& o, const char* value) {
     return "kelmot: --format takes text, zmakebas or html, not " + quoted(value);
 }
 
+std::string setBasic(Options& o, const char* value) {
+    const std::string_view basic = value;
+    if (basic != "48" && basic != "128") return "kelmot: --basic takes 48 or 128, not " + quoted(basic);
+    o.keywords128 = basic == "128";
+    return {};
+}
+
 std::string setSave(Options& o, const char* value) {
     if (*value == '\0') return "kelmot: --save needs a file name";
     o.save = value;
@@ -182,6 +189,10 @@ constexpr Row kRows[] = {
     {"recursive", 'r', Value::None, nullptr,
      "read the files in the directories named and below\nthem, passing over what is no Spectrum file",
      [](Options& o, const char*) { o.recursive = true; return std::string(); }},
+    {"basic", 0, Value::Required, "48|128",
+     "list bytes 163 and 164 as the graphics T and U (48)\nor as SPECTRUM and PLAY (128); by default 128 for\n"
+     "programs from a +3 (+3DOS files and disks), else 48",
+     setBasic},
     {"help", 'h', Value::None, nullptr, "show this help and exit",
      [](Options& o, const char*) { o.help = true; return std::string(); }},
     {"version", 0, Value::None, nullptr, "show the version and exit",

@@ -65,6 +65,9 @@ struct Options {
     bool regex = false;
     // With find: the number of matching lines of each program instead.
     bool count = false;
+    // --basic: bytes 163 and 164 as the 128K's keywords (true) or the 48K's
+    // graphics (false); unset, the program's origin decides.
+    std::optional<bool> keywords128;
     // Positional arguments: the file, then the program within it (by its
     // name as the catalogue shows it, or #N).
     std::optional<std::string> file;

@@ -40,6 +40,12 @@ int writeOrReport(std::string_view text, const ProcessIo& io) {
     return kExitFailure;
 }
 
+// The switches with the program's own choice of 128K keywords.
+DisplayFlags programFlags(const Program& program, DisplayFlags flags) {
+    flags.keywords128 = program.keywords128;
+    return flags;
+}
+
 bool printsInColour(ColorMode mode, const ProcessIo& io) {
     switch (mode) {
         case ColorMode::Always:
@@ -55,7 +61,7 @@ bool printsInColour(ColorMode mode, const ProcessIo& io) {
 int saveProgram(const Program& program, const DisplayFlags& flags, int width, const std::string& path,
                 std::ostream& err) {
     Listing listing;
-    listProgram(program.basic, flags, width, listing);
+    listProgram(program.basic, programFlags(program, flags), width, listing);
     std::string error;
     if (exportListing(listing.list, path, program.file, error)) return kExitOk;
     err << "kelmot: can't save the listing to " << shownText(path) << ": " << error << '\n';
@@ -84,7 +90,7 @@ int printText(const Program& program, const ConfigBlock& config, const Options& 
 }
 
 void listPrinted(const Program& program, const DisplayFlags& flags, const Options& options, PrintedListing& printed) {
-    DisplayFlags shown = flags;
+    DisplayFlags shown = programFlags(program, flags);
     if (options.addresses) shown.addressesFrom = program.prog;
     if (program.stop) printed.before.push_back(stopHeading(*program.stop));
     listProgram(program.basic, shown, options.width.value_or(LineBuilder::kNoWrap), printed.listing);
@@ -113,6 +119,7 @@ int writeFormatted(std::string_view bytes, const FileIdentity& input, const Opti
 
 int runScreenless(const Program& program, const ConfigBlock& config, const Options& options,
                   const ProcessIo& io, std::string_view name) {
+    if (!program.notice.empty()) io.err << "kelmot: " << program.notice << '\n';
     if (options.audit) {
         std::string text;
         for (const AuditEntry& entry : auditProgram(program.basic)) text += auditLine(entry) + "\n";

@@ -60,7 +60,7 @@ namespace {
 // failure writes the message to `messages` and returns nothing.
 std::optional<Catalogue> loadInputs(const char* argv0, const app::Options& options, std::ostream& messages,
                                     ConfigBlock& config) {
-    OpenResult opened = openContainer(*options.file, OpenOptions{.force = options.force});
+    OpenResult opened = openContainer(*options.file, OpenOptions{.force = options.force, .keywords128 = options.keywords128});
     if (!opened.catalogue) {
         messages << opened.error << '\n';
         return std::nullopt;

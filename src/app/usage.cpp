@@ -18,6 +18,7 @@ constexpr const char* kIntro =
     "tape (.tap, .tzx) or a snapshot (.z80, .sna, .szx), also compressed. When it\n"
     "holds several programs, a catalogue lists them; PROGRAM opens one directly,\n"
     "by its name as --list shows it or as #N for row N.\n"
+    "FILE may also be a +3DOS file or a +3 disk image (.dsk, CPCEMU).\n"
     "Disks and cartridges beyond those: TR-DOS disks kept as .fdi, .udi or\n"
     "Teledisk .td0, +D/DISCiPLE disks (.mgt) and microdrive cartridges (.mdr).\n"
     "\n"

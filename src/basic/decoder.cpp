@@ -99,7 +99,7 @@ void Decoder::decodeNumber(const LineState& line) {
 }
 
 void Decoder::keyword(u8 cb, LineState& line) {
-    const Token& token = tokenTable[cb - 165];
+    const Token& token = cb >= 165 ? tokenTable[cb - 165] : tokens128[cb - 163];
     if (line.mode == INSIDE_REM) {
         showCode(cb);
         return;
@@ -110,7 +110,7 @@ void Decoder::keyword(u8 cb, LineState& line) {
         line.tokType = cb == kThen ? 1 : 0;
         if (cb == kThen) ++line.statement;
         if (cb == kRem && !remStartsTRDOSCommand()) line.mode = INSIDE_REM;
-        if (line.mode == NORMAL && keywordHook) {
+        if (line.mode == NORMAL && keywordHook && cb >= 165) {
             const std::size_t at = static_cast<std::size_t>(ptr - programBegin) - 1;
             keywordHook({out.lines().size() - 1, line.basicLine, line.statement, cb, line.bodyBegin, at, line.bodyEnd});
         }
@@ -134,6 +134,10 @@ bool Decoder::spectrumCharacter(u8 cb) {
 }
 
 void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
+    if (flags.keywords128 && (cb == 163 || cb == 164)) {
+        keyword(cb, line);
+        return;
+    }
     if (flags.spectrumChars && spectrumCharacter(cb)) return;
     switch (getType(cb)) {
         case 0:

@@ -22,4 +22,7 @@ struct DisplayFlags {
     // Each line's memory address before its number, counted from this
     // PROG; none shown when empty.
     std::optional<u16> addressesFrom = std::nullopt;
+    // Bytes 163 and 164 as the 128K's keywords SPECTRUM and PLAY instead of
+    // the graphics characters T and U (set from the program, not by a key).
+    bool keywords128 = false;
 };

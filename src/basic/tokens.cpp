@@ -26,6 +26,8 @@ const Token tokenTable[noTokens] = {
     {"CLEAR ", 1},    {"RETURN", 1},    {"COPY ", 1},
 };
 
+const Token tokens128[2] = {{"SPECTRUM ", 1}, {"PLAY ", 1}};
+
 const char CtrlCharTable1[2][4] = {"AT", "TAB"};
 const char CtrlCharTable2[6][8] = {"INK", "PAPER", "FLASH", "BRIGHT", "INVERSE", "OVER"};
 

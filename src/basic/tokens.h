@@ -19,6 +19,10 @@ inline constexpr int noTokens = 91;
 // Keywords 165..255; the entry for code c is tokenTable[c - 165].
 extern const Token tokenTable[noTokens];
 
+// The 128K's keywords, SPECTRUM (163) and PLAY (164): statements, where
+// the 48K has the graphics characters T and U; index code - 163.
+extern const Token tokens128[2];
+
 // Position controls: "AT" (22), "TAB" (23); index code - 22.
 extern const char CtrlCharTable1[2][4];
 // Colour controls: "INK" (16) .. "OVER" (21); index code - 16.

@@ -40,7 +40,8 @@ struct CatalogueEntry {
 };
 
 struct Catalogue {
-    // "HoBeta", "TR-DOS image", "SCL", "tape" or "snapshot".
+    // "HoBeta", "TR-DOS image", "SCL", "tape" or "snapshot"; "+3DOS file"
+    // or "+3 disk" for the +3's.
     std::string format;
     // The disk label of a TR-DOS image (shown safely); empty elsewhere.
     std::string label;

@@ -8,6 +8,9 @@
 #include "formats/hobeta.h"
 #include "formats/libspectrum_handle.h"
 #include "formats/little_endian.h"
+#include "formats/cpc_dsk.h"
+#include "formats/plus3_open.h"
+#include "formats/plus3dos.h"
 #include "formats/read_capped.h"
 #include "formats/snapshot.h"
 #include "formats/tape.h"
@@ -18,7 +21,7 @@ namespace {
 // A zip archive is searched this far for a file that opens.
 constexpr std::size_t kMaxZipFiles = 64;
 
-enum class Kind { HoBeta, ForcedHoBeta, Scl, Trd, Tape, Snapshot, NoLibspectrum, Unknown };
+enum class Kind { HoBeta, ForcedHoBeta, Scl, Trd, Tape, Snapshot, NoLibspectrum, Unknown, Plus3File, Plus3Dsk };
 
 struct Recognised {
     Kind kind = Kind::Unknown;
@@ -127,6 +130,8 @@ Recognised recognise(std::span<const u8> bytes, std::string_view name, const Ope
     if (header && isHoBetaBasic(*header)) return {Kind::HoBeta};
     if (looksLikeScl(bytes)) return {Kind::Scl};
     if (looksLikeTrd(bytes)) return {Kind::Trd};
+    if (hasPlus3Signature(bytes)) return {Kind::Plus3File};
+    if (looksLikeDsk(bytes)) return {Kind::Plus3Dsk};
     const SpectrumKind lib = identifyWithLibspectrum(bytes.data(), bytes.size(), std::string(name).c_str());
     if (lib.missing && (looksLikeTap(bytes) || mayBeForLibspectrum(bytes, name))) return {Kind::NoLibspectrum};
     // Only the types in kLibspectrumTypes are read.
@@ -205,6 +210,10 @@ OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::stri
             return openSnapshot(bytes, found.libType, name, shown);
         case Kind::NoLibspectrum:
             return failure(std::string(shown) + ": can't load " + kLibspectrumSoname + ", which reads tapes and snapshots");
+        case Kind::Plus3File:
+            return openPlus3File(bytes, name, shown, options.force);
+        case Kind::Plus3Dsk:
+            return openPlus3Dsk(bytes, shown);
         case Kind::Unknown:
             if (found.libType == LIBSPECTRUM_ID_TAPE_WARAJEVO)
                 return failure(std::string(shown) + " is a Warajevo tape file, which kelmot doesn't read (tapeconv makes a .tzx of it)");
@@ -247,8 +256,10 @@ OpenResult openZip(std::span<const u8> bytes, std::string_view shown, const Open
 
 }  // namespace
 
-OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, std::string_view shown,
-                              const OpenOptions& options, bool truncated) {
+namespace {
+
+OpenResult openBytes(std::span<const u8> bytes, std::string_view name, std::string_view shown,
+                     const OpenOptions& options, bool truncated) {
     const Compression compression = compressionOf(bytes);
     if (compression != Compression::None && truncated)
         return failure(std::string(shown) + " is larger than " + capText(options.maxBytes));
@@ -263,6 +274,15 @@ OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, 
             break;
     }
     return openPlain(bytes, name, shown, options, truncated);
+}
+
+}  // namespace
+
+OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, std::string_view shown,
+                              const OpenOptions& options, bool truncated) {
+    OpenResult result = openBytes(bytes, name, shown, options, truncated);
+    if (result.catalogue) chooseBasic(*result.catalogue, options.keywords128);
+    return result;
 }
 
 OpenResult openContainer(const std::string& path, const OpenOptions& options) {

@@ -40,6 +40,15 @@ struct Program {
         u8 errNr = 255;     // ERR_NR: the report code less one; 255 for none
     };
     std::optional<StopState> stop = std::nullopt;
+    // Where the program comes from, as its listing needs to know:
+    // from128: a 128K or +3 machine saved it (a +3DOS file or disk);
+    // keywords128: bytes 163 and 164 are listed as SPECTRUM and PLAY (the
+    // origin's choice unless the command line makes another, see
+    // chooseBasic); notice: one line shown when the program opens (a
+    // NextBASIC program's extended keywords are shown by code).
+    bool from128 = false;
+    bool keywords128 = false;
+    std::string notice;
 
     int basicSize() const { return static_cast<int>(basic.size()); }
 };

@@ -45,7 +45,9 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
       palette(config.palette),
       winCols(winCols),
       winRows(winRows),
-      title(program.stop ? withStop(program.title, *program.stop) : program.title) {
+      title(program.stop ? withStop(program.title, *program.stop) : program.title),
+      notice(program.notice) {
+    flags.keywords128 = program.keywords128;
     jumps.collect(program.basic);
 }
 

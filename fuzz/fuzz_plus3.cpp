@@ -1,0 +1,45 @@
+// Fuzz target: the +3 readers on their own. The first byte chooses: a
+// loose +3DOS file (opened with and without forcing, the signature written
+// over the input's start so that every input reaches the header), or a
+// CPCEMU disk image (the standard or extended signature written likewise)
+// through the +3DOS file system; then the 128K keyword choice, and the
+// catalogue checks every container meets.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "formats/cpc_dsk.h"
+#include "formats/plus3_disk.h"
+#include "formats/plus3_open.h"
+#include "fuzz_checks.h"
+
+namespace {
+
+void check(OpenResult result, u8 choice) {
+    fuzz_checks::require(result.catalogue.has_value() != !result.error.empty());
+    fuzz_checks::require(fuzz_checks::safeText(result.error));
+    if (!result.catalogue) return;
+    const std::optional<bool> basic = (choice & 4) ? std::optional<bool>((choice & 8) != 0) : std::nullopt;
+    chooseBasic(*result.catalogue, basic);
+    fuzz_checks::checkCatalogue(*result.catalogue);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    const u8 choice = data[0];
+    std::vector<u8> bytes(data + 1, data + size);
+    if (choice & 1) {
+        const char* signature = (choice & 2) ? "EXTENDED CPC DSK File" : "MV - CPC";
+        std::memcpy(bytes.data(), signature, std::min(bytes.size(), std::strlen(signature)));
+        check(openPlus3Dsk(bytes, "fuzz.dsk"), choice);
+    } else if (bytes.size() >= 128) {
+        std::memcpy(bytes.data(), "PLUS3DOS\x1A", 9);
+        check(openPlus3File(bytes, "fuzz", "fuzz", (choice & 2) != 0), choice);
+    }
+    return 0;
+}

@@ -1,0 +1,38 @@
+#include "formats/plus3_open.h"
+
+#include "formats/cpc_dsk.h"
+#include "formats/plus3_disk.h"
+#include "formats/plus3dos.h"
+
+namespace {
+
+std::string baseName(std::string_view name) {
+    const std::size_t slash = name.rfind('/');
+    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+}  // namespace
+
+OpenResult openPlus3File(std::span<const u8> bytes, std::string_view name, std::string_view shown, bool force) {
+    if (bytes.size() < kPlus3HeaderSize) return {std::nullopt, std::string(shown) + " is a damaged +3DOS file"};
+    if (!plus3ChecksumOk(bytes) && !force)
+        return {std::nullopt, std::string(shown) + " has a wrong +3DOS header checksum"};
+    return {readPlus3File(bytes, baseName(name)), ""};
+}
+
+OpenResult openPlus3Dsk(std::span<const u8> bytes, std::string_view shown) {
+    const std::optional<DskImage> image = readDsk(bytes);
+    if (!image) return {std::nullopt, std::string(shown) + " is a damaged disk image"};
+    return {readPlus3Disk(*image), ""};
+}
+
+void chooseBasic(Catalogue& catalogue, std::optional<bool> keywords128) {
+    for (CatalogueEntry& entry : catalogue.entries) {
+        if (!entry.isBasic) continue;
+        Program& p = entry.program;
+        p.keywords128 = keywords128.value_or(p.from128);
+        // Short enough for the longest title to stay within 80 columns.
+        if (p.keywords128) p.title += "  [128K]";
+        else if (p.from128 || keywords128) p.title += "  [48K]";
+    }
+}

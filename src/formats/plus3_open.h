@@ -1,0 +1,22 @@
+// Opening the +3's containers: loose +3DOS files and CPCEMU disk images.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "formats/detect.h"
+
+// A loose +3DOS file named `name` (shown in messages as `shown`). A wrong
+// header checksum refuses it ("SHOWN has a wrong +3DOS header checksum")
+// unless `force` is set; then it opens with a warning. A header cut short:
+// "SHOWN is a damaged +3DOS file".
+OpenResult openPlus3File(std::span<const u8> bytes, std::string_view name, std::string_view shown, bool force);
+
+// A CPCEMU disk image holding the +3DOS file system.
+OpenResult openPlus3Dsk(std::span<const u8> bytes, std::string_view shown);
+
+// Sets every program's listing of bytes 163 and 164: as SPECTRUM and PLAY
+// when `keywords128` says so, else as the program's origin decides; the
+// title then ends in "[128K]" or "[48K]" to say which BASIC is in use,
+// unless it is the 48K's by default.
+void chooseBasic(Catalogue& catalogue, std::optional<bool> keywords128);

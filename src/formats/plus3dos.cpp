@@ -1,0 +1,146 @@
+#include "formats/plus3dos.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "formats/hobeta.h"
+#include "formats/little_endian.h"
+
+namespace {
+
+constexpr char kSignature[] = "PLUS3DOS\x1A";
+constexpr std::size_t kSignatureSize = 9;
+constexpr std::size_t kTypeAt = 15;        // the BASIC header: type,
+constexpr std::size_t kDataLengthAt = 16;  // data length,
+constexpr std::size_t kParam1At = 18;      // autostart line (programs),
+constexpr std::size_t kParam2At = 20;      // program length without variables
+constexpr std::size_t kFileLengthAt = 11;  // the whole file, header included
+constexpr unsigned kNoAutostart = 32768;
+constexpr u8 kQuote = '"';
+constexpr u8 kRem = 0xEA;
+constexpr u8 kNumberMarker = 14;
+constexpr u8 kEnter = 13;
+
+// What a file of each +3DOS type is, for the catalogue.
+char typeLetter(u8 type) {
+    constexpr char kLetters[] = {'B', 'N', 'S', 'C'};
+    return type < 4 ? kLetters[type] : '?';
+}
+
+std::string typeNote(u8 type) {
+    switch (type) {
+        case 0: return "";
+        case 1: return "number array";
+        case 2: return "character array";
+        case 3: return "code";
+        case 4: return "NextBASIC type 4 (not BASIC)";
+        default: return "+3DOS type " + std::to_string(type) + " (not BASIC)";
+    }
+}
+
+std::string plus3Title(std::span<const u8> name, unsigned size, unsigned basicSize, u16 startLine) {
+    char text[80];
+    std::snprintf(text, sizeof text, "+3DOS: %-12.12s  SIZE: %-5u  BASIC SIZE: %-5u", titleName(name).c_str(), size,
+                  basicSize);
+    return withStartLine(text, startLine);
+}
+
+// The bytes of the file behind the header, as far as the header's data
+// length and the file both go.
+std::span<const u8> dataOf(std::span<const u8> file, unsigned length) {
+    if (file.size() <= kPlus3HeaderSize) return {};
+    return file.subspan(kPlus3HeaderSize, std::min<std::size_t>(length, file.size() - kPlus3HeaderSize));
+}
+
+void addProgram(CatalogueEntry& e, const u8* header, std::span<const u8> data, std::span<const u8> titleName) {
+    const unsigned length = readU16(header + kDataLengthAt);
+    const unsigned autostart = readU16(header + kParam1At);
+    const std::size_t programSize = std::min<std::size_t>(readU16(header + kParam2At), data.size());
+    Program& p = e.program;
+    p.basic.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(programSize));
+    p.variables.assign(data.begin() + static_cast<std::ptrdiff_t>(programSize), data.end());
+    p.startLine = autostart < kNoAutostart ? static_cast<u16>(autostart) : 0;
+    p.title = plus3Title(titleName, length, static_cast<unsigned>(programSize), p.startLine);
+    p.from128 = true;
+    if (looksLikeNextBasic(p.basic)) {
+        p.notice = std::string(kNextBasicNote);
+        e.note = std::string(kNextBasicNote);
+    }
+    e.programSize = static_cast<unsigned>(programSize);
+    e.startLine = p.startLine;
+}
+
+// Skips a line body's bytes from `i` that cannot be keywords: a string up
+// to its closing quote, a number's five stored bytes. Returns where the
+// next item starts.
+std::size_t skipItem(std::span<const u8> body, std::size_t i) {
+    if (body[i] == kNumberMarker) return i + 6;
+    if (body[i] != kQuote) return i + 1;
+    const auto close = std::find(body.begin() + static_cast<std::ptrdiff_t>(i) + 1, body.end(), kQuote);
+    return static_cast<std::size_t>(close - body.begin()) + 1;
+}
+
+bool lineHasNextKeyword(std::span<const u8> body) {
+    for (std::size_t i = 0; i < body.size(); i = skipItem(body, i)) {
+        const u8 b = body[i];
+        if (b == kRem || b == kEnter) return false;
+        if (b >= 0x87 && b <= 0xA2) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool looksLikeNextBasic(std::span<const u8> program) {
+    for (std::size_t at = 0; at + 4 <= program.size();) {
+        const std::size_t length = readU16(&program[at + 2]);
+        const std::span<const u8> body = program.subspan(at + 4, std::min(length, program.size() - at - 4));
+        if (lineHasNextKeyword(body)) return true;
+        at += 4 + length;
+    }
+    return false;
+}
+
+bool hasPlus3Signature(std::span<const u8> file) {
+    return file.size() >= kSignatureSize && std::memcmp(file.data(), kSignature, kSignatureSize) == 0;
+}
+
+bool plus3ChecksumOk(std::span<const u8> file) {
+    if (file.size() < kPlus3HeaderSize) return false;
+    u8 sum = 0;
+    for (std::size_t i = 0; i + 1 < kPlus3HeaderSize; ++i) sum = static_cast<u8>(sum + file[i]);
+    return sum == file[kPlus3HeaderSize - 1];
+}
+
+CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::span<const u8> titleName) {
+    const u8* header = file.data();
+    const u8 type = header[kTypeAt];
+    const unsigned length = readU16(header + kDataLengthAt);
+    const std::span<const u8> data = dataOf(file, length);
+    CatalogueEntry e;
+    e.name = std::string(name);
+    e.type = typeLetter(type);
+    e.totalSize = length;
+    e.isBasic = type == 0;
+    if (e.isBasic) addProgram(e, header, data, titleName);
+    else e.note = typeNote(type);
+    if (data.size() < length) {
+        const std::string cut = data.empty() ? "no data in the file" : "data cut short";
+        e.note = e.note.empty() ? cut : e.note + "; " + cut;
+    }
+    return e;
+}
+
+Catalogue readPlus3File(std::span<const u8> file, std::string_view fileName) {
+    const std::span<const u8> nameBytes(reinterpret_cast<const u8*>(fileName.data()), fileName.size());
+    Catalogue catalogue;
+    catalogue.format = "+3DOS file";
+    // The header's own length of the file, when it is shorter, ends it:
+    // what follows is padding to a whole record.
+    const std::size_t declared = readLittleEndian(file.data() + kFileLengthAt, 4);
+    const std::span<const u8> used = file.first(std::clamp(declared, kPlus3HeaderSize, file.size()));
+    catalogue.entries.push_back(plus3Entry(used, shownName(fileName), nameBytes));
+    if (!plus3ChecksumOk(file)) catalogue.warnings.push_back("wrong +3DOS header checksum");
+    return catalogue;
+}

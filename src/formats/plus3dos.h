@@ -1,0 +1,46 @@
+// +3DOS files: the 128-byte header the +3 puts in front of every file it
+// saves to disk (and esxDOS and the Next keep on their cards): "PLUS3DOS",
+// a soft end of file, the issue and version, the file's length with the
+// header, the 8-byte BASIC header (type, data length, two parameters), and
+// a checksum of the first 127 bytes. Loose files may be padded with
+// anything to whole 128-byte records beyond the length the header gives.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "formats/catalogue.h"
+#include "types.h"
+
+inline constexpr std::size_t kPlus3HeaderSize = 128;
+
+// Starts with "PLUS3DOS" and the soft end of file (0x1A); the header may
+// still be cut short.
+bool hasPlus3Signature(std::span<const u8> file);
+
+// The stored checksum (byte 127) is the sum of bytes 0..126, modulo 256.
+bool plus3ChecksumOk(std::span<const u8> file);
+
+// The entry of a file that starts with a +3DOS header (signature and
+// checksum already checked by the caller): a program ('B') with its text,
+// variables and autostart line, or another type listed with what it is.
+// `name` is the name as catalogues show it, `titleName` the raw name bytes
+// for the title row. A NextBASIC program (a keyword of the Next where the
+// Spectrum has only graphics) opens with a note saying that its extended
+// keywords are shown by code.
+CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::span<const u8> titleName);
+
+// A loose +3DOS file of any name: a catalogue of one entry named after the
+// file (a whole header at least). A wrong checksum is a warning (the
+// caller opens it only when asked to).
+Catalogue readPlus3File(std::span<const u8> file, std::string_view fileName);
+
+// The note of a program whose Next keywords are shown by code.
+inline constexpr std::string_view kNextBasicNote = "NextBASIC: extended keywords shown as codes";
+
+// True when `program` (tokenised BASIC) holds, outside strings and REM
+// comments, a byte 0x87..0xA2: the Next's keywords. The Spectrum's syntax
+// check lets graphics characters stand only in strings and comments.
+bool looksLikeNextBasic(std::span<const u8> program);
