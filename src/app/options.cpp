@@ -114,14 +114,14 @@ std::string setSave(Options& o, const char* value) {
     return {};
 }
 
-std::string setBase(Options& o, const char* value) {
+std::string setProg(Options& o, const char* value) {
     constexpr unsigned kRamStart = 16384;
     constexpr unsigned kLastAddress = 65535;
     const char* end = value + std::strlen(value);
     unsigned n = 0;
     const auto [stop, problem] = std::from_chars(value, end, n);
     if (*value == '\0' || problem != std::errc{} || stop != end || n < kRamStart || n > kLastAddress)
-        return "kelmot: --base must be an address from 16384 to 65535, not " + quoted(value);
+        return "kelmot: --prog must be an address from 16384 to 65535, not " + quoted(value);
     o.prog = n;
     return {};
 }
@@ -169,10 +169,10 @@ constexpr Row kRows[] = {
     {"charset", 0, Value::Required, "SET",
      "spectrum: print the pound and copyright signs, block\ngraphics and UDGs as the Spectrum draws them",
      setCharset},
-    {"base", 0, Value::Required, "ADDR",
+    {"prog", 0, Value::Required, "ADDR",
      "the program's start address (PROG) for the line\naddresses, USR targets and disassembly; by default\n"
      "23867 for TR-DOS files, 23755 for tapes, a snapshot's own",
-     setBase},
+     setProg},
     {"addresses", 0, Value::None, nullptr, "print each line's memory address before its number",
      [](Options& o, const char*) { o.addresses = true; return std::string(); }},
     {"disassemble", 0, Value::None, nullptr,
@@ -239,10 +239,11 @@ std::string shortOptions() {
     return letters;
 }
 
-// Abbreviations that named one option before a later one shared them:
-// "--f", "--fo" and "--for" meant --force before --format came, and still do.
+// Abbreviations that named one option before a later one shared them, and
+// still do: --force's before --format came, --print's before --prog,
+// --audit's before --addresses.
 constexpr std::pair<std::string_view, const char*> kKeptAbbreviations[] = {
-    {"--f", "force"}, {"--fo", "force"}, {"--for", "force"}};
+    {"--f", "force"}, {"--fo", "force"}, {"--for", "force"}, {"--p", "print"}, {"--pr", "print"}, {"--a", "audit"}};
 
 const Row* keptAbbreviation(std::string_view arg) {
     for (const auto& [abbreviation, name] : kKeptAbbreviations)

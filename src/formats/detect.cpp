@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/base_name.h"
+#include "formats/cpc_dsk.h"
 #include "formats/decompress.h"
 #include "formats/disk_images.h"
 #include "formats/hobeta.h"
 #include "formats/libspectrum_handle.h"
 #include "formats/little_endian.h"
-#include "formats/cpc_dsk.h"
 #include "formats/plus3_open.h"
 #include "formats/plus3dos.h"
 #include "formats/read_capped.h"
@@ -29,11 +30,6 @@ struct Recognised {
 };
 
 OpenResult failure(std::string message) { return {std::nullopt, std::move(message)}; }
-
-std::string baseName(std::string_view name) {
-    const std::size_t slash = name.rfind('/');
-    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
 
 std::string extensionOf(std::string_view name) {
     const std::string base = baseName(name);

@@ -1,17 +1,9 @@
 #include "formats/plus3_open.h"
 
+#include "base/base_name.h"
 #include "formats/cpc_dsk.h"
 #include "formats/plus3_disk.h"
 #include "formats/plus3dos.h"
-
-namespace {
-
-std::string baseName(std::string_view name) {
-    const std::size_t slash = name.rfind('/');
-    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
-
-}  // namespace
 
 OpenResult openPlus3File(std::span<const u8> bytes, std::string_view name, std::string_view shown, bool force) {
     if (bytes.size() < kPlus3HeaderSize) return {std::nullopt, std::string(shown) + " is a damaged +3DOS file"};

@@ -59,12 +59,16 @@ std::string unknownTrack(u8 type, unsigned cylinder) {
 }  // namespace
 
 u32 udiCrc(std::span<const u8> bytes) {
-    u32 crc = 0;
+    u32 crc = 0xFFFFFFFFu;
     for (const u8 b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        crc ^= ~u32{b};
+        for (int k = 0; k < 8; ++k) {
+            const u32 mask = 0u - (crc & 1);
+            crc = ((crc >> 1) | (crc & 0x80000000u)) ^ (0xEDB88320u & mask);
+        }
+        crc = ~crc;
     }
-    return ~crc;
+    return crc;
 }
 
 bool looksLikeUdi(std::span<const u8> file) {

@@ -17,6 +17,8 @@ bool looksLikeUdi(std::span<const u8> file);
 // warning); nothing when the header itself is cut short.
 std::optional<SectorDisk> readUdi(std::span<const u8> file);
 
-// The CRC-32 the format stores: the common polynomial, started from zero
-// and inverted at the end.
+// The CRC-32 the format stores, as its authors' own code computes it: the
+// common polynomial, but the register is inverted around every byte and
+// shifted as a signed number (the top bit stays), so it is not the CRC-32
+// of zlib. Real images carry this one.
 u32 udiCrc(std::span<const u8> bytes);

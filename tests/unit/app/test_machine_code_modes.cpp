@@ -1,4 +1,4 @@
-// Machine code through the whole program: --base, --print --addresses and
+// Machine code through the whole program: --prog, --print --addresses and
 // --disassemble, a snapshot's heading line, and the viewer's m, d and D
 // keys with the disassembly screen.
 #include <gtest/gtest.h>
@@ -49,8 +49,8 @@ TEST(MachineCodeModes, AddressesCountFromTheOriginsProgOrFromProg) {
         const char* first;
     } cases[] = {
         {{}, "23867     5 RANDOMIZE USR 23908\n"},
-        {{"--base=23755"}, "23755     5 RANDOMIZE USR 23908\n"},
-        {{"--base", "40000"}, "40000     5 RANDOMIZE USR 23908\n"},
+        {{"--prog=23755"}, "23755     5 RANDOMIZE USR 23908\n"},
+        {{"--prog", "40000"}, "40000     5 RANDOMIZE USR 23908\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {testConfigPath(), "--print", "--addresses", codeFile()};
@@ -60,15 +60,15 @@ TEST(MachineCodeModes, AddressesCountFromTheOriginsProgOrFromProg) {
         EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.first);
     }
     // Without --addresses the listing is as it always was.
-    const ViewerRun plain = runWithArgs({testConfigPath(), "--print", "--base=30000", codeFile()}, {}, 80, 25, kPipe);
+    const ViewerRun plain = runWithArgs({testConfigPath(), "--print", "--prog=30000", codeFile()}, {}, 80, 25, kPipe);
     EXPECT_EQ(plain.out.substr(0, plain.out.find('\n') + 1), "    5 RANDOMIZE USR 23908\n");
 }
 
 TEST(MachineCodeModes, AProgOutsideRamIsAUsageError) {
-    for (const char* bad : {"--base=16383", "--base=65536", "--base=abc", "--base=", "--base=-1", "--base=0x5CCB"}) {
+    for (const char* bad : {"--prog=16383", "--prog=65536", "--prog=abc", "--prog=", "--prog=-1", "--prog=0x5CCB"}) {
         const ViewerRun run = runWithArgs({testConfigPath(), bad, codeFile()}, {}, 80, 25, kPipe);
         EXPECT_EQ(run.status, kExitUsage) << bad;
-        EXPECT_EQ(run.err.rfind("kelmot: --base must be an address from 16384 to 65535, not '", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind("kelmot: --prog must be an address from 16384 to 65535, not '", 0), 0u) << run.err;
         EXPECT_EQ(run.out, "") << bad;
     }
 }

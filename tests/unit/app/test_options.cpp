@@ -158,6 +158,30 @@ TEST(Options, ForceAndFormatAbbreviations) {
     }
 }
 
+// --print's and --audit's short forms from before --prog and --addresses.
+TEST(Options, AbbreviationsKeptFromBeforeLaterOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        bool print, audit, addresses;
+        std::optional<unsigned> prog;
+    };
+    const Case cases[] = {
+        {{"--p", "a"}, true, false, false, std::nullopt},
+        {{"--pr", "a"}, true, false, false, std::nullopt},
+        {{"--pro=30000", "a"}, false, false, false, 30000u},
+        {{"--a", "a"}, false, true, false, std::nullopt},
+        {{"--ad", "a"}, false, false, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const app::ParseResult r = parse(c.args);
+        ASSERT_TRUE(r.ok()) << c.args[0] << ": " << r.error;
+        EXPECT_EQ(r.options.print, c.print) << c.args[0];
+        EXPECT_EQ(r.options.audit, c.audit) << c.args[0];
+        EXPECT_EQ(r.options.addresses, c.addresses) << c.args[0];
+        EXPECT_EQ(r.options.prog, c.prog) << c.args[0];
+    }
+}
+
 TEST(Options, ParsingAgainStartsAfresh) {
     // getopt_long keeps its position between calls; a new parse must not
     // carry it over (a half-read group of short options included).

@@ -99,6 +99,18 @@ TEST(SectorImages, DamagedImagesOpenAsFarAsTheyGoOrSayWhy) {
     }
 }
 
+// The format's own CRC, not zlib's: the register is inverted around every
+// byte and shifted with its top bit kept. Known answers, worked by hand
+// from that definition; zlib's CRC-32 of "123456789" is 0xCBF43926.
+TEST(SectorImages, UdiCrcIsTheFormatsOwn) {
+    const auto crc = [](std::string_view text) {
+        return udiCrc(std::span(reinterpret_cast<const u8*>(text.data()), text.size()));
+    };
+    EXPECT_EQ(crc(""), 0xFFFFFFFFu);
+    EXPECT_EQ(crc("UDI!"), 0x138C9487u);
+    EXPECT_EQ(crc("123456789"), 0x1628D64Du);
+}
+
 // Some emulators write .udi tracks of a packed kind of their own.
 TEST(SectorImages, UdiTracksOfAnUnknownKindAreNamedInTheMessage) {
     std::vector<u8> udi = {'U', 'D', 'I', '!', 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0};
