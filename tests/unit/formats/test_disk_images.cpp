@@ -158,6 +158,26 @@ TEST(PlusDAndMicrodrive, FilesListWithTheirHeadersAndProgramsOpenAsOnTape) {
     }
 }
 
+// Some tools dump a +D disk side 0 first, then side 1; the directory's
+// tracks are then where a cylinder-at-a-time image has other data, and the
+// first file's repeated header tells the order apart.
+TEST(PlusDAndMicrodrive, ADiskDumpedASideAtATimeOpensToo) {
+    const std::vector<u8> cylinders = readFile(makeImage("mgt", "two.mgt", kTwoFiles));
+    ASSERT_EQ(cylinders.size(), 819200u);
+    constexpr std::size_t kTrack = 5120;
+    std::vector<u8> sides(cylinders.size());
+    for (std::size_t cylinder = 0; cylinder < 80; ++cylinder)
+        for (std::size_t side = 0; side < 2; ++side)
+            std::copy_n(&cylinders[(cylinder * 2 + side) * kTrack], kTrack, &sides[(side * 80 + cylinder) * kTrack]);
+    const OpenResult r = openContainerBytes(sides, "disk.img", "disk.img");
+    ASSERT_TRUE(r.catalogue) << r.error;
+    EXPECT_EQ(r.catalogue->format, "+D/DISCiPLE disk");
+    EXPECT_TRUE(r.catalogue->warnings.empty());
+    ASSERT_EQ(r.catalogue->entries.size(), 2u);
+    EXPECT_EQ(r.catalogue->entries[0].program.basic, fixtures().menu);
+    EXPECT_TRUE(r.catalogue->entries[1].note.empty()) << r.catalogue->entries[1].note;
+}
+
 // The listing fixture takes three sectors on a +D disk (from byte 40960 on)
 // and three records on a cartridge, where it comes first.
 TEST(PlusDAndMicrodrive, DamagedImagesOpenAsFarAsTheyGoOrSayWhy) {
