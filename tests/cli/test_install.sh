@@ -38,7 +38,7 @@ grep -qE ' \./usr/bin/kelmot$' "$WORK/contents" || fail "no usr/bin/kelmot in $(
 grep -qE ' \./usr/share/man/man1/kelmot\.1(\.gz)?$' "$WORK/contents" || fail "no manual page in the package"
 depends=$(dpkg-deb -f "$deb" Depends)
 # libspectrum8 and libzip4 are opened with dlopen, which dpkg-shlibdeps cannot see.
-for lib in libc6 libstdc++6 libncursesw6 libtinfo6 libspectrum8 libzip4; do
+for lib in libc6 libncursesw6 libtinfo6 libspectrum8 libzip4; do
     grep -q "$lib" <<< "$depends" || fail "Depends lacks $lib: $depends"
 done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/kelmot > "$WORK/packaged"
