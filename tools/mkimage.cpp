@@ -19,7 +19,7 @@
 //     -u N:U       give file N the user number U
 //     -b N:B       store block B as file N's first block
 //     -l LAYOUT    c: CPC data sector IDs; w: 80 tracks, two sides; z: no
-//                  disk specification; u: unused tracks unformatted
+//                  disk layout record; u: unused tracks unformatted
 //                  (extended image); e: an extra block behind the last
 //                  track (letters may be combined)
 //     NAME is the +3 NAME.EXT; a digit as TYPE is that +3DOS type.

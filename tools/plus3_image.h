@@ -55,9 +55,9 @@ struct DiskFile {
 };
 
 struct DiskLayout {
-    bool cpcData = false;      // sector IDs C1-C9, no reserved track, no specification
+    bool cpcData = false;      // sector IDs C1-C9, no reserved track, no layout record
     bool wide = false;         // 80 tracks on two sides, 2K blocks, 16-bit block numbers
-    bool noSpec = false;       // the first sector holds no disk specification
+    bool noLayoutRecord = false;       // the first sector holds no disk layout record
     bool unformatted = false;  // an extended image whose unused tracks are unformatted
     bool extraBlock = false;   // 256 more bytes behind the last track
 };
@@ -86,12 +86,12 @@ inline void putName(u8* p, const std::string& name) {
 inline std::vector<u8> logicalDisk(const std::vector<DiskFile>& files, const DiskLayout& l, unsigned& usedTracks) {
     const Geometry g = geometryOf(l);
     std::vector<u8> disk(std::size_t{g.tracks} * g.sides * 9 * 512, 0xE5);
-    if (!l.cpcData && !l.noSpec) {
-        const u8 spec[10] = {static_cast<u8>(l.wide ? 3 : 0), static_cast<u8>(l.wide ? 0x81 : 0), static_cast<u8>(g.tracks),
+    if (!l.cpcData && !l.noLayoutRecord) {
+        const u8 layoutRecord[10] = {static_cast<u8>(l.wide ? 3 : 0), static_cast<u8>(l.wide ? 0x81 : 0), static_cast<u8>(g.tracks),
                              9, 2, static_cast<u8>(g.reserved), static_cast<u8>(l.wide ? 4 : 3),
                              static_cast<u8>(g.dirBlocks), 0x2A, 0x52};
         std::memset(disk.data(), 0, 512);
-        std::memcpy(disk.data(), spec, 10);
+        std::memcpy(disk.data(), layoutRecord, 10);
     }
     const std::size_t dataStart = std::size_t{g.reserved} * 9 * 512;
     const unsigned perEntry = l.wide ? 8 : 16;

@@ -20,10 +20,10 @@ constexpr u8 kCpcDataFirstId = 0xC1;
 // can describe, with the header).
 constexpr std::size_t kMaxFileBytes = 65535 + 128;
 // The largest directory of the +3's formats has 256 entries; a damaged
-// specification cannot make one of thousands.
+// layout record cannot make one of thousands.
 constexpr std::size_t kMaxDirectoryBytes = 512 * kEntrySize;
 
-// How the disk is laid out, from its specification or the defaults.
+// How the disk is laid out, from its layout record or the defaults.
 struct Geometry {
     unsigned sides = 1;
     unsigned sidedness = 0;  // 0 one side, 1 sides alternate, 2 successive
@@ -35,10 +35,10 @@ struct Geometry {
     unsigned directoryBlocks = 2;
 };
 
-// The disk specification of the first sector when it holds a sane one.
+// The disk layout record of the first sector when it holds a sane one.
 std::optional<Geometry> specified(std::span<const u8> s) {
     if (s.size() < 10 || s[0] > 3) return std::nullopt;
-    if (s[0] == 1 || s[0] == 2) return std::nullopt;  // CPC formats: fixed layouts, no specification
+    if (s[0] == 1 || s[0] == 2) return std::nullopt;  // CPC formats: fixed layouts, no layout record
     Geometry g;
     g.sidedness = s[1] & 3;
     g.sides = g.sidedness == 0 ? 1 : 2;

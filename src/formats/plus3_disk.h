@@ -1,4 +1,4 @@
-// The +3DOS file system on a CPCEMU disk image: the disk specification in
+// The +3DOS file system on a CPCEMU disk image: the disk layout record in
 // the first sector when there is one (else the +3's defaults, or the CPC
 // data format's for a disk whose first sector ID is 0xC1), the reserved
 // tracks, then the CP/M directory of 32-byte entries. A file is the

@@ -117,7 +117,7 @@ TEST(Plus3Files, NextBasicIsToldByKeywordsOutsideStringsAndComments) {
 }
 
 // Every layout writes MENU.BAS, LISTING.BAS and CODE; the reader must find
-// them by the disk specification, the defaults, or the sector IDs.
+// them by the disk layout record, the defaults, or the sector IDs.
 TEST(Plus3Disks, EveryLayoutGivesTheSameFiles) {
     for (const char* layout : {"", "-l c", "-l w", "-l z", "-l u", "-l e", "-l cue", "-l wu"}) {
         SCOPED_TRACE(layout);
