@@ -9,6 +9,8 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -116,5 +118,41 @@ inline void checkCatalogue(const Catalogue& catalogue) {
         if (const Program* p = catalogue.program(i)) checkProgram(*p);
     }
 }
+
+// Which reader a target that holds several gives an input to, and how many
+// each was given. The input's choice byte picks, unless KELMOT_FUZZ_READER
+// names one reader, which then gets every input (a long run for one reader
+// the corpus leaves short). When the run ends each reader's count is said,
+// so a run's count per reader is known rather than guessed from the split.
+template <std::size_t N>
+class ReaderTally {
+public:
+    explicit ReaderTally(const std::array<const char*, N>& names) : names_(names) {
+        if (const char* only = std::getenv("KELMOT_FUZZ_READER")) {
+            for (std::size_t i = 0; i < N; ++i)
+                if (std::string(only) == names_[i]) only_ = i;
+            if (only_ == N) {
+                std::fprintf(stderr, "KELMOT_FUZZ_READER: no reader named %s\n", only);
+                std::exit(2);
+            }
+        }
+    }
+    // The reader for an input whose choice byte is `choice`, counted.
+    std::size_t pick(unsigned choice) {
+        const std::size_t i = only_ < N ? only_ : choice % N;
+        ++counts_[i];
+        return i;
+    }
+    ~ReaderTally() {
+        std::string line = "executions by reader:";
+        for (std::size_t i = 0; i < N; ++i) line += std::string(" ") + names_[i] + " " + std::to_string(counts_[i]);
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+
+private:
+    std::array<const char*, N> names_;
+    std::size_t only_ = N;
+    std::array<unsigned long long, N> counts_{};
+};
 
 }  // namespace fuzz_checks

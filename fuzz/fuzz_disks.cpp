@@ -1,11 +1,13 @@
 // Fuzz target: the readers of the other disk and cartridge images on their
 // own, the first byte choosing which (.fdi, .udi, Teledisk .td0 plain or
-// packed, .mgt, .mdr), then the way each reaches a catalogue: a sector
+// packed, .mgt, .mdr; or the one KELMOT_FUZZ_READER names), then the way each reaches a catalogue: a sector
 // image through the TR-DOS reader, with the catalogue checks every
 // container meets.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "formats/fdi.h"
 #include "formats/mdr.h"
@@ -22,12 +24,28 @@ void checkDisk(const std::optional<SectorDisk>& disk) {
     fuzz_checks::checkCatalogue(trdosCatalogueOf(*disk, "image"));
 }
 
+// A +D image from a short input: its first 4 KB start the directory and
+// the rest starts the first data track, so that files' sector chains reach
+// bytes the fuzzer controls; at full size when `whole`, so that the
+// side-by-side track order can be told.
+std::vector<u8> mgtImage(std::span<const u8> input, bool whole) {
+    constexpr std::size_t kHead = 4096, kFirstDataTrack = 4 * 10 * 512;
+    const std::size_t head = std::min(input.size(), kHead);
+    std::vector<u8> image(input.size() > kHead ? kFirstDataTrack + input.size() - kHead : head);
+    std::copy_n(input.begin(), head, image.begin());
+    if (input.size() > kHead) std::copy(input.begin() + kHead, input.end(), image.begin() + kFirstDataTrack);
+    if (whole && image.size() < kMgtImageSize) image.resize(kMgtImageSize);
+    return image;
+}
+
+fuzz_checks::ReaderTally<5> tally({"fdi", "udi", "td0", "mgt", "mdr"});
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::span<const u8> bytes(data + 1, size - 1);
-    switch (data[0] % 5) {
+    switch (tally.pick(data[0])) {
         case 0:
             checkDisk(readFdi(bytes));
             break;
@@ -41,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 3:
-            if (const std::optional<Catalogue> mgt = readMgt(bytes)) fuzz_checks::checkCatalogue(*mgt);
+            if (const std::optional<Catalogue> mgt = readMgt(mgtImage(bytes, (data[0] & 0x80) != 0)))
+                fuzz_checks::checkCatalogue(*mgt);
             break;
         default:
             fuzz_checks::checkCatalogue(readMdr(bytes));

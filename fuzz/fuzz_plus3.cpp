@@ -1,9 +1,11 @@
-// Fuzz target: the +3 readers on their own. The first byte chooses: a
+// Fuzz target: the +3 readers on their own. The first byte chooses (unless
+// KELMOT_FUZZ_READER names dsk or plus3dos): a
 // loose +3DOS file (opened with and without forcing, the signature written
 // over the input's start so that every input reaches the header), or a
 // CPCEMU disk image (the standard or extended signature written likewise)
 // through the +3DOS file system; then the 128K keyword choice, and the
 // catalogue checks every container meets.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -27,18 +29,22 @@ void check(OpenResult result, u8 choice) {
     fuzz_checks::checkCatalogue(*result.catalogue);
 }
 
+fuzz_checks::ReaderTally<2> tally({"dsk", "plus3dos"});
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     const u8 choice = data[0];
     std::vector<u8> bytes(data + 1, data + size);
-    if (choice & 1) {
-        const char* signature = (choice & 2) ? "EXTENDED CPC DSK File" : "MV - CPC";
+    const auto sign = [&bytes](const char* signature) {
         std::memcpy(bytes.data(), signature, std::min(bytes.size(), std::strlen(signature)));
+    };
+    if (tally.pick(choice & 1 ? 0 : 1) == 0) {
+        sign((choice & 2) ? "EXTENDED CPC DSK File" : "MV - CPC");
         check(openPlus3Dsk(bytes, "fuzz.dsk"), choice);
-    } else if (bytes.size() >= 128) {
-        std::memcpy(bytes.data(), "PLUS3DOS\x1A", 9);
+    } else {
+        sign("PLUS3DOS\x1A");
         check(openPlus3File(bytes, "fuzz", "fuzz", (choice & 2) != 0), choice);
     }
     return 0;
