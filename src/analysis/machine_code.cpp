@@ -77,7 +77,11 @@ bool holdsUntypeable(std::span<const u8> basic, std::size_t begin, std::size_t e
 
 u32 addressOf(double value) {
     if (!(value > -0.5 && value < 65535.5)) return kNoAddress;
-    return static_cast<u32>(std::lround(value));
+    // To the nearest, halves away from zero; exact, since value - whole is.
+    const double magnitude = value < 0 ? 0 : value;
+    u32 whole = static_cast<u32>(magnitude);
+    if (magnitude - whole >= 0.5) ++whole;
+    return whole;
 }
 
 // The value of the digits [begin, end) as typed; kNoAddress when they are

@@ -96,10 +96,12 @@ void readTarget(const Body& body, std::size_t p, Reference& ref) {
     const bool known = (isDigitChar(first) && readDigitsTarget(body, p, ref)) ||
                        (first == kVal && readValTarget(body, p, ref));
     if (!known) return;
-    const double rounded = std::floor(ref.value + 0.5);
-    if (!(rounded >= 0 && rounded <= kHighestLine)) return;
+    // Rounded to the nearest line as the ROM does, by floor(value + 0.5):
+    // for the values that can name a line, truncating is the floor.
+    const double shifted = ref.value + 0.5;
+    if (!(shifted >= 0 && shifted < kHighestLine + 1)) return;
     ref.computed = false;
-    ref.target = static_cast<u16>(rounded);
+    ref.target = static_cast<u16>(shifted);
 }
 
 // Follows the keywords of one walk; the statement keyword tells LINE behind

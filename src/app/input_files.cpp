@@ -1,48 +1,66 @@
 #include "app/input_files.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <optional>
+#include <string_view>
 
 #include "formats/catalogue.h"
 
-namespace fs = std::filesystem;
+// Directories are read with the C library's calls: std::filesystem would
+// bring the C++ library's streams and locales into every start.
 
 namespace app {
 
 namespace {
 
+// The names in `dir` other than . and .., or nothing when it can't be read.
+std::optional<std::vector<std::string>> namesIn(const std::string& dir) {
+    DIR* handle = ::opendir(dir.c_str());
+    if (handle == nullptr) return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(handle)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(handle);
+    return names;
+}
+
 // The regular files below `dir`, depth first, each directory's entries in
-// name order so that the output does not depend on the file system.
-void walk(const fs::path& dir, std::vector<InputFile>& out) {
-    std::error_code error;
-    std::vector<fs::directory_entry> entries;
-    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) entries.push_back(*it);
-    if (error) {
-        out.push_back({dir.string(), true, shownPath(dir.string()) + ": can't read the directory"});
+// name order so that the output does not depend on the file system. Links
+// to files count as files; links to directories are not followed.
+void walk(const std::string& dir, std::vector<InputFile>& out) {
+    std::optional<std::vector<std::string>> names = namesIn(dir);
+    if (!names) {
+        out.push_back({dir, true, shownPath(dir) + ": can't read the directory"});
         return;
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
-    for (const fs::directory_entry& entry : entries) {
-        std::error_code ignored;
-        if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
-            walk(entry.path(), out);
-        else if (entry.is_regular_file(ignored))
-            out.push_back({entry.path().string(), false, {}});
+    std::sort(names->begin(), names->end());
+    const std::string prefix = dir.ends_with('/') ? dir : dir + '/';
+    for (const std::string& name : *names) {
+        const std::string path = prefix + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) continue;
+        if (S_ISDIR(info.st_mode))
+            walk(path, out);
+        else if (S_ISREG(info.st_mode) || (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)))
+            out.push_back({path, false, {}});
     }
 }
 
 }  // namespace
 
 bool pathExists(const std::string& path) {
-    std::error_code ignored;
-    return fs::exists(path, ignored);
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
 }
 
 bool isDirectory(const std::string& path) {
-    std::error_code ignored;
-    return fs::is_directory(path, ignored);
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::vector<InputFile> inputFiles(const std::vector<std::string>& arguments, bool recursive) {

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 
 #include "analysis/disassembly_text.h"
 #include "analysis/references.h"
@@ -14,6 +13,7 @@
 #include "basic/variables.h"
 #include "app/exit_status.h"
 #include "base/shown.h"
+#include "base/split_lines.h"
 #include "export/export.h"
 #include "export/print.h"
 #include "export/safe_write.h"
@@ -59,7 +59,7 @@ bool printsInColour(ColorMode mode, const ProcessIo& io) {
 }
 
 int saveProgram(const Program& program, const DisplayFlags& flags, int width, const std::string& path,
-                std::ostream& err) {
+                TextOut& err) {
     Listing listing;
     listProgram(program.basic, programFlags(program, flags), width, listing);
     std::string error;
@@ -96,10 +96,9 @@ void listPrinted(const Program& program, const DisplayFlags& flags, const Option
     listProgram(program.basic, shown, options.width.value_or(LineBuilder::kNoWrap), printed.listing);
     if (options.vars) printed.after = variablesSection(program.variables);
     if (options.disassemble) {
-        std::istringstream code(disassemblyText(program));
-        std::string line;
-        if (code.peek() != EOF) printed.after.emplace_back();
-        while (std::getline(code, line)) printed.after.push_back(line);
+        const std::vector<std::string> code = splitLines(disassemblyText(program));
+        if (!code.empty()) printed.after.emplace_back();
+        printed.after.insert(printed.after.end(), code.begin(), code.end());
     }
 }
 

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/text_out.h"
 #include "basic/flags.h"
 #include "basic/listing.h"
 #include "app/options.h"
@@ -23,8 +23,8 @@ using OutputWriter = std::function<int(std::string_view bytes)>;
 
 // What the program gets from the process around it.
 struct ProcessIo {
-    std::ostream& out;  // standard output, for the messages of the full-screen mode
-    std::ostream& err;  // standard error
+    TextOut& out;  // standard output, for the messages of the full-screen mode
+    TextOut& err;  // standard error
     OutputWriter writeOut;  // standard output, unbuffered, for the listing and help texts
     bool outIsTerminal = true;
     bool noColor = false;  // NO_COLOR is set and not empty
@@ -58,7 +58,7 @@ void listPrinted(const Program& program, const DisplayFlags& flags, const Option
 // replacing atomically. Returns kExitOk, or kExitFailure after one line on
 // `err` naming the file and the reason.
 int saveProgram(const Program& program, const DisplayFlags& flags, int width, const std::string& path,
-                std::ostream& err);
+                TextOut& err);
 
 // The bytes of a format other than text, as --save and --print take them:
 // saved to --save's file (never over `input`, the program's own file),

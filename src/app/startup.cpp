@@ -4,7 +4,6 @@
 #include <exception>
 #include <optional>
 #include <vector>
-#include <ostream>
 
 #include "app/options.h"
 #include "app/screenless_html.h"
@@ -28,7 +27,7 @@ namespace {
 
 constexpr const char* kSelfExe = "/proc/self/exe";
 
-void writeBanner(std::ostream& out) {
+void writeBanner(TextOut& out) {
     out << "\nKelmot,  v" << kVersion << '\n' << kCreditLine1 << '\n' << kCreditLine2 << '\n' << '\n';
     out << "Usage:\nKelmot <HoBeta file>\n" << '\n';
 }
@@ -45,7 +44,7 @@ struct ConsoleSession {
 };
 
 int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              std::ostream& out, const std::string& fileName, ListingFormat saveFormat);
+              TextOut& out, const std::string& fileName, ListingFormat saveFormat);
 
 }  // namespace
 
@@ -58,7 +57,7 @@ namespace {
 
 // Opens `file` (any container) and reads the configuration block; on
 // failure writes the message to `messages` and returns nothing.
-std::optional<Catalogue> loadInputs(const char* argv0, const app::Options& options, std::ostream& messages,
+std::optional<Catalogue> loadInputs(const char* argv0, const app::Options& options, TextOut& messages,
                                     ConfigBlock& config) {
     OpenResult opened = openContainer(*options.file, OpenOptions{.force = options.force, .keywords128 = options.keywords128});
     if (!opened.catalogue) {
@@ -190,7 +189,7 @@ namespace {
 // The console is attached: checks its size, then shows the program (or the
 // catalogue to pick programs from) until the user quits.
 int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              std::ostream& out, const std::string& fileName, ListingFormat saveFormat) {
+              TextOut& out, const std::string& fileName, ListingFormat saveFormat) {
     text_info textInfo;
     gettextinfo(&textInfo);
     if (textInfo.screenwidth < ui::kMinCols || textInfo.screenheight < ui::kMinRows) {

@@ -1,18 +1,24 @@
 #include "basic/numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// 2^e for the normal range of doubles (-1022 to 1023), made from its bits.
+double twoToThe(int e) { return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52); }
+
 // The largest magnitude five bytes hold is just below 2^127, the smallest
 // non-zero one 2^-128.
-const double kTooBig = std::ldexp(1.0, 127);
-const double kTooSmall = std::ldexp(1.0, -128);
+const double kTooBig = twoToThe(127);
+const double kTooSmall = twoToThe(-128);
 
 // What the grammar check learns of a literal: whether any digit is not 0,
 // and the power of ten of the first that is not, exponent included.
@@ -91,13 +97,17 @@ struct Rounded {
 // The significant digits of a positive number and the power of ten of the
 // first: `count` digits, the last rounded to nearest.
 Rounded digitsOf(double magnitude, int count) {
+    // printf's %e is correctly rounded in the C library, as to_chars is; it
+    // keeps the floating-point formatting code (and the maths library it
+    // needs) out of the program.
     char text[96];
-    const auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, count - 1);
+    const int length = std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
+    const char* end = text + length;
     Rounded r;
     r.digits.assign(1, text[0]);
-    const char* e = std::find(static_cast<const char*>(text), static_cast<const char*>(result.ptr), 'e');
+    const char* e = std::find(static_cast<const char*>(text), end, 'e');
     if (count > 1) r.digits.append(text + 2, static_cast<std::size_t>(e - (text + 2)));
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), result.ptr, r.exponent);
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, r.exponent);
     return r;
 }
 
@@ -152,7 +162,7 @@ double storedValue(const u8 (&b)[5]) {
     const u32 mantissa = static_cast<u32>(b[1]) << 24 | static_cast<u32>(b[2]) << 16 | static_cast<u32>(b[3]) << 8 | b[4];
     // The sign bit stands in for the mantissa's leading 1. Scaling by a
     // power of two is exact.
-    const double value = std::ldexp(static_cast<double>(mantissa | 0x80000000u), b[0] - 160);
+    const double value = static_cast<double>(mantissa | 0x80000000u) * twoToThe(b[0] - 160);
     return (mantissa & 0x80000000u) ? -value : value;
 }
 
@@ -161,9 +171,12 @@ std::optional<double> readDigits(std::string_view text) {
     if (!shape) return std::nullopt;
     if (shape->zero || shape->order < -45) return 0.0;
     if (shape->order > 39) return std::nullopt;
-    double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    // The shape is checked, so strtod reads exactly the digits (the program
+    // sets only LC_CTYPE: the decimal point is the C locale's).
+    const std::string digits(text);
+    char* stop = nullptr;
+    const double value = std::strtod(digits.c_str(), &stop);
+    if (stop != digits.c_str() + digits.size()) return std::nullopt;
     if (value >= kTooBig) return std::nullopt;
     return value < kTooSmall ? 0.0 : value;
 }

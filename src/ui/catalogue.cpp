@@ -1,10 +1,10 @@
 #include "ui/catalogue.h"
 
 #include <algorithm>
-#include <sstream>
 #include <vector>
 
 #include "base/attr.h"
+#include "base/split_lines.h"
 #include "console/conio.h"
 #include "ui/listing_screen.h"
 #include "ui/screen_rows.h"
@@ -33,12 +33,7 @@ const Command<C> kCatalogue[] = {
     {{{kEnd, 'G'}, 0, nullptr, "the last program"}, [](C& s) { return s.moveBy(kFar); }},
 };
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+std::vector<std::string> lines(const std::string& text) { return splitLines(text); }
 
 u8 dimmed(u8 attr) { return static_cast<u8>((attr & 0xF0) | 0x08); }
 

@@ -37,8 +37,10 @@ dpkg-deb -c "$deb" > "$WORK/contents"
 grep -qE ' \./usr/bin/kelmot$' "$WORK/contents" || fail "no usr/bin/kelmot in $(cat "$WORK/contents")"
 grep -qE ' \./usr/share/man/man1/kelmot\.1(\.gz)?$' "$WORK/contents" || fail "no manual page in the package"
 depends=$(dpkg-deb -f "$deb" Depends)
-# libspectrum8 and libzip4 are opened with dlopen, which dpkg-shlibdeps cannot see.
-for lib in libc6 libncursesw6 libtinfo6 libspectrum8 libzip4; do
+# libspectrum8 and libzip4 are opened with dlopen, which dpkg-shlibdeps cannot
+# see; ncursesw, zlib and libbz2 are linked in (the sanitizer build keeps them
+# shared, and then needs them).
+for lib in libc6 libspectrum8 libzip4; do
     grep -q "$lib" <<< "$depends" || fail "Depends lacks $lib: $depends"
 done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/kelmot > "$WORK/packaged"

@@ -69,22 +69,26 @@ pane | grep -qx 'kelmot: no terminal to read keys from' || fail "no message with
 
 # A terminal that curses cannot take on: newterm() fails when the first
 # screen is shown, here because a stand-in for it is loaded first. One line,
-# status 1, and the terminal as it was.
-printf '%s\n' '#include <stddef.h>' \
-    'void *newterm(const char *type, void *out, void *in) { (void)type; (void)out; (void)in; return NULL; }' \
-    > no_newterm.c
-cc -shared -fPIC -o no_newterm.so no_newterm.c || fail "cannot build the stand-in for newterm"
-preload="$WORK/no_newterm.so"
-# A sanitized binary wants its own runtime loaded before anything else.
-asan_runtime=$(ldd "$KELMOT" | awk '$1 ~ /^libasan/ { print $3 }')
-[ -z "$asan_runtime" ] || preload="$asan_runtime $preload"
-printf '#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "%s"\n' "$preload" "$KELMOT" "$sample" > refused
-chmod +x refused
-run_clean "./refused"
-wait_for '^kelmot: cannot initialise the terminal$'
-wait_for '^\$ ?$'
-shown=$(pane | grep -vE '^(\$.*)?$')
-[ "$shown" = 'kelmot: cannot initialise the terminal' ] || fail "more than the one line: $shown"
-[ "$(last_status)" = 1 ] || fail "a refused terminal did not end with status 1"
-expect_clean_terminal
+# status 1, and the terminal as it was. Only a binary that loads curses as a
+# shared library (the sanitizer build) can be given the stand-in; the
+# release binary has curses linked in.
+if ldd "$KELMOT" | grep -q libncursesw; then
+    printf '%s\n' '#include <stddef.h>' \
+        'void *newterm(const char *type, void *out, void *in) { (void)type; (void)out; (void)in; return NULL; }' \
+        > no_newterm.c
+    cc -shared -fPIC -o no_newterm.so no_newterm.c || fail "cannot build the stand-in for newterm"
+    preload="$WORK/no_newterm.so"
+    # A sanitized binary wants its own runtime loaded before anything else.
+    asan_runtime=$(ldd "$KELMOT" | awk '$1 ~ /^libasan/ { print $3 }')
+    [ -z "$asan_runtime" ] || preload="$asan_runtime $preload"
+    printf '#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "%s"\n' "$preload" "$KELMOT" "$sample" > refused
+    chmod +x refused
+    run_clean "./refused"
+    wait_for '^kelmot: cannot initialise the terminal$'
+    wait_for '^\$ ?$'
+    shown=$(pane | grep -vE '^(\$.*)?$')
+    [ "$shown" = 'kelmot: cannot initialise the terminal' ] || fail "more than the one line: $shown"
+    [ "$(last_status)" = 1 ] || fail "a refused terminal did not end with status 1"
+    expect_clean_terminal
+fi
 echo "ok"

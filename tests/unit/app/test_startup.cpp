@@ -77,7 +77,8 @@ TEST(StartUp, DriverRefusalIsOneLineOnTheErrorStream) {
     std::string good = writeTemp("good.hobeta", hobetaFile(kOneLine));
     std::string a0 = cfg, a1 = good;
     char* argv[] = {a0.data(), a1.data(), nullptr};
-    std::ostringstream out, err;
+    std::string outText, errText;
+    TextOut out(outText), err(errText);
     const app::ProcessIo io{.out = out, .err = err, .writeOut = [](std::string_view) { return 0; }};
     int status = kelmotMain(2, argv,
                             [](std::string& why) -> std::unique_ptr<conio::Driver> {
@@ -86,8 +87,8 @@ TEST(StartUp, DriverRefusalIsOneLineOnTheErrorStream) {
                             },
                             io);
     EXPECT_EQ(status, kExitFailure);
-    EXPECT_EQ(err.str(), "kelmot: standard input and output must be a terminal\n");
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(errText, "kelmot: standard input and output must be a terminal\n");
+    EXPECT_EQ(outText, "");
 }
 
 // A terminal that curses cannot take on: the first present() throws, as the
@@ -95,15 +96,15 @@ TEST(StartUp, DriverRefusalIsOneLineOnTheErrorStream) {
 // had been written to the error stream by then.
 class FailingDriver : public conio::ScriptedDriver {
 public:
-    FailingDriver(const std::ostringstream& err, std::string& errWhenDropped)
+    FailingDriver(const std::string& err, std::string& errWhenDropped)
         : ScriptedDriver(80, 25), err_(err), errWhenDropped_(errWhenDropped) {}
-    ~FailingDriver() override { errWhenDropped_ = err_.str(); }
+    ~FailingDriver() override { errWhenDropped_ = err_; }
     void present(const std::vector<conio::Cell>&, int, int, bool) override {
         throw std::runtime_error("kelmot: cannot initialise the terminal");
     }
 
 private:
-    const std::ostringstream& err_;
+    const std::string& err_;
     std::string& errWhenDropped_;
 };
 
@@ -119,17 +120,18 @@ TEST(StartUp, TerminalFailingAtTheFirstFrameIsOneLineAfterTheConsoleIsGone) {
     for (const Case& c : cases) {
         std::string a0 = cfg, a1 = c.file;
         char* argv[] = {a0.data(), a1.data(), nullptr};
-        std::ostringstream out, err;
+        std::string outText, errText;
+        TextOut out(outText), err(errText);
         std::string errWhenDropped = "(never dropped)";
         const app::ProcessIo io{.out = out, .err = err, .writeOut = [](std::string_view) { return 0; }};
         const int status = kelmotMain(2, argv,
                                       [&](std::string&) -> std::unique_ptr<conio::Driver> {
-                                          return std::make_unique<FailingDriver>(err, errWhenDropped);
+                                          return std::make_unique<FailingDriver>(errText, errWhenDropped);
                                       },
                                       io);
         EXPECT_EQ(status, kExitFailure) << c.what;
-        EXPECT_EQ(err.str(), "kelmot: cannot initialise the terminal\n") << c.what;
-        EXPECT_EQ(out.str(), "") << c.what;
+        EXPECT_EQ(errText, "kelmot: cannot initialise the terminal\n") << c.what;
+        EXPECT_EQ(outText, "") << c.what;
         // The terminal is given back before the message is written.
         EXPECT_EQ(errWhenDropped, "") << c.what;
         EXPECT_EQ(conio::driver(), nullptr) << c.what;

@@ -100,19 +100,20 @@ ViewerRun runWithArgs(std::vector<std::string> args, std::vector<int> keys, int 
         drv->addEvents(process.events);
         return drv;
     };
-    std::ostringstream out, err;
+    std::string outText, errText;
+    TextOut out(outText), err(errText);
     const app::ProcessIo io{.out = out,
                             .err = err,
                             .writeOut = [&](std::string_view bytes) {
                                 if (process.writeError != 0) return process.writeError;
-                                out << bytes;
+                                outText.append(bytes);
                                 return 0;
                             },
                             .outIsTerminal = process.outIsTerminal,
                             .noColor = process.noColor};
     run.status = kelmotMain(static_cast<int>(args.size()), argv.data(), factory, io);
-    run.out = out.str();
-    run.err = err.str();
+    run.out = outText;
+    run.err = errText;
     return run;
 }
 
