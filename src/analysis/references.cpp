@@ -104,44 +104,6 @@ void readTarget(const Body& body, std::size_t p, Reference& ref) {
     ref.target = static_cast<u16>(shifted);
 }
 
-// Follows the keywords of one walk; the statement keyword tells LINE behind
-// SAVE from LINE behind INPUT.
-class Collector {
-public:
-    Collector(std::span<const u8> program, std::vector<Reference>& out) : program_(program), out_(out) {}
-
-    void keyword(const KeywordSite& site) {
-        if (site.lineIndex != lineIndex_ || site.statement != statement_) {
-            lineIndex_ = site.lineIndex;
-            statement_ = site.statement;
-            statementKeyword_ = 0;
-        }
-        if (statementKeyword_ == 0 && tokenTable[site.code - 165].type == 1) statementKeyword_ = site.code;
-        if (takesLineNumber(site.code) || (site.code == kLine && statementKeyword_ == kSave)) add(site);
-    }
-
-private:
-    void add(const KeywordSite& site) {
-        const Body body{program_, site.bodyEnd};
-        if (body.statementEndsAt(site.at + 1)) return;
-        Reference ref;
-        ref.lineIndex = site.lineIndex;
-        ref.line = site.basicLine;
-        ref.statement = site.statement;
-        ref.keyword = site.code;
-        ref.at = body.skipSpaces(site.at + 1);
-        ref.offset = ref.at - site.bodyBegin;
-        readTarget(body, ref.at, ref);
-        out_.push_back(std::move(ref));
-    }
-
-    std::span<const u8> program_;
-    std::vector<Reference>& out_;
-    std::size_t lineIndex_ = Reference::kPastEnd;
-    unsigned statement_ = 0;
-    u8 statementKeyword_ = 0;
-};
-
 // Where each reference lands: the machine looks for the first line, in
 // program order, numbered the target or more. The highest number so far
 // never falls, so that line is found by a binary search on it.
@@ -178,21 +140,52 @@ void CrossReferences::indexLandings() {
         if (references[i].landing != Reference::kPastEnd) byLanding_[next[references[i].landing]++] = i;
 }
 
-CrossReferences collectReferences(std::span<const u8> program) {
-    CrossReferences xref;
-    // With every switch off the pass shows the least and passes over
+// The statement keyword tells LINE behind SAVE from LINE behind INPUT.
+void ReferenceCollector::keyword(const KeywordSite& site) {
+    if (site.lineIndex != lineIndex_ || site.statement != statement_) {
+        lineIndex_ = site.lineIndex;
+        statement_ = site.statement;
+        statementKeyword_ = 0;
+    }
+    if (statementKeyword_ == 0 && tokenTable[site.code - 165].type == 1) statementKeyword_ = site.code;
+    if (takesLineNumber(site.code) || (site.code == kLine && statementKeyword_ == kSave)) add(site);
+}
+
+void ReferenceCollector::add(const KeywordSite& site) {
+    const Body body{program_, site.bodyEnd};
+    if (body.statementEndsAt(site.at + 1)) return;
+    Reference ref;
+    ref.lineIndex = site.lineIndex;
+    ref.line = site.basicLine;
+    ref.statement = site.statement;
+    ref.keyword = site.code;
+    ref.at = body.skipSpaces(site.at + 1);
+    ref.offset = ref.at - site.bodyBegin;
+    readTarget(body, ref.at, ref);
+    xref_.references.push_back(std::move(ref));
+}
+
+CrossReferences ReferenceCollector::finish(std::vector<u16> lineNumbers) {
+    xref_.lineNumbers = std::move(lineNumbers);
+    land(xref_.references, xref_.lineNumbers);
+    xref_.indexLandings();
+    return std::move(xref_);
+}
+
+CrossReferences collectReferences(std::span<const u8> program, bool keywords128) {
+    // With every other switch off the pass shows the least and passes over
     // comments; it keeps a reference to the switches.
-    const DisplayFlags allOff;
+    DisplayFlags flags;
+    flags.keywords128 = keywords128;
     DecodedProgram scratch;
-    Decoder decoder(program, allOff, scratch);
-    Collector collector(program, xref.references);
+    Decoder decoder(program, flags, scratch);
+    ReferenceCollector collector(program);
     decoder.onKeyword([&](const KeywordSite& site) { collector.keyword(site); });
     decoder.decodeBasic();
-    xref.lineNumbers.reserve(scratch.lines().size());
-    for (const DecodedProgram::Line& line : scratch.lines()) xref.lineNumbers.push_back(line.basicLine);
-    land(xref.references, xref.lineNumbers);
-    xref.indexLandings();
-    return xref;
+    std::vector<u16> lineNumbers;
+    lineNumbers.reserve(scratch.lines().size());
+    for (const DecodedProgram::Line& line : scratch.lines()) lineNumbers.push_back(line.basicLine);
+    return collector.finish(std::move(lineNumbers));
 }
 
 std::string keywordText(const Reference& reference) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "basic/decoder.h"
+
 #include "types.h"
 
 // How a target is written.
@@ -77,7 +79,7 @@ public:
     std::span<const std::size_t> referrers(std::size_t lineIndex) const;
 
 private:
-    friend CrossReferences collectReferences(std::span<const u8> program);
+    friend class ReferenceCollector;
     void indexLandings();
 
     std::vector<std::size_t> byLanding_;  // reference indices grouped by landing line
@@ -89,7 +91,31 @@ private:
 // "LIST:") names no line and makes no reference; nor does a keyword inside
 // a string or a comment. Damaged lines and lines numbered above 9999 are
 // walked as the listing walks them.
-CrossReferences collectReferences(std::span<const u8> program);
+// With `keywords128`, bytes 163 and 164 are read as the 128K keywords
+// SPECTRUM and PLAY, as the listing of a 128K program reads them.
+CrossReferences collectReferences(std::span<const u8> program, bool keywords128 = false);
+
+// The references collected while a decoder that reads the program for
+// another purpose runs: keyword() takes each keyword site the decoder
+// reports (onKeyword), finish() the numbers of the lines it read. One
+// decoding pass then serves both.
+class ReferenceCollector {
+public:
+    explicit ReferenceCollector(std::span<const u8> program) : program_(program) {}
+    void keyword(const KeywordSite& site);
+    // The references so far, in program order.
+    const std::vector<Reference>& references() const { return xref_.references; }
+    CrossReferences finish(std::vector<u16> lineNumbers);
+
+private:
+    void add(const KeywordSite& site);
+
+    std::span<const u8> program_;
+    CrossReferences xref_;
+    std::size_t lineIndex_ = Reference::kPastEnd;
+    unsigned statement_ = 0;
+    u8 statementKeyword_ = 0;
+};
 
 // The keyword as the listing shows it, without spaces around it; LINE is
 // "SAVE LINE".

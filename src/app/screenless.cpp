@@ -124,7 +124,7 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
         for (const AuditEntry& entry : auditProgram(program.basic)) text += auditLine(entry) + "\n";
         return writeOrReport(text, io);
     }
-    if (options.xref) return writeOrReport(xrefText(collectReferences(program.basic)), io);
+    if (options.xref) return writeOrReport(xrefText(collectReferences(program.basic, program.keywords128)), io);
     if (options.format == PrintFormat::Zmakebas) return printZmakebas(program, name, options, io);
     int status = kExitOk;
     if (options.save)

@@ -370,6 +370,13 @@ private:
         if (has_colors() && start_color() == OK) colourDepth_ = COLORS >= 16 ? 16 : 8;
         prepareGlyphs();
         prepareRestoreBytes();
+        // Until curses has been left once and come back to, it takes itself
+        // to be a terminfo program and writes out every cursor move at once:
+        // a first screen in some thirty writes, each waking the terminal.
+        // Leaving now, before anything is shown, makes the first refresh
+        // the return from a suspension, as after Ctrl-Z, and a screen a few
+        // writes. The terminal modes set above are kept for that return.
+        endwin();
         gActive = 1;
         mouseReports(true);
         static bool atExitRegistered = false;

@@ -60,19 +60,18 @@ Extent targetExtent(std::span<const u8> program, const Reference& ref) {
 
 }  // namespace
 
-void Jumps::collect(std::span<const u8> program) {
-    xref = collectReferences(program);
-    spots.assign(xref.references.size(), Match{});
-    selected.reset();
-    history.clear();
-}
-
 // The references and the keywords the decoder reads come in program order,
-// so one cursor walks both.
+// so one cursor walks both. While collecting, the reference a keyword makes
+// is added just before the cursor reaches it.
 void Jumps::mapDuring(Decoder& decoder, std::span<const u8> program, const DecodedProgram& decoded) {
+    if (!collected_) collector_.emplace(program);
     spots.assign(xref.references.size(), Match{});
     decoder.onKeyword([this, program, &decoded, next = std::size_t{0}](const KeywordSite& site) mutable {
-        const std::vector<Reference>& refs = xref.references;
+        if (collector_) {
+            collector_->keyword(site);
+            spots.resize(collector_->references().size());
+        }
+        const std::vector<Reference>& refs = collector_ ? collector_->references() : xref.references;
         while (next < refs.size() && keywordOffset(program, refs[next]) < site.at) ++next;
         if (next >= refs.size() || keywordOffset(program, refs[next]) != site.at) return;
         const Reference& ref = refs[next];
@@ -82,6 +81,16 @@ void Jumps::mapDuring(Decoder& decoder, std::span<const u8> program, const Decod
         spots[next] = Match{TextPos{site.lineIndex, start + extent.skip}, extent.length};
         ++next;
     });
+}
+
+void Jumps::afterDecoding(const DecodedProgram& decoded) {
+    if (!collector_) return;
+    std::vector<u16> lineNumbers;
+    lineNumbers.reserve(decoded.lines().size());
+    for (const DecodedProgram::Line& line : decoded.lines()) lineNumbers.push_back(line.basicLine);
+    xref = collector_->finish(std::move(lineNumbers));
+    collector_.reset();
+    collected_ = true;
 }
 
 void Jumps::remember(Place place) {

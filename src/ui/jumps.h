@@ -34,15 +34,20 @@ struct Jumps {
     std::optional<std::size_t> selected;
     std::vector<Place> history;
 
-    // Collects the references of `program` (tokenised BASIC); nothing is
-    // selected and there is nowhere to go back to.
-    void collect(std::span<const u8> program);
     // Has `decoder` report where each target lands in `decoded` while it
-    // decodes `program` (the bytes the references were collected from).
+    // decodes `program` (tokenised BASIC). The first time, the references
+    // themselves are collected in the same pass, which afterDecoding()
+    // then completes: the viewer reads the program once at its start.
     void mapDuring(Decoder& decoder, std::span<const u8> program, const DecodedProgram& decoded);
+    void afterDecoding(const DecodedProgram& decoded);
 
     void remember(Place place);
     std::optional<Place> takeBack();
+
+private:
+    // While the first pass collects the references.
+    std::optional<ReferenceCollector> collector_;
+    bool collected_ = false;
 };
 
 // What following `reference` says on the notice row: the hidden number

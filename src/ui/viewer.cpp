@@ -48,7 +48,6 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
       title(program.stop ? withStop(program.title, *program.stop) : program.title),
       notice(program.notice) {
     flags.keywords128 = program.keywords128;
-    jumps.collect(program.basic);
 }
 
 void Viewer::decodeProgram() {
@@ -71,6 +70,7 @@ void Viewer::decodeProgram() {
     }
     jumps.mapDuring(decoder, program.basic, decoded);
     decoder.decodeBasic();
+    jumps.afterDecoding(decoded);
     if (program.stop) markStop(program.stop->line);
 }
 

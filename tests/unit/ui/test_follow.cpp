@@ -3,11 +3,17 @@
 // the lines that refer to the line on top.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "analysis/references.h"
 #include "base/attr.h"
+#include "config/palette.h"
 #include "console/driver.h"
+#include "formats/program.h"
+#include "ui/viewer.h"
 #include "viewer_harness.h"
 
 using namespace harness;
@@ -274,3 +280,52 @@ TEST(Jumps, XSaysSoWhenNoLineRefersToTheTopLine) {
 }
 
 }  // namespace
+
+// The viewer collects the references in the pass that decodes the program
+// for the screen; what it finds is what a pass of its own finds, whatever
+// the switches, and with the 128K keywords (PLAY starts a statement).
+TEST(Jumps, TheViewersOwnPassFindsWhatACollectingPassFinds) {
+    constexpr u8 kPlay = 164;
+    const struct Case {
+        const char* name;
+        std::vector<u8> basic;
+        bool keywords128;
+    } cases[] = {
+        {"jumps", jumpsProgram(), false},
+        {"jump in a comment", concat({basicLine(5, concat({{kRem}, text("GO TO 10"), {0x0D}})), jumpsProgram()}), false},
+        {"128K PLAY", concat({basicLine(5, concat({{kPlay}, text("\"a\":"), {kGoTo}, number("50", 50), {0x0D}})),
+                             jumpsProgram()}),
+         true},
+        {"PLAY as a 48K character", concat({basicLine(5, concat({{kPlay}, text("\"a\":"), {kGoTo}, number("50", 50),
+                                                                {0x0D}})),
+                                           jumpsProgram()}),
+         false},
+    };
+    for (const Case& c : cases) {
+        for (const bool allShown : {false, true}) {
+            Program program;
+            program.basic = c.basic;
+            program.keywords128 = c.keywords128;
+            ConfigBlock config{};
+            config.flags.numbers = config.flags.codes = config.flags.comments = allShown;
+            Viewer viewer(program, config, 80, 25);
+            viewer.decodeProgram();
+            const CrossReferences expected = collectReferences(program.basic, c.keywords128);
+            const CrossReferences& found = viewer.jumps.xref;
+            ASSERT_EQ(found.references.size(), expected.references.size()) << c.name;
+            for (std::size_t i = 0; i < expected.references.size(); ++i) {
+                const Reference &a = found.references[i], &b = expected.references[i];
+                EXPECT_EQ(std::tie(a.lineIndex, a.line, a.statement, a.keyword, a.at, a.target, a.landing, a.missing,
+                                   a.computed, a.digits),
+                          std::tie(b.lineIndex, b.line, b.statement, b.keyword, b.at, b.target, b.landing, b.missing,
+                                   b.computed, b.digits))
+                    << c.name << " reference " << i;
+            }
+            EXPECT_EQ(found.lineNumbers, expected.lineNumbers) << c.name;
+            for (std::size_t line = 0; line < expected.lineNumbers.size(); ++line) {
+                const std::span<const std::size_t> a = found.referrers(line), b = expected.referrers(line);
+                EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << c.name << " line " << line;
+            }
+        }
+    }
+}
