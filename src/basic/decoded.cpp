@@ -9,6 +9,13 @@ void DecodedProgram::clear() {
     openRun_ = npos;
 }
 
+void DecodedProgram::reserveFor(std::size_t programBytes) {
+    // Text is mostly the program's own characters in runs, keywords grow
+    // to their names, and every line starts with its number: half as much
+    // again covers most programs.
+    stream_.reserve(programBytes + programBytes / 2);
+}
+
 void DecodedProgram::beginLine(u16 basicLine, u32 at) {
     lines_.push_back({basicLine, static_cast<u32>(stream_.size()), static_cast<u32>(stream_.size()), at});
     openRun_ = npos;
@@ -44,17 +51,7 @@ void DecodedProgram::piece(u8 color, const char* text, std::size_t size) {
 
 void DecodedProgram::piece(u8 color, const char* text) { piece(color, text, std::strlen(text)); }
 
-void DecodedProgram::character(u8 color, u8 c) {
-    if (openRun_ != npos && stream_[openRun_] == (color | kRunBit)) {
-        const std::size_t size = stream_[openRun_ + 1] | stream_[openRun_ + 2] << 8;
-        if (size < 0xFFFF) {
-            stream_[openRun_ + 1] = static_cast<u8>((size + 1) & 0xFF);
-            stream_[openRun_ + 2] = static_cast<u8>((size + 1) >> 8);
-            stream_.push_back(c);
-            ++lineText_;
-            return;
-        }
-    }
+void DecodedProgram::startRun(u8 color, u8 c) {
     openRun_ = stream_.size();
     header(static_cast<u8>(color | kRunBit), 1);
     stream_.push_back(c);

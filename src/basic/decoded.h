@@ -30,12 +30,28 @@ public:
     static constexpr std::size_t kHeaderBytes = 3;
 
     void clear();
+    // Room for the decoding of a program of `programBytes` bytes, which
+    // spares the stream its regrowing on the way.
+    void reserveFor(std::size_t programBytes);
     void beginLine(u16 basicLine, u32 at = 0);
     // Appends a piece of `size` bytes that is never cut by a wrap.
     void piece(u8 color, const char* text, std::size_t size);
     void piece(u8 color, const char* text);
-    // Appends a one-character piece.
-    void character(u8 color, u8 c);
+    // Appends a one-character piece: most of a program's text, so it is
+    // inline, and extends the open run of its colour when there is one.
+    void character(u8 color, u8 c) {
+        if (openRun_ != npos && stream_[openRun_] == (color | kRunBit)) {
+            const std::size_t size = stream_[openRun_ + 1] | stream_[openRun_ + 2] << 8;
+            if (size < 0xFFFF) {
+                stream_[openRun_ + 1] = static_cast<u8>((size + 1) & 0xFF);
+                stream_[openRun_ + 2] = static_cast<u8>((size + 1) >> 8);
+                stream_.push_back(c);
+                ++lineText_;
+                return;
+            }
+        }
+        startRun(color, c);
+    }
     // Gives the last `count` characters of the line (as far as they are
     // one-character pieces at its end) the colour `color` instead.
     void recolourLast(std::size_t count, u8 color);
@@ -50,6 +66,7 @@ public:
 
 private:
     void header(u8 tag, std::size_t size);
+    void startRun(u8 color, u8 c);
 
     std::vector<u8> stream_;
     std::vector<Line> lines_;

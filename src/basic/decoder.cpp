@@ -243,6 +243,7 @@ void Decoder::decodeBasicLine() {
 
 void Decoder::decodeBasic() {
     out.clear();
+    out.reserveFor(static_cast<std::size_t>(programEnd - programBegin));
     ptr = programBegin;
     if (programEnd > programBegin) {
         do decodeBasicLine();

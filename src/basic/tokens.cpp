@@ -31,19 +31,6 @@ const Token tokens128[2] = {{"SPECTRUM ", 1}, {"PLAY ", 1}};
 const char CtrlCharTable1[2][4] = {"AT", "TAB"};
 const char CtrlCharTable2[6][8] = {"INK", "PAPER", "FLASH", "BRIGHT", "INVERSE", "OVER"};
 
-int getType(u8 b) {
-    if (b >= 165) return 2;
-    if (b >= 32 && b <= 127) return 0;
-    switch (b) {
-        case 6:
-        case 8: return 3;
-        case 14: return 6;
-        case 16: case 17: case 18: case 19: case 20: case 21: return 4;
-        case 22:
-        case 23: return 5;
-        default: return 1;
-    }
-}
 
 int isTRDOSCommand(u8 byte) {
     switch (byte) {

@@ -32,7 +32,19 @@ extern const char CtrlCharTable2[6][8];
 // 0 printable 32..127, 1 other (shown by code), 2 keyword 165..255,
 // 3 PRINT comma (6) / backspace (8), 4 colour control 16..21 + 1 byte,
 // 5 AT/TAB 22..23 + 2 bytes, 6 number marker 14 + 5 bytes.
-int getType(u8 b);
+inline int getType(u8 b) {
+    if (b >= 165) return 2;
+    if (b >= 32 && b <= 127) return 0;
+    switch (b) {
+        case 6:
+        case 8: return 3;
+        case 14: return 6;
+        case 16: case 17: case 18: case 19: case 20: case 21: return 4;
+        case 22:
+        case 23: return 5;
+        default: return 1;
+    }
+}
 
 // 1 if `byte` may start a TR-DOS command written as "REM :<command>", else 0.
 int isTRDOSCommand(u8 byte);
