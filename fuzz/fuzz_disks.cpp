@@ -26,8 +26,9 @@ void checkDisk(const std::optional<SectorDisk>& disk) {
 
 // A +D image from a short input: its first 4 KB start the directory and
 // the rest starts the first data track, so that files' sector chains reach
-// bytes the fuzzer controls; at full size when `whole`, so that the
-// side-by-side track order can be told.
+// bytes the fuzzer controls; at full size when `whole` (one input in
+// eight: the 800 KB make a run slow), so that the side-by-side track order
+// can be told.
 std::vector<u8> mgtImage(std::span<const u8> input, bool whole) {
     constexpr std::size_t kHead = 4096, kFirstDataTrack = 4 * 10 * 512;
     const std::size_t head = std::min(input.size(), kHead);
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 3:
-            if (const std::optional<Catalogue> mgt = readMgt(mgtImage(bytes, (data[0] & 0x80) != 0)))
+            if (const std::optional<Catalogue> mgt = readMgt(mgtImage(bytes, (data[0] & 0xE0) == 0xE0)))
                 fuzz_checks::checkCatalogue(*mgt);
             break;
         default:
