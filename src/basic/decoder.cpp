@@ -236,6 +236,13 @@ void Decoder::decodeBasicLine() {
         }
         const u8 pb = cb;
         cb = GC();
+        // Plain text, most of a program, is appended at once: quotes and
+        // colons change the pass's mode, and the Spectrum's own characters
+        // are drawn their own way when shown, so those take the full way.
+        if (cb >= 32 && cb <= 127 && cb != kColon && cb != kQuote && !(flags.spectrumChars && spectrumGlyph(cb))) {
+            out.character(markerOf(Role::Text), cb);
+            continue;
+        }
         decodeItem(cb, pb, lineSize, line);
     }
     out.endLine();

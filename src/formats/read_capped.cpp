@@ -1,6 +1,7 @@
 #include "formats/read_capped.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,9 +17,14 @@ struct Fd {
     }
 };
 
-// Reads up to `limit` bytes; false on an error before the end. The buffer
-// grows as bytes arrive, so a small file never costs the whole limit.
+// Reads up to `limit` bytes; false on an error before the end. A regular
+// file's buffer is made once, of its size (and a byte more, to see it end);
+// for other files it grows as bytes arrive, so a small one never costs the
+// whole limit.
 bool readUpTo(int fd, std::vector<u8>& out, std::size_t limit) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0)
+        out.resize(std::min(limit, static_cast<std::size_t>(info.st_size) + 1));
     std::size_t got = 0;
     while (got < limit) {
         if (got == out.size()) out.resize(std::min(limit, std::max<std::size_t>(64 * 1024, got * 2)));
