@@ -165,8 +165,9 @@ void ReferenceCollector::add(const KeywordSite& site) {
     xref_.references.push_back(std::move(ref));
 }
 
-CrossReferences ReferenceCollector::finish(std::vector<u16> lineNumbers) {
-    xref_.lineNumbers = std::move(lineNumbers);
+CrossReferences ReferenceCollector::finish(const DecodedProgram& decoded) {
+    xref_.lineNumbers.reserve(decoded.lines().size());
+    for (const DecodedProgram::Line& line : decoded.lines()) xref_.lineNumbers.push_back(line.basicLine);
     land(xref_.references, xref_.lineNumbers);
     xref_.indexLandings();
     return std::move(xref_);
@@ -182,10 +183,7 @@ CrossReferences collectReferences(std::span<const u8> program, bool keywords128)
     ReferenceCollector collector(program);
     decoder.onKeyword([&](const KeywordSite& site) { collector.keyword(site); });
     decoder.decodeBasic();
-    std::vector<u16> lineNumbers;
-    lineNumbers.reserve(scratch.lines().size());
-    for (const DecodedProgram::Line& line : scratch.lines()) lineNumbers.push_back(line.basicLine);
-    return collector.finish(std::move(lineNumbers));
+    return collector.finish(scratch);
 }
 
 std::string keywordText(const Reference& reference) {

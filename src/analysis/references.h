@@ -97,7 +97,7 @@ CrossReferences collectReferences(std::span<const u8> program, bool keywords128 
 
 // The references collected while a decoder that reads the program for
 // another purpose runs: keyword() takes each keyword site the decoder
-// reports (onKeyword), finish() the numbers of the lines it read. One
+// reports (onKeyword), finish() the lines it decoded. One
 // decoding pass then serves both.
 class ReferenceCollector {
 public:
@@ -105,7 +105,7 @@ public:
     void keyword(const KeywordSite& site);
     // The references so far, in program order.
     const std::vector<Reference>& references() const { return xref_.references; }
-    CrossReferences finish(std::vector<u16> lineNumbers);
+    CrossReferences finish(const DecodedProgram& decoded);
 
 private:
     void add(const KeywordSite& site);

@@ -1,8 +1,6 @@
 #include "base/text_out.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "export/safe_write.h"
 
 TextOut& TextOut::operator<<(std::string_view text) {
     if (into_ != nullptr) {
@@ -11,21 +9,14 @@ TextOut& TextOut::operator<<(std::string_view text) {
     }
     pending_.append(text);
     const std::size_t lastNewline = pending_.rfind('\n');
-    if (lastNewline == std::string::npos) return *this;
-    const std::string rest = pending_.substr(lastNewline + 1);
-    pending_.resize(lastNewline + 1);
-    flush();
-    pending_ = rest;
+    if (lastNewline != std::string::npos) {
+        writeFully(fd_, std::string_view(pending_).substr(0, lastNewline + 1));
+        pending_.erase(0, lastNewline + 1);
+    }
     return *this;
 }
 
 void TextOut::flush() {
-    std::size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    if (fd_ >= 0) writeFully(fd_, pending_);
     pending_.clear();
 }

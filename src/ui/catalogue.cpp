@@ -33,7 +33,6 @@ const Command<C> kCatalogue[] = {
     {{{kEnd, 'G'}, 0, nullptr, "the last program"}, [](C& s) { return s.moveBy(kFar); }},
 };
 
-std::vector<std::string> lines(const std::string& text) { return splitLines(text); }
 
 u8 dimmed(u8 attr) { return static_cast<u8>((attr & 0xF0) | 0x08); }
 
@@ -68,7 +67,7 @@ void CatalogueScreen::layOut(int width, int height) {
 void CatalogueScreen::draw() {
     const Palette& palette = config_.palette;
     window(1, 1, width_, height_);
-    const std::vector<std::string> text = lines(formatCatalogue(catalogue_));
+    const std::vector<std::string> text = splitLines(formatCatalogue(catalogue_));
     std::string title = catalogue_.format + ": " + fileName_;
     if (!catalogue_.label.empty()) title += "  \"" + catalogue_.label + "\"";
     for (const std::string& w : catalogue_.warnings) title += "  (" + w + ")";

@@ -85,10 +85,7 @@ void Jumps::mapDuring(Decoder& decoder, std::span<const u8> program, const Decod
 
 void Jumps::afterDecoding(const DecodedProgram& decoded) {
     if (!collector_) return;
-    std::vector<u16> lineNumbers;
-    lineNumbers.reserve(decoded.lines().size());
-    for (const DecodedProgram::Line& line : decoded.lines()) lineNumbers.push_back(line.basicLine);
-    xref = collector_->finish(std::move(lineNumbers));
+    xref = collector_->finish(decoded);
     collector_.reset();
     collected_ = true;
 }
