@@ -191,7 +191,8 @@ constexpr Row kRows[] = {
      [](Options& o, const char*) { o.recursive = true; return std::string(); }},
     {"basic", 0, Value::Required, "48|128",
      "list bytes 163 and 164 as the graphics T and U (48)\nor as SPECTRUM and PLAY (128); by default 128 for\n"
-     "programs from a +3 (+3DOS files and disks), else 48",
+     "programs from a +3 (+3DOS files and disks) and\n"
+     "128K snapshots taken in 128 BASIC, else 48",
      setBasic},
     {"help", 'h', Value::None, nullptr, "show this help and exit",
      [](Options& o, const char*) { o.help = true; return std::string(); }},

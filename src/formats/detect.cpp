@@ -165,9 +165,9 @@ OpenResult openHoBeta(std::span<const u8> bytes, std::string_view shown) {
 }
 
 OpenResult openSnapshot(std::span<const u8> bytes, int type, std::string_view name, std::string_view shown) {
-    const std::optional<std::vector<u8>> ram = readSnapshotRam(bytes, type);
-    if (!ram) return failure(std::string(shown) + " is a damaged snapshot");
-    std::optional<Catalogue> catalogue = snapshotCatalogue(*ram, baseName(name));
+    const std::optional<SnapshotRam> read = readSnapshotRam(bytes, type);
+    if (!read) return failure(std::string(shown) + " is a damaged snapshot");
+    std::optional<Catalogue> catalogue = snapshotCatalogue(read->ram, baseName(name), read->machine128);
     if (!catalogue) return failure(std::string(shown) + ": no BASIC program in the snapshot's memory");
     return {std::move(catalogue), ""};
 }

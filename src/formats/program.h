@@ -41,7 +41,8 @@ struct Program {
     };
     std::optional<StopState> stop = std::nullopt;
     // Where the program comes from, as its listing needs to know:
-    // from128: a 128K or +3 machine saved it (a +3DOS file or disk);
+    // from128: a 128K or +3 machine saved it (a +3DOS file or disk, or a
+    // snapshot of such a machine running its own 128 BASIC);
     // keywords128: bytes 163 and 164 are listed as SPECTRUM and PLAY (the
     // origin's choice unless the command line makes another, see
     // chooseBasic); notice: one line shown when the program opens (a

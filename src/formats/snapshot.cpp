@@ -40,7 +40,7 @@ std::string snapshotTitle(std::string_view fileName, unsigned size, unsigned bas
     return text;
 }
 
-std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_view fileName) {
+std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_view fileName, bool machine128) {
     if (ram.size() < kELineAddress + 2 - kRamStart) return std::nullopt;
     const unsigned prog = wordAt(ram, kProgAddress);
     const unsigned vars = wordAt(ram, kVarsAddress);
@@ -59,14 +59,19 @@ std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_
     e.program.prog = static_cast<u16>(prog);
     e.program.stop = Program::StopState{static_cast<u16>(wordAt(ram, kPpcAddress)), ram[kSubPpcAddress - kRamStart],
                                         ram[kErrNrAddress - kRamStart]};
+    e.program.from128 = machine128 && (ram[kFlagsAddress - kRamStart] & kFlags128Basic) != 0;
     Catalogue catalogue;
     catalogue.format = "snapshot";
     catalogue.entries.push_back(std::move(e));
     return catalogue;
 }
 
-std::optional<std::vector<u8>> readSnapshotRam(std::span<const u8> file, int type) {
-    if (type == LIBSPECTRUM_ID_SNAPSHOT_SP) return spRam(file);
+std::optional<SnapshotRam> readSnapshotRam(std::span<const u8> file, int type) {
+    if (type == LIBSPECTRUM_ID_SNAPSHOT_SP) {
+        std::optional<std::vector<u8>> ram = spRam(file);
+        if (!ram) return std::nullopt;
+        return SnapshotRam{std::move(*ram)};
+    }
     const std::optional<LibspectrumSnap> read = readLibspectrumSnap(file.data(), file.size(), static_cast<libspectrum_id_t>(type));
     if (!read) return std::nullopt;
     libspectrum_snap* snap = read->snap.get();
@@ -83,5 +88,5 @@ std::optional<std::vector<u8>> readSnapshotRam(std::span<const u8> file, int typ
         ram.insert(ram.end(), page->begin(), page->end());
     }
     if (ram.empty()) return std::nullopt;
-    return ram;
+    return SnapshotRam{std::move(ram), paged};
 }

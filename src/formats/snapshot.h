@@ -20,6 +20,10 @@ inline constexpr unsigned kELineAddress = 23641;
 inline constexpr unsigned kErrNrAddress = 23610;
 inline constexpr unsigned kPpcAddress = 23621;
 inline constexpr unsigned kSubPpcAddress = 23623;
+// FLAGS: a 128K or +3 machine sets bit 4 while its own BASIC (with
+// SPECTRUM and PLAY) is the one in use, and clears it in 48 BASIC.
+inline constexpr unsigned kFlagsAddress = 23611;
+inline constexpr u8 kFlags128Basic = 0x10;
 // The first address of RAM, where `ram` spans below start.
 inline constexpr unsigned kRamStart = 0x4000;
 
@@ -27,14 +31,23 @@ inline constexpr unsigned kRamStart = 0x4000;
 // as the snapshot maps it (16 or 48 KB): the program from PROG to VARS, its
 // variables from VARS to E_LINE. `fileName` is the snapshot's name without
 // its folder, for the entry and the title. The program's PROG and where
-// the machine stopped come from the system variables. Nothing when the system
-// variables do not bound a program inside `ram`.
-std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_view fileName);
+// the machine stopped come from the system variables. With `machine128`
+// (the snapshot is of a 128K or +3 machine) the program is marked as a
+// 128K one when FLAGS says that machine's own BASIC was in use: a 128K
+// machine running 48 BASIC lists bytes 163 and 164 as the 48K does.
+// Nothing when the system variables do not bound a program inside `ram`.
+std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_view fileName, bool machine128 = false);
 
 // The title of a snapshot's program.
 std::string snapshotTitle(std::string_view fileName, unsigned size, unsigned basicSize);
 
-// libspectrum's reading of `file` as a snapshot of libspectrum type `type`:
-// the RAM from 0x4000 up, with the page the machine had at 0xC000. Nothing
-// when libspectrum refuses the snapshot or it has no RAM at 0x4000.
-std::optional<std::vector<u8>> readSnapshotRam(std::span<const u8> file, int type);
+// The memory a snapshot holds: the RAM from 0x4000 up, with the page the
+// machine had at 0xC000, and whether that machine has 128K of paged RAM.
+struct SnapshotRam {
+    std::vector<u8> ram;
+    bool machine128 = false;
+};
+
+// libspectrum's reading of `file` as a snapshot of libspectrum type `type`.
+// Nothing when libspectrum refuses the snapshot or it has no RAM at 0x4000.
+std::optional<SnapshotRam> readSnapshotRam(std::span<const u8> file, int type);

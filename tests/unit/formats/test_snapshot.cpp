@@ -96,6 +96,40 @@ TEST(Snapshots, ProgramAndVariablesFromTheSystemVariables) {
     }
 }
 
+// Bytes 163 and 164 are SPECTRUM and PLAY only where the machine was
+// running its own 128 BASIC: a 128K machine whose FLAGS has bit 4 set. A
+// 128K machine in 48 BASIC, and any 48K machine (where the bit means
+// nothing), keep the 48K listing; --basic overrides either way.
+TEST(Snapshots, A128KMachineIn128BasicGivesA128KProgram) {
+    struct Case {
+        const char* what;
+        libspectrum_machine machine;
+        u8 flags;
+        std::optional<bool> basic;  // --basic=128 / --basic=48
+        bool keywords128;
+        const char* titleEnd;
+    };
+    const Case cases[] = {
+        {"128K in 128 BASIC", LIBSPECTRUM_MACHINE_128, 0x10, std::nullopt, true, "  [128K]"},
+        {"+3 in +3 BASIC", LIBSPECTRUM_MACHINE_PLUS3, 0x1C, std::nullopt, true, "  [128K]"},
+        {"128K in 48 BASIC", LIBSPECTRUM_MACHINE_128, 0xCC, std::nullopt, false, "BASIC SIZE: 6    "},
+        {"48K with bit 4 set", LIBSPECTRUM_MACHINE_48, 0x10, std::nullopt, false, "BASIC SIZE: 6    "},
+        {"128K in 128 BASIC, --basic=48", LIBSPECTRUM_MACHINE_128, 0x10, false, false, "  [48K]"},
+        {"48K, --basic=128", LIBSPECTRUM_MACHINE_48, 0x00, true, true, "  [128K]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Memory m = Memory::withProgram(23755);
+        m.poke(kFlagsAddress, {c.flags});
+        const OpenResult r = openContainerBytes(snapshotFile(m, LIBSPECTRUM_ID_SNAPSHOT_Z80, c.machine), "game.z80",
+                                                "game.z80", OpenOptions{.keywords128 = c.basic});
+        ASSERT_TRUE(r.catalogue.has_value()) << r.error;
+        const Program& p = r.catalogue->entries.at(0).program;
+        EXPECT_EQ(p.keywords128, c.keywords128);
+        EXPECT_TRUE(p.title.ends_with(c.titleEnd)) << p.title;
+    }
+}
+
 TEST(Snapshots, NonsenseSystemVariablesAreAClearError) {
     struct Case {
         const char* what;
