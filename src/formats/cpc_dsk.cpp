@@ -8,8 +8,10 @@
 namespace {
 
 constexpr std::size_t kInfoSize = 256;
+// Only the first eight bytes: writers put different words after them
+// ("MV - CPCEMU Disk-File", "EXTENDED CPC DSK File", others).
 constexpr char kStandard[] = "MV - CPC";
-constexpr char kExtended[] = "EXTENDED CPC DSK File";
+constexpr char kExtended[] = "EXTENDED";
 constexpr char kTrackSignature[] = "Track-Info";
 // The sector list of a track information block: 8 bytes each from 0x18.
 constexpr std::size_t kSectorListAt = 0x18;

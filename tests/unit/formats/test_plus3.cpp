@@ -4,6 +4,9 @@
 // 128K keywords for programs from a +3.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "container_helpers.h"
 #include "formats/detect.h"
 #include "formats/plus3dos.h"
@@ -134,6 +137,38 @@ TEST(Plus3Disks, EveryLayoutGivesTheSameFiles) {
         EXPECT_EQ(cat.entries[2].type, 'C');
         EXPECT_EQ(cat.entries[2].totalSize, 300u);
         EXPECT_TRUE(cat.entries[0].program.file.known);
+    }
+}
+
+// Writers differ in the words after EXTENDED and after MV - CPC; the
+// first eight bytes are what tells the two kinds apart.
+TEST(Plus3Disks, SignaturesAreToldByTheirFirstEightBytes) {
+    const std::vector<u8> standard = readFile(makeImage("dsk", "standard.dsk", "-n MENU.BAS menu.raw"));
+    const std::vector<u8> extended = readFile(makeImage("dsk", "extended.dsk", "-l u -n MENU.BAS menu.raw"));
+    struct Case {
+        const char* signature;
+        const std::vector<u8>& image;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"MV - CPCEMU Disk-File\r\nDisk-Info\r\n", standard, true},
+        {"MV - CPC format Disk Image (DU54)\r\n", standard, true},
+        {"EXTENDED CPC DSK File\r\nDisk-Info\r\n", extended, true},
+        {"EXTENDED DISK IMAGE FILE\r\nDisk-Info\r\n", extended, true},
+        {"EXTENDE CPC DSK File\r\nDisk-Info\r\n", extended, false},
+        {"MV - CP", standard, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signature);
+        std::vector<u8> image = c.image;
+        std::fill_n(image.begin(), 34, 0);
+        std::copy_n(c.signature, std::min<std::size_t>(std::strlen(c.signature), 34), image.begin());
+        const OpenResult r = openFile(writeFile("signed.dsk", image));
+        ASSERT_EQ(r.catalogue.has_value(), c.opens) << r.error;
+        if (c.opens) {
+            EXPECT_EQ(r.catalogue->format, "+3 disk");
+            EXPECT_EQ(r.catalogue->entries.at(0).program.basic, fixtures().menu);
+        }
     }
 }
 
