@@ -68,9 +68,8 @@ std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_
 
 std::optional<SnapshotRam> readSnapshotRam(std::span<const u8> file, int type) {
     if (type == LIBSPECTRUM_ID_SNAPSHOT_SP) {
-        std::optional<std::vector<u8>> ram = spRam(file);
-        if (!ram) return std::nullopt;
-        return SnapshotRam{std::move(*ram)};
+        if (std::optional<std::vector<u8>> ram = spRam(file)) return SnapshotRam{std::move(*ram)};
+        return std::nullopt;
     }
     const std::optional<LibspectrumSnap> read = readLibspectrumSnap(file.data(), file.size(), static_cast<libspectrum_id_t>(type));
     if (!read) return std::nullopt;
