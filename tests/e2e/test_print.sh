@@ -16,8 +16,9 @@ expect_clean_terminal
 
 # ...and of the same line printed for 80 columns: the same runs, up to
 # where the text ends (the view paints the rest of the row in the listing's
-# colours, the printed line leaves it to the terminal).
-run_clean "$KELMOT -p $sample --width=80 --color=always | head -1"
+# colours, the printed line leaves it to the terminal). sed reads it all, so
+# that the program is not cut off by the end of the pipe.
+run_clean "$KELMOT -p $sample --width=80 --color=always | sed -n 1p"
 wait_for '^    1 REM'
 row=$(pane | grep -n '^    1 REM' | head -1 | cut -d: -f1)
 printed=$(colours "$row" | sed -E 's/ ?d,d\*[0-9]+$//')
@@ -46,5 +47,5 @@ r=$(pane | grep -n '^ 9999 STOP' | cut -d: -f1)
 check_plain "NO_COLOR=1 $KELMOT --print $sample"
 check_plain "$KELMOT --print --color=never $sample"
 check_plain "$KELMOT $sample | cat"
-[ "$(last_status)" = 0 ] || fail "kelmot FILE | cat did not exit with 0"
+expect_status 0
 echo "PASS"

@@ -18,8 +18,7 @@ viewer_pid() { pgrep -n -f "^$KELMOT $sample\$"; }
 # Ctrl-C: the ordinary way out.
 open_viewer
 keys C-c
-[ "$(last_status)" = 0 ] || fail "status after Ctrl-C is not 0"
-expect_clean_terminal
+expect_clean_terminal 0
 
 # Signals from outside, and a crash.
 for sig in TERM HUP QUIT SEGV; do
@@ -45,6 +44,7 @@ wait_for 'Stopped'
 [ "$(pane_flag alternate_on)" = 0 ] || fail "suspended on the alternate screen"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor hidden while suspended"
 [ "$(pane_flag mouse_any_flag)" = 0 ] || fail "mouse reporting left on while suspended"
+expect_status $((128 + $(kill -l TSTP)))
 run_cmd "fg"
 wait_for "$title"
 [ "$(pane_flag mouse_sgr_flag)" = 1 ] || fail "mouse reporting not back after fg"

@@ -16,24 +16,21 @@ printf "$(printf '\\x%02x\\x%02x' $((chk & 0xFF)) $((chk >> 8)))" >> empty.hobet
 
 start_shell 80 25
 
-check() {  # check COMMAND EXPECTED-LINE
-    run_clean "$1"
-    wait_for "^$2\$"
-    local status
-    status=$(last_status)
-    [ "$status" != 0 ] || fail "'$1' exited with status 0"
-    expect_clean_terminal
+check() {  # check STATUS COMMAND EXPECTED-LINE
+    run_clean "$2"
+    wait_for "^$3\$"
+    expect_clean_terminal "$1"
 }
 
-check "$KELMOT" 'Kelmot <HoBeta file>'
-check "$KELMOT $WORK/no-such-file" "Can't open file $WORK/no-such-file"
-check "$KELMOT $WORK/notes.txt" "$WORK/notes.txt isn't HoBeta Basic file"
-check "$KELMOT $WORK/empty.hobeta" 'Not enough memory'
-check "$KELMOT $WORK" "Can't open file $WORK"
+check 2 "$KELMOT" 'Kelmot <HoBeta file>'
+check 1 "$KELMOT $WORK/no-such-file" "Can't open file $WORK/no-such-file"
+check 1 "$KELMOT $WORK/notes.txt" "$WORK/notes.txt isn't HoBeta Basic file"
+check 1 "$KELMOT $WORK/empty.hobeta" 'Not enough memory'
+check 1 "$KELMOT $WORK" "Can't open file $WORK"
 
 # The whole banner and usage text, line by line.
-run_clean "$KELMOT > banner.txt; echo done"
-wait_for '^done$'
+run_clean "$KELMOT > banner.txt"
+expect_status 2
 expected=$'\nKelmot,  v0.6b\n'
 [ "$(sed -n 2p banner.txt)" = 'Kelmot,  v0.6b' ] || fail "banner line: $(sed -n 2p banner.txt)"
 [ "$(sed -n 1p banner.txt)" = '' ] || fail "banner does not start with an empty line"
@@ -44,7 +41,7 @@ expected=$'\nKelmot,  v0.6b\n'
 sample="$SRC/samples/tour.hobeta"
 for size in "79 25" "80 24"; do
     start_shell $size
-    check "$KELMOT $sample" 'Unsupported videomode'
+    check 1 "$KELMOT $sample" 'Unsupported videomode'
 done
 
 # Standard output not a terminal: the listing is printed instead, plain.
@@ -60,35 +57,40 @@ wait_for '^NAME: tour'
 keys Down
 wait_for '^   20 PRINT AT'
 keys q
-[ "$(last_status)" = 0 ] || fail "status after quitting a viewer fed by a pipe"
-expect_clean_terminal
+expect_clean_terminal 0
 # No controlling terminal at all: one line and status 1.
-run_clean "setsid -w $KELMOT $sample < /dev/null; echo \"status=\$?\""
-wait_for '^status=1$'
+run_clean "setsid -w $KELMOT $sample < /dev/null"
+expect_status 1
 pane | grep -qx 'kelmot: no terminal to read keys from' || fail "no message without a terminal"
 
-# A terminal that curses cannot take on: newterm() fails when the first
-# screen is shown, here because a stand-in for it is loaded first. One line,
-# status 1, and the terminal as it was. Only a binary that loads curses as a
-# shared library (the sanitizer build) can be given the stand-in; the
-# release binary has curses linked in.
-if ldd "$KELMOT" | grep -q libncursesw; then
-    printf '%s\n' '#include <stddef.h>' \
-        'void *newterm(const char *type, void *out, void *in) { (void)type; (void)out; (void)in; return NULL; }' \
-        > no_newterm.c
-    cc -shared -fPIC -o no_newterm.so no_newterm.c || fail "cannot build the stand-in for newterm"
-    preload="$WORK/no_newterm.so"
-    # A sanitized binary wants its own runtime loaded before anything else.
-    asan_runtime=$(ldd "$KELMOT" | awk '$1 ~ /^libasan/ { print $3 }')
-    [ -z "$asan_runtime" ] || preload="$asan_runtime $preload"
-    printf '#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "%s"\n' "$preload" "$KELMOT" "$sample" > refused
-    chmod +x refused
-    run_clean "./refused"
-    wait_for '^kelmot: cannot initialise the terminal$'
-    wait_for '^\$ ?$'
-    shown=$(pane | grep -vE '^(\$.*)?$')
-    [ "$shown" = 'kelmot: cannot initialise the terminal' ] || fail "more than the one line: $shown"
-    [ "$(last_status)" = 1 ] || fail "a refused terminal did not end with status 1"
-    expect_clean_terminal
-fi
+# A terminal that curses cannot take on: the terminal type is good when the
+# program looks at it first and unknown when curses reads it again for the
+# first screen (a stand-in for getenv answers so from its second call on),
+# so newterm() fails. Curses is linked into the release binary, so getenv,
+# which it takes from the C library, is what can be stood in for. One line,
+# status 1, and the terminal as it was.
+cat > second_term.c <<'C'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <string.h>
+char *getenv(const char *name) {
+    static int calls;
+    char *(*real)(const char *) = (char *(*)(const char *))dlsym(RTLD_NEXT, "getenv");
+    if (strcmp(name, "TERM") == 0 && calls++ > 0) return "kelmot-no-such-terminal";
+    return real(name);
+}
+C
+cc -shared -fPIC -o second_term.so second_term.c -ldl || fail "cannot build the stand-in for getenv"
+preload="$WORK/second_term.so"
+# A sanitized binary wants its own runtime loaded before anything else.
+asan_runtime=$( (ldd "$KELMOT" 2>/dev/null || true) | awk '$1 ~ /^libasan/ { print $3 }')
+[ -z "$asan_runtime" ] || preload="$asan_runtime $preload"
+printf '#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "%s"\n' "$preload" "$KELMOT" "$sample" > refused
+chmod +x refused
+run_clean "./refused"
+wait_for '^kelmot: cannot initialise the terminal$'
+wait_for '^\$ ?$'
+shown=$(pane | grep -vE '^(\$.*)?$')
+[ "$shown" = 'kelmot: cannot initialise the terminal' ] || fail "more than the one line: $shown"
+expect_clean_terminal 1
 echo "ok"

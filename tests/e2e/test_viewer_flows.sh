@@ -103,5 +103,5 @@ for size in "80 25" "120 40"; do
 done
 
 # Both saved listings have the same BASIC content, wrapped differently.
-[ "$(tr -d '\r\n ' < listing-80.txt)" = "$(tr -d '\r\n ' < listing-120.txt)" ] || fail "listings differ beyond wrapping"
+same_output "listings saved at two widths" "tr -d '\r\n ' < listing-80.txt" "tr -d '\r\n ' < listing-120.txt"
 echo "ok"
