@@ -35,6 +35,7 @@ std::optional<NumberBytes> numberBytes(double value);
 struct NumberRead {
     std::size_t length;  // the characters it takes
     double value;
+    bool operator==(const NumberRead&) const = default;
 };
 
 // The number zmakebas reads at the start of `text` with strtod, a decimal
