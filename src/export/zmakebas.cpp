@@ -1,6 +1,7 @@
 #include "export/zmakebas.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "analysis/machine_code.h"
 #include "basic/audit.h"
@@ -100,15 +101,13 @@ std::string usrText(const UsrCall& call) {
 void originWarnings(const Program& program, std::vector<std::string>& warnings) {
     if (program.prog == kProgFor48K) return;
     const long shift = static_cast<long>(program.prog) - kProgFor48K;
-    for (const UsrCall& call : usrCalls(program.basic)) {
-        if (!blockAt(program, call.target)) continue;
-        warnings.push_back(lineWarning(call.basicLine, usrText(call) + " calls into the program at PROG " +
-                                                           std::to_string(program.prog) +
-                                                           "; zmakebas's tape loads it at PROG " +
-                                                           std::to_string(kProgFor48K) + ", " +
-                                                           std::to_string(std::labs(shift)) + " bytes " +
-                                                           (shift > 0 ? "lower" : "higher") + ", and the call misses"));
-    }
+    const std::string moved = "; zmakebas's tape loads it at PROG " + std::to_string(kProgFor48K) + ", " +
+                              std::to_string(std::labs(shift)) + (shift > 0 ? " bytes lower" : " bytes higher") +
+                              ", and the call misses";
+    for (const UsrCall& call : usrCalls(program.basic))
+        if (blockAt(program, call.target))
+            warnings.push_back(lineWarning(call.basicLine, usrText(call) + " calls into the program at PROG " +
+                                                               std::to_string(program.prog) + moved));
 }
 
 }  // namespace

@@ -139,7 +139,8 @@ TEST(ZmakebasScan, FindsNumbersWhereZmakebasDoes) {
     for (const Case& c : cases) {
         std::vector<std::string> found;
         const std::string content = c.content;
-        for (const zmb::FoundNumber& n : zmb::numbersIn(content)) found.push_back(content.substr(n.begin, n.end - n.begin));
+        for (const zmb::FoundNumber& n : zmb::numbersIn(content))
+            found.push_back(content.substr(n.begin, n.end - n.begin));
         EXPECT_EQ(found, c.numbers) << c.content;
     }
     // BIN digits are binary: 101 is 5.
