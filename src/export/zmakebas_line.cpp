@@ -76,8 +76,7 @@ private:
         if (next < line.numbers.size() && line.numbers[next].marker == i) {
             const AuditEntry& number = line.numbers[next];
             const bool lost = lies(number) || binWithoutDigits(number);
-            if (lost) warnings.push_back(lostNumber(number, line.number));
-            placed.push_back({out.size() - lineStart, &number, lost});
+            placed.push_back({out.size() - lineStart, &number, lost ? lostNumber(number, line.number) : ""});
             ++next;
             return i + kNumberBytes;
         }

@@ -45,16 +45,23 @@ struct Checker {
 
     void matched(const FoundNumber& found, const PlacedNumber& number) const {
         const auto bytes = made(found);
-        if (!bytes || number.warned) return;
+        if (!bytes) return;
         const auto stored = program.subspan(number.entry->marker + 1, kNumberBytes);
         if (std::equal(bytes->begin(), bytes->end(), stored.begin())) return;
+        if (!number.lost.empty()) {
+            warnings.push_back(number.lost);
+            return;
+        }
         warnings.push_back(head + "hidden number " + spectrumNumber(number.entry->stored) + " is stored as " +
                            hexBytes(stored) + "; zmakebas makes " + hexBytes(*bytes) + " of its digits " +
                            textOf(found));
     }
 
     void unmatched(const PlacedNumber& number) const {
-        if (number.warned) return;
+        if (!number.lost.empty()) {
+            warnings.push_back(number.lost);
+            return;
+        }
         warnings.push_back(head + "hidden number " + spectrumNumber(number.entry->stored) +
                            " does not stand right behind digits zmakebas reads; it is lost or moves");
     }

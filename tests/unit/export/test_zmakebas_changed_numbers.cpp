@@ -38,6 +38,9 @@ TEST(ZmakebasChangedNumbers, WarnedExactlyWhenZmakebasChangesThem) {
         {"zmakebas's .7", {0xF5, '.', '7', 0x0E, 0x80, 0x33, 0x33, 0x33, 0x33, 0x0D}, ""},
         {"digits in a name", {0xF1, 's', 't', '3', '5', '=', '5', '6', 0x0E, 0, 0, 56, 0, 0, 0x0D},
          "kelmot: line 10: zmakebas reads 5 as a number and adds a hidden number the line does not have\n"},
+        // zmakebas made this one itself: it gives the 5 back.
+        {"zmakebas's own st35", {0xF1, 's', 't', '3', '5', 0x0E, 0, 0, 5, 0, 0, '=', '1', 0x0E, 0, 0, 1, 0, 0, 0x0D},
+         ""},
         {"a space in the digits", {0xF5, '1', ' ', '0', '0', '0', 0x0E, 0, 0, 0xE8, 0x03, 0, 0x0D},
          "kelmot: line 10: zmakebas reads 1 as a number and adds a hidden number the line does not have\n"
          "kelmot: line 10: hidden number 1000 is stored as 00 00 E8 03 00; zmakebas makes 00 00 00 00 00 of its "
