@@ -7,9 +7,11 @@
 //
 // What zmakebas cannot make again comes back as warnings naming the line:
 // a hidden number whose value differs from its digits (the digits are
-// kept), a number with no digits, a line that does not end with ENTER or
-// whose length runs past the end, bytes behind the last line, and line
-// numbers it does not take (above 9999, or not above the one before).
+// kept), a number with no digits, hidden bytes zmakebas makes otherwise
+// by its own arithmetic and its own idea of where a number stands (see
+// zmakebas_number_check.h), a line that does not end with ENTER or whose
+// length runs past the end, bytes behind the last line, and line numbers
+// it does not take (above 9999, or not above the one before).
 // zmakebas makes a tape, which loads the program at PROG 23755: a program
 // that stood elsewhere (23867 with TR-DOS) moves, and a literal USR call
 // into it (USR n, USR VAL "n") no longer lands where it did.
