@@ -71,7 +71,7 @@ int saveProgram(const Program& program, const DisplayFlags& flags, int width, co
 // --format=zmakebas: the text to standard output or the file, what
 // cannot go back on standard error.
 int printZmakebas(const Program& program, std::string_view name, const Options& options, const ProcessIo& io) {
-    const ZmakebasText made = zmakebasProgram(program.basic, name, autostartOf(program));
+    const ZmakebasText made = zmakebasProgram(program, name);
     for (const std::string& warning : made.warnings) io.err << "kelmot: " << warning << '\n';
     return writeFormatted(made.text, program.file, options, io);
 }

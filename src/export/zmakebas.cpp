@@ -1,7 +1,9 @@
 #include "export/zmakebas.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "analysis/machine_code.h"
 #include "basic/audit.h"
 #include "export/zmakebas_line.h"
 
@@ -88,6 +90,26 @@ std::size_t writeLine(Walk& walk, std::size_t pos) {
     return end;
 }
 
+// "USR 23893" or "USR VAL \"23893\"", as the line has it.
+std::string usrText(const UsrCall& call) {
+    const std::string target = std::to_string(call.target);
+    return call.marker != 0 ? "USR " + target : "USR VAL \"" + target + "\"";
+}
+
+// A warning for each literal USR call into the program, which moves with
+// it from PROG `program.prog` to the tape's.
+void originWarnings(const Program& program, std::vector<std::string>& warnings) {
+    if (program.prog == kProgFor48K) return;
+    const long shift = static_cast<long>(program.prog) - kProgFor48K;
+    const std::string moved = "; zmakebas's tape loads it at PROG " + std::to_string(kProgFor48K) + ", " +
+                              std::to_string(std::labs(shift)) + (shift > 0 ? " bytes lower" : " bytes higher") +
+                              ", and the call misses";
+    for (const UsrCall& call : usrCalls(program.basic))
+        if (blockAt(program, call.target))
+            warnings.push_back(lineWarning(call.basicLine, usrText(call) + " calls into the program at PROG " +
+                                                               std::to_string(program.prog) + moved));
+}
+
 }  // namespace
 
 std::string zmakebasCommand(std::string_view name, std::optional<u16> startLine) {
@@ -109,4 +131,10 @@ ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name,
         walk.result.warnings.push_back("the " + std::to_string(program.size() - pos) +
                                        " bytes after the last line are lost");
     return std::move(walk.result);
+}
+
+ZmakebasText zmakebasProgram(const Program& program, std::string_view name) {
+    ZmakebasText made = zmakebasProgram(program.basic, name, autostartOf(program));
+    originWarnings(program, made.warnings);
+    return made;
 }

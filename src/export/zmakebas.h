@@ -7,9 +7,14 @@
 //
 // What zmakebas cannot make again comes back as warnings naming the line:
 // a hidden number whose value differs from its digits (the digits are
-// kept), a number with no digits, a line that does not end with ENTER or
-// whose length runs past the end, bytes behind the last line, and line
-// numbers it does not take (above 9999, or not above the one before).
+// kept), a number with no digits, hidden bytes zmakebas makes otherwise
+// by its own arithmetic and its own idea of where a number stands (see
+// zmakebas_number_check.h), a line that does not end with ENTER or whose
+// length runs past the end, bytes behind the last line, and line numbers
+// it does not take (above 9999, or not above the one before).
+// zmakebas makes a tape, which loads the program at PROG 23755: a program
+// that stood elsewhere (23867 with TR-DOS) moves, and a literal USR call
+// into it (USR n, USR VAL "n") no longer lands where it did.
 #pragma once
 
 #include <optional>
@@ -18,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/program.h"
 #include "types.h"
 
 struct ZmakebasText {
@@ -28,6 +34,11 @@ struct ZmakebasText {
 // `name` is the program's name as the catalogue shows it (blanks at the end
 // are dropped); `startLine` its autostart line, none when empty.
 ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name, std::optional<u16> startLine);
+
+// The same for a program as a container gives it: `name` as above, its
+// autostart line, and a warning for each literal USR call into the
+// program when its PROG is not the tape's.
+ZmakebasText zmakebasProgram(const Program& program, std::string_view name);
 
 // The "#" line that says how to rebuild the program, with its line end.
 std::string zmakebasCommand(std::string_view name, std::optional<u16> startLine);

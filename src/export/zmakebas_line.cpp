@@ -4,6 +4,7 @@
 
 #include "basic/numbers.h"
 #include "export/zmakebas_chars.h"
+#include "export/zmakebas_number_check.h"
 
 namespace zmb {
 
@@ -58,6 +59,7 @@ public:
         if (endsWithKeyword) out.pop_back();  // the space behind it
         // zmakebas reads a backslash at the end as joining the next line.
         if (out.ends_with("\\\\") && out.size() > lineStart + 1) out.replace(out.size() - 2, 2, numbered('\\'));
+        checkNumbers(p, std::string_view(out).substr(lineStart), placed, line.number, warnings);
     }
 
 private:
@@ -73,7 +75,8 @@ private:
     std::size_t outside(std::size_t i) {
         if (next < line.numbers.size() && line.numbers[next].marker == i) {
             const AuditEntry& number = line.numbers[next];
-            if (lies(number) || binWithoutDigits(number)) warnings.push_back(lostNumber(number, line.number));
+            const bool lost = lies(number) || binWithoutDigits(number);
+            placed.push_back({out.size() - lineStart, &number, lost ? lostNumber(number, line.number) : ""});
             ++next;
             return i + kNumberBytes;
         }
@@ -128,6 +131,7 @@ private:
     std::size_t lineStart = out.size();
     Mode mode = Mode::Outside;
     std::size_t next = 0;  // the next of line.numbers
+    std::vector<PlacedNumber> placed;
     bool inName = false;   // the byte before is part of a variable's name
     bool endsWithKeyword = false;
 };

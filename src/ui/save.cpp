@@ -91,7 +91,7 @@ Reaction saveListing(Viewer& v, const std::string& typedName) {
             saved = exportListing(listingToSave(v, plain), path, v.program.file, error);
             break;
         case ListingFormat::Zmakebas: {
-            const ZmakebasText made = zmakebasProgram(v.program.basic, v.saveAs.name, autostartOf(v.program));
+            const ZmakebasText made = zmakebasProgram(v.program, v.saveAs.name);
             saved = saveFileBytes(made.text, path, v.program.file, error);
             if (saved && !made.warnings.empty())
                 v.notice = std::to_string(made.warnings.size()) + (made.warnings.size() == 1 ? " thing" : " things") +
