@@ -23,7 +23,7 @@ same_output() {
         fail "$1: '$2' printed nothing"
     fi
     if ! cmp -s "$_so_dir/a" "$_so_dir/b"; then
-        _so_diff=$(diff "$_so_dir/a" "$_so_dir/b" | head -5 | cat -v)
+        _so_diff=$(diff "$_so_dir/a" "$_so_dir/b" | head -5 | cat -v) || true
         rm -rf "$_so_dir"
         fail "$1: '$2' and '$3' differ: $_so_diff"
     fi

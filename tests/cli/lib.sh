@@ -1,6 +1,22 @@
 # Shared by the tests of the real binary outside a terminal: a temporary
-# directory removed at the end, and fail MESSAGE.
+# directory removed at the end, fail MESSAGE, skipped WHY and same_output.
 set -euo pipefail
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+SKIPPED=()
+# A script that passed its other checks but skipped one ends with 77, which
+# ctest shows as skipped (SKIP_RETURN_CODE): a check that could not run
+# must not count as passed.
+_end() {
+    local status=$?
+    rm -rf "$WORK"
+    if [ "$status" = 0 ] && [ ${#SKIPPED[@]} -gt 0 ]; then
+        echo "SKIPPED: ${SKIPPED[*]}"
+        exit 77
+    fi
+    exit "$status"
+}
+trap _end EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# skipped WHY: a check that cannot run on this machine.
+skipped() { SKIPPED+=("$*;"); }
+. "$(dirname "${BASH_SOURCE[0]}")/../same_output.sh"

@@ -11,7 +11,10 @@ PACKAGE=$4
 sample=$SRC/samples/tour.hobeta
 
 # same_block FILE: the last 15 bytes of FILE are those of the built binary.
-same_block() { cmp -s <(tail -c 15 "$KELMOT") <(tail -c 15 "$1") || fail "$1 lost its configuration block"; }
+same_block() {
+    local file=$1
+    same_output "the configuration block of $file" 'tail -c 15 "$KELMOT"' 'tail -c 15 "$file"'
+}
 
 cmake --install "$BUILD" --prefix "$WORK/prefix" > "$WORK/install.log" || { cat "$WORK/install.log"; fail "install"; }
 installed=$WORK/prefix/bin/kelmot
@@ -20,13 +23,15 @@ manual=$WORK/prefix/share/man/man1/kelmot.1
 [ -f "$manual" ] || fail "no share/man/man1/kelmot.1"
 same_block "$installed"
 # Run by its path, it reads the block from itself.
-[ "$("$installed" --version)" = "$("$KELMOT" --version)" ] || fail "installed --version"
-cmp -s <("$installed" --print --color=always "$sample") <("$KELMOT" --print --color=always "$sample") ||
-    fail "the installed kelmot prints another listing"
+same_output "installed --version" '"$installed" --version' '"$KELMOT" --version'
+same_output "the installed kelmot's listing" \
+    '"$installed" --print --color=always "$sample"' '"$KELMOT" --print --color=always "$sample"'
 grep -q '^\.TH KELMOT 1 .*"kelmot [0-9]' "$manual" || fail "manual page without its version"
 if command -v groff > /dev/null; then
-    warnings=$(groff -man -ww -z "$manual" 2>&1)
+    warnings=$(groff -man -ww -z "$manual" 2>&1) || fail "groff could not read the manual page: $warnings"
     [ -z "$warnings" ] || fail "manual page: $warnings"
+else
+    skipped "groff is not installed: the manual page's markup was not checked"
 fi
 
 [ "$PACKAGE" = 1 ] || { echo "PASS"; exit 0; }

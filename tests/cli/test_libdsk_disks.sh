@@ -58,9 +58,9 @@ done
 "$MKIMAGE" trd tr.trd -L TESTDISK -n hello -a 10 play.raw -n big -a 10 big.raw
 dsktrans -itype raw -format trdos640 tr.trd -otype tele tr.td0 > /dev/null 2>&1 || fail "dsktrans to Teledisk"
 [ "$(head -c 2 tr.td0)" = "TD" ] || fail "dsktrans wrote no Teledisk image"
-[ "$("$KELMOT" --list tr.td0)" = "$("$KELMOT" --list tr.trd | sed 's/^TR-DOS image/Teledisk image/')" ] ||
-    fail "Teledisk catalogue: $("$KELMOT" --list tr.td0)"
+same_output "Teledisk catalogue" '"$KELMOT" --list tr.td0' \
+    '"$KELMOT" --list tr.trd | sed "s/^TR-DOS image/Teledisk image/"'
 for name in hello big; do
-    cmp -s <("$KELMOT" --print tr.td0 "$name") <("$KELMOT" --print tr.trd "$name") || fail "Teledisk $name differs"
+    same_output "Teledisk $name" '"$KELMOT" --print tr.td0 "$name"' '"$KELMOT" --print tr.trd "$name"'
 done
 echo "PASS"

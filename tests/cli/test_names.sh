@@ -10,7 +10,13 @@ MKIMAGE="$(dirname "$KELMOT")/mkimage"
 cd "$WORK"
 
 # Any C0 control other than the line feed, DEL, or a C1 control in UTF-8.
-has_controls() { LC_ALL=C grep -qP '[\x00-\x09\x0B-\x1F\x7F]|\xC2[\x80-\x9F]' "$1"; }
+# grep's own trouble (status 2) fails the test rather than reading as "none".
+has_controls() {
+    local status=0
+    LC_ALL=C grep -qP '[\x00-\x09\x0B-\x1F\x7F]|\xC2[\x80-\x9F]' "$1" || status=$?
+    [ "$status" -le 1 ] || fail "grep could not look for control characters in $1"
+    [ "$status" = 0 ]
+}
 
 name=$'no\e]2;PWN\a-file\rwith\nlines'
 "$KELMOT" "$name" > out.txt 2> err.txt && fail "a missing file opened"

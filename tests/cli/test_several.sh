@@ -9,8 +9,12 @@
 KELMOT=$1
 SRC=$2
 
-if needed=$(readelf -d "$KELMOT" 2>/dev/null | grep NEEDED); then
+if command -v readelf > /dev/null; then
+    needed=$(readelf -d "$KELMOT") || fail "readelf could not read $KELMOT"
+    needed=$(grep NEEDED <<< "$needed") || fail "readelf names no library that $KELMOT needs"
     if grep -Eq 'libspectrum|libzip' <<< "$needed"; then fail "loaded at start-up: $needed"; fi
+else
+    skipped "readelf is not installed: the libraries loaded at start-up were not checked"
 fi
 
 mkdir -p "$WORK/games/more"

@@ -12,6 +12,8 @@ set -euo pipefail
 
 KELMOT=$(realpath "$1")
 SRC=$(realpath "$2")
+# LeakSanitizer leaves out the leaks of others listed in tests/lsan.supp.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$SRC/tests/lsan.supp:print_suppressions=0"
 WORK=$(mktemp -d)
 STATE=$(mktemp -d)  # the harness's own files, out of the tests' way
 SHELLS=0

@@ -18,9 +18,7 @@ for format in zmakebas html; do
     save_in_dialog "$prompt" "saved.$format"
     keys q
     expect_clean_terminal
-    "$KELMOT" --format=$format prog.tap > "printed.$format"
-    cmp -s "saved.$format" "printed.$format" ||
-        fail "F2 with --format=$format saved: $(diff "saved.$format" "printed.$format" | head -5)"
+    same_output "F2 with --format=$format" 'cat "saved.$format"' '"$KELMOT" --format=$format prog.tap'
 done
 zmakebas -r -o again.raw saved.zmakebas && cmp -s prog.raw again.raw ||
     fail "zmakebas made another program of the saved text: $(cat saved.zmakebas)"
