@@ -91,7 +91,8 @@ int runSeveralFiles(const ConfigBlock& config, const Options& options, const Pro
     }
     const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
     const std::vector<InputFile> files = inputFiles(options.paths, options.recursive);
-    const bool headed = files.size() > 1;
+    // Under -r every file is named, even the only one found.
+    const bool headed = options.recursive || files.size() > 1;
     bool failed = false, matched = false;
     for (const InputFile& file : files) {
         if (!file.error.empty()) {
@@ -101,8 +102,9 @@ int runSeveralFiles(const ConfigBlock& config, const Options& options, const Pro
         }
         OpenResult opened = openContainer(file.path, OpenOptions{.force = options.force});
         if (!opened.catalogue) {
+            // Found in a directory, what is no Spectrum file is passed over.
             if (file.named || !opened.foreign) {
-                io.err << opened.error << '\n';
+                io.err << opened.error << opened.forceHint << '\n';
                 failed = true;
             }
             continue;
@@ -118,7 +120,8 @@ int runSeveralFiles(const ConfigBlock& config, const Options& options, const Pro
         } else {
             status = printPrograms(*opened.catalogue, shown, headed, config, options, io, failed);
         }
-        if (status != kExitOk) return status;
+        // As grep: under --find any trouble, a failed write too, is 2.
+        if (status != kExitOk) return options.find && status == kExitFailure ? kExitUsage : status;
     }
     if (options.find) return failed ? kExitUsage : matched ? kExitOk : kExitFailure;
     return failed ? kExitFailure : kExitOk;

@@ -34,8 +34,13 @@ struct OpenResult {
     // names the file safely (shownPath).
     std::optional<Catalogue> catalogue;
     std::string error;
-    // The file is nothing the viewer knows (rather than a damaged one).
+    // The file is nothing the viewer knows (rather than a damaged one): no
+    // Spectrum file by its content nor by its name's extension.
     bool foreign = false;
+    // What the modes reading several files add to `error`: why a file that
+    // --force would open was refused, and that --force opens it. Empty
+    // when --force would not help.
+    std::string forceHint = {};
 };
 
 // Reads the file at `path` (at most options.maxBytes of it; a FIFO without
