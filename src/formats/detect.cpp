@@ -1,5 +1,7 @@
 #include "formats/detect.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -305,8 +307,12 @@ OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, 
 }
 
 OpenResult openContainer(const std::string& path, const OpenOptions& options) {
+    return openContainerAt(AT_FDCWD, path, path, options);
+}
+
+OpenResult openContainerAt(int dirFd, const std::string& name, const std::string& path, const OpenOptions& options) {
     const std::string shown = shownPath(path);
-    const CappedRead read = readCapped(path.c_str(), options.maxBytes);
+    const CappedRead read = readCappedAt(dirFd, name.c_str(), options.maxBytes);
     if (!read.ok) return failure("Can't open file " + shown);
     OpenResult result = openContainerBytes(read.bytes, path, shown, options, read.truncated);
     if (result.catalogue)

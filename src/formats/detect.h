@@ -54,6 +54,9 @@ struct OpenResult {
 //   file", "PATH is a damaged snapshot", "PATH: no BASIC program in the
 //   snapshot's memory", "PATH: no file in the zip archive can be read"
 OpenResult openContainer(const std::string& path, const OpenOptions& options = {});
+// The same for the file `name` in the directory open as `dirFd`, which
+// messages name by `path`.
+OpenResult openContainerAt(int dirFd, const std::string& name, const std::string& path, const OpenOptions& options = {});
 
 // The same for bytes in memory: `name` is the file's name (its extension is
 // the tie-breaker), `shown` the way messages name it. `truncated` tells
