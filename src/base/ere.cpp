@@ -147,12 +147,14 @@ private:
 };
 
 Expression::Expression(std::string_view pattern, bool ignoreCase) {
-    Parsed parsed = parse(pattern, ignoreCase);
-    if ((refusal_ = parsed.refusal) != Refusal::None) return;
+    const Parsed parsed = parse(pattern, ignoreCase);
+    // Written out even when refused: whoever is asked next about what is
+    // wrong (the C library's regcomp) writes repeats out without a limit.
     Compiler compiler(program_);
-    if (!compiler.emit(parsed.tree) || !compiler.finish()) {
+    const bool fits = compiler.emit(parsed.tree) && compiler.finish();
+    refusal_ = fits ? parsed.refusal : Refusal::TooLarge;
+    if (refusal_ != Refusal::None) {
         program_.clear();
-        refusal_ = Refusal::TooLarge;
         return;
     }
     Compiler::entry(program_, firstBytes_, mayBeEmpty_);

@@ -46,7 +46,8 @@ class Expression {
 public:
     // Compiles `pattern`; `ignoreCase` makes every letter match both of its
     // cases. On failure refusal() says why (Syntax covers whatever the
-    // parser cannot read; the C library's regcomp names it better).
+    // parser cannot read; the C library's regcomp names it better, and
+    // may be asked: TooLarge wins over the others).
     Expression(std::string_view pattern, bool ignoreCase);
     Refusal refusal() const { return refusal_; }
 

@@ -135,7 +135,10 @@ private:
             } else if (take('?')) {
                 max = 1;
             } else if (more() && peek() == '{') {
-                if (!interval(min, max)) return refuse(Refusal::Syntax);
+                if (!interval(min, max)) {
+                    refuse(Refusal::Syntax);
+                    return node;
+                }
             } else {
                 break;
             }
@@ -178,7 +181,7 @@ private:
                 // Deeper nesting than anyone writes would only wear out the stack.
                 if (depth >= kMaxNesting) return refuse(Refusal::TooLarge);
                 Node inside = alternation(depth + 1);
-                if (!take(')')) return refuse(Refusal::Syntax);
+                if (!take(')')) refuse(Refusal::Syntax);
                 return inside;
             }
             case '[':

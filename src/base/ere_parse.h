@@ -19,6 +19,8 @@ struct Node {
     int min = 0, max = 0;     // Repeat; max -1 has no limit
 };
 
+// With a refusal, `tree` holds what was read before it: enough to tell
+// how large the expression grows up to there.
 struct Parsed {
     Node tree;
     Refusal refusal = Refusal::None;

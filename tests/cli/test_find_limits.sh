@@ -44,9 +44,12 @@ for pattern in '(a+)\1' '(a|a)*\1b'; do
     [ ! -s "$WORK/out" ] || fail "-E --find='$pattern' printed $(cat "$WORK/out")"
 done
 
-status=$(run -E --find='((a{1000}){1000}){1000}' "$WORK/long.hobeta")
-[ "$status" = 2 ] || fail "a pattern too large gave status $status"
-grep -q '^kelmot: --find: expression too large' "$WORK/err" || fail "a pattern too large: $(cat "$WORK/err")"
+# Too large, also with a mistake or a back-reference behind the repeats.
+for pattern in '((a{1000}){1000}){1000}' '((a{1000}){1000}){1000}[' '((a{1000}){1000}){1000}\1'; do
+    status=$(run -E --find="$pattern" "$WORK/long.hobeta")
+    [ "$status" = 2 ] || fail "-E --find='$pattern' gave status $status"
+    grep -q '^kelmot: --find: expression too large' "$WORK/err" || fail "-E --find='$pattern' said: $(cat "$WORK/err")"
+done
 
 # A write error: 2 under --find, as grep; 1 under --print.
 if [ -w /dev/full ]; then

@@ -72,6 +72,10 @@ TEST(Ere, RefusesWhatItDoesNotSearch) {
         {"(a{1000}){1000}", ere::Refusal::TooLarge},
         {"((a{1000}){1000}){1000}", ere::Refusal::TooLarge},
         {"x{5001}", ere::Refusal::TooLarge},
+        // Too large before the mistake: what regcomp would choke on.
+        {"((a{1000}){1000}){1000}[", ere::Refusal::TooLarge},
+        {"((a{1000}){1000}){1000}\\1", ere::Refusal::TooLarge},
+        {"((a{1000}){1000}){1000}{x", ere::Refusal::TooLarge},
         {std::string(300, '(') + "a" + std::string(300, ')'), ere::Refusal::TooLarge},
         {"(", ere::Refusal::Syntax},
         {"[a", ere::Refusal::Syntax},
