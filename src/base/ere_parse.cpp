@@ -51,6 +51,8 @@ int otherCase(int c) {
     return c;
 }
 
+int upperCase(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
 std::bitset<256> withBothCases(std::bitset<256> set) {
     for (int c = 0; c < 256; ++c)
         if (set[static_cast<std::size_t>(c)]) set.set(static_cast<std::size_t>(otherCase(c)));
@@ -266,11 +268,17 @@ private:
                 at_ = end + 2;
                 continue;
             }
-            const int low = bracketByte();
+            int low = bracketByte();
             int high = low;
             if (at_ + 1 < text_.size() && peek() == '-' && text_[at_ + 1] != ']') {
                 ++at_;
                 high = bracketByte();
+                // Regardless of case, a range runs between its ends' capitals,
+                // as the C library has it: [b-B] is B alone, [:-a] ends at A.
+                if (ignoreCase_) {
+                    low = upperCase(low);
+                    high = upperCase(high);
+                }
             }
             if (low < 0 || high < low) return refuse(Refusal::Syntax);
             for (int b = low; b <= high; ++b) set.set(static_cast<std::size_t>(b));

@@ -31,7 +31,7 @@ std::optional<ere::Span> referenceMatch(const std::string& pattern, const std::s
 TEST(Ere, MatchesAsRegexecDoes) {
     const std::vector<std::string> patterns = {
         "poke", "POKE 236", "usr *[0-9]+", "^ *[0-9]+ poke", "a|ab|abc", "(a|ab)(c|bcd)", "x*", "(a*)*b",
-        "(a|a)*b", "a{2,3}", "a{,2}b", "a{2,}", "a{0}b", "(ab){1,2}c", "[]x]+", "[^]a]", "[a-]+", "[!--]+",
+        "(a|a)*b", "a{2,3}", "a{,2}b", "a{2,}", "a{0}b", "(ab){1,2}c", "[]x]+", "[^]a]", "[a-]+", "[!--]+", "[:-a]+", "[b-B]+", "[w-^]",
         "[[:digit:][:space:]]+", "[[:alpha:]]+[[:punct:]]", "[[=a=]b]+", "[[.-.]]", "[^[:alnum:] ]", "\\w+",
         "\\W", "\\s\\S", "\\bin\\b", "\\Bn\\B", "\\<p", "t\\>", "\\`1", "9\\'", "$", "^$", "x$|^1", "\\.",
         "\\(", "a)", "()", "(|x)y", "a||b", "\\{", ".", "..?.?", "(a+)+$", "[A-Z]+", "[^a-z]+", "(.*)*x",
