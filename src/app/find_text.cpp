@@ -1,7 +1,10 @@
 #include "app/find_text.h"
 
+#include <regex.h>
+
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "base/attr.h"
@@ -36,19 +39,20 @@ SpansByLine textMatches(const TextIndex& index, const std::string& needle) {
     return found;
 }
 
-SpansByLine regexMatches(const TextIndex& index, const regex_t& regex) {
+// Every match in each line, one after the other: after an empty match the
+// next search starts a byte further on. A line matches with a match that
+// takes text, or when it is empty and the expression matches nothing.
+SpansByLine regexMatches(const TextIndex& index, const ere::Expression& expression) {
     SpansByLine found;
     for (std::size_t line = 0; line < index.lines(); ++line) {
-        const std::string text(index.line(line));
+        const std::string_view text = index.line(line);
         for (std::size_t at = 0; at <= text.size();) {
-            regmatch_t m;
-            if (regexec(&regex, text.c_str() + at, 1, &m, at == 0 ? 0 : REG_NOTBOL) != 0) break;
-            const std::size_t begin = at + static_cast<std::size_t>(m.rm_so);
-            const std::size_t end = at + static_cast<std::size_t>(m.rm_eo);
-            if (end > begin) found[line].push_back({begin, end});
-            at = end > begin ? end : begin + 1;
+            const std::optional<ere::Span> m = expression.search(text, at);
+            if (!m) break;
+            if (m->end > m->begin) found[line].push_back({m->begin, m->end});
+            at = m->end > m->begin ? m->end : m->begin + 1;
         }
-        if (found.count(line) == 0 && text.empty() && regexec(&regex, "", 0, nullptr, 0) == 0) found[line];
+        if (found.count(line) == 0 && text.empty() && expression.search(text, 0)) found[line];
     }
     return found;
 }
@@ -105,20 +109,51 @@ std::string markedLine(const u8* line, std::size_t textSize, std::size_t start, 
 
 }  // namespace
 
-void LineFinder::RegexFree::operator()(regex_t* r) const {
-    regfree(r);
-    delete r;
+namespace {
+
+// What the C library's regcomp says is wrong with `pattern`; empty when it
+// takes it. Asked only about expressions of bounded size: its compiler
+// writes counted repeats out without limit.
+std::string regcompComplaint(const std::string& pattern) {
+    regex_t compiled;
+    const int code = regcomp(&compiled, pattern.c_str(), REG_EXTENDED | REG_ICASE);
+    if (code == 0) {
+        regfree(&compiled);
+        return {};
+    }
+    char why[256];
+    regerror(code, &compiled, why, sizeof why);
+    return why;
 }
+
+// Why `pattern` is refused, in the words of --find's messages; empty when
+// it is not.
+std::string refusalOf(const std::string& pattern, ere::Refusal refusal) {
+    switch (refusal) {
+        case ere::Refusal::None:
+        case ere::Refusal::Syntax:
+        case ere::Refusal::BackReference: {
+            const std::string why = regcompComplaint(pattern);
+            if (!why.empty()) return why;
+            if (refusal == ere::Refusal::BackReference) return "back-references (\\1 to \\9) are not supported";
+            return refusal == ere::Refusal::None ? "" : "Invalid regular expression";
+        }
+        case ere::Refusal::TooLarge:
+            return "expression too large to search with (more than " + std::to_string(ere::kMaxSteps) +
+                   " steps with its repeats written out, or groups nested too deep)";
+    }
+    return {};
+}
+
+}  // namespace
 
 LineFinder::LineFinder(std::string pattern, bool regex) : pattern_(std::move(pattern)) {
     if (!regex) return;
-    regex_.reset(new regex_t);
-    const int code = regcomp(regex_.get(), pattern_.c_str(), REG_EXTENDED | REG_ICASE);
-    if (code == 0) return;
-    char why[256];
-    regerror(code, regex_.get(), why, sizeof why);
-    delete regex_.release();
-    error_ = std::string("kelmot: --find: ") + why + " in " + shownText(pattern_);
+    expression_.emplace(pattern_, true);
+    const std::string why = refusalOf(pattern_, expression_->refusal());
+    if (why.empty()) return;
+    expression_.reset();
+    error_ = "kelmot: --find: " + why + " in " + shownText(pattern_);
 }
 
 std::vector<FoundLine> LineFinder::find(const Program& program, const DisplayFlags& flags, const Palette* colours) const {
@@ -126,7 +161,7 @@ std::vector<FoundLine> LineFinder::find(const Program& program, const DisplayFla
     decodeBasic(program.basic, flags, decoded);
     TextIndex index;
     index.build(decoded);
-    const SpansByLine found = regex_ ? regexMatches(index, *regex_) : textMatches(index, pattern_);
+    const SpansByLine found = expression_ ? regexMatches(index, *expression_) : textMatches(index, pattern_);
     if (found.empty()) return {};
     Listing listing;
     layOut(decoded, LineBuilder::kNoWrap, listing);

@@ -3,12 +3,11 @@
 // expression, as printed lines with the matches marked.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <regex.h>
-
+#include "base/ere.h"
 #include "basic/flags.h"
 #include "config/palette.h"
 #include "formats/program.h"
@@ -25,7 +24,8 @@ struct FoundLine {
 class LineFinder {
 public:
     // `pattern` is plain text, or with `regex` an extended regular
-    // expression matched regardless of case.
+    // expression matched regardless of case (see ere.h: no back-references,
+    // and bounded in size so that every line is searched in bounded time).
     LineFinder(std::string pattern, bool regex);
     // Why the regular expression cannot be used; empty when it can.
     const std::string& error() const { return error_; }
@@ -35,11 +35,8 @@ public:
     std::vector<FoundLine> find(const Program& program, const DisplayFlags& flags, const Palette* colours) const;
 
 private:
-    struct RegexFree {
-        void operator()(regex_t* r) const;
-    };
     std::string pattern_;
-    std::unique_ptr<regex_t, RegexFree> regex_;
+    std::optional<ere::Expression> expression_;
     std::string error_;
 };
 

@@ -3,6 +3,9 @@
 // order (the arguments' order, each directory's entries by name).
 #pragma once
 
+#include <fcntl.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +19,20 @@ struct InputFile {
     // A directory that cannot be read, or one named without --recursive:
     // the one-line message (without "kelmot: " and the line end).
     std::string error;
+    // Where to open the file: `name` in the directory open as `dirFd`.
+    // Files below a directory are opened from their own directory, so that
+    // no depth makes their path too long to open.
+    int dirFd = AT_FDCWD;
+    std::string name = {};
 };
 
-std::vector<InputFile> inputFiles(const std::vector<std::string>& arguments, bool recursive);
+// Calls `visit` with each file the arguments stand for, in order, while
+// the directories that hold it are open. Stops when `visit` returns
+// anything but 0 and returns that; 0 once every file was visited.
+// Directories are walked depth first; links to files count as files, links
+// to directories are not followed (so no link can make a loop).
+int forEachInputFile(const std::vector<std::string>& arguments, bool recursive,
+                     const std::function<int(const InputFile&)>& visit);
 
 // Whether `path` names an existing file or directory.
 bool pathExists(const std::string& path);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string_view>
 
 #include "base/shown.h"
@@ -49,8 +50,12 @@ std::string setWidth(Options& o, const char* value) {
     const char* end = value + std::strlen(value);
     int n = 0;
     const auto [stop, problem] = std::from_chars(value, end, n);
-    if (*value == '\0' || *value == '-' || *value == '+' || problem != std::errc{} || stop != end ||
-        n < kNarrowestScreen)
+    const bool digits = *value != '\0' && *value != '-' && *value != '+' && stop == end;
+    // All digits but past what an int holds: the number is fine, its size is not.
+    if (digits && problem == std::errc::result_out_of_range)
+        return "kelmot: --width must be from 80 to " + std::to_string(std::numeric_limits<int>::max()) + ", not " +
+               quoted(value);
+    if (!digits || problem != std::errc{} || n < kNarrowestScreen)
         return "kelmot: --width must be a whole number of 80 or more, not " + quoted(value);
     o.width = n;
     return {};

@@ -83,45 +83,76 @@ std::string severalFilesRefusal(const Options& options, bool outIsTerminal) {
     return {};
 }
 
+namespace {
+
+// One run over the files: what each gives, and what was seen so far.
+class Run {
+public:
+    Run(const ConfigBlock& config, const Options& options, const ProcessIo& io, const LineFinder& finder)
+        : config_(config), options_(options), io_(io), finder_(finder),
+          colours_(printsInColour(options.color, io) ? &config.palette : nullptr),
+          // Under -r every file is named, even the only one found.
+          headed_(options.recursive || options.paths.size() > 1) {}
+
+    // Reads and prints one file; anything but 0 ends the run with that status.
+    int file(const InputFile& file) {
+        if (!file.error.empty()) {
+            io_.err << "kelmot: " << file.error << '\n';
+            failed_ = true;
+            return kExitOk;
+        }
+        OpenResult opened = openContainerAt(file.dirFd, file.name, file.path, OpenOptions{.force = options_.force});
+        if (!opened.catalogue) {
+            // Found in a directory, what is no Spectrum file is passed over.
+            if (file.named || !opened.foreign) {
+                io_.err << opened.error << opened.forceHint << '\n';
+                failed_ = true;
+            }
+            return kExitOk;
+        }
+        const int status = show(*opened.catalogue, shownPath(file.path));
+        // As grep: under --find any trouble, a failed write too, is 2.
+        return options_.find && status == kExitFailure ? kExitUsage : status;
+    }
+
+    int status() const {
+        if (options_.find) return failed_ ? kExitUsage : matched_ ? kExitOk : kExitFailure;
+        return failed_ ? kExitFailure : kExitOk;
+    }
+
+private:
+    const ConfigBlock& config_;
+    const Options& options_;
+    const ProcessIo& io_;
+    const LineFinder& finder_;
+    const Palette* colours_;
+    bool headed_;
+    bool failed_ = false, matched_ = false;
+
+    int show(const Catalogue& catalogue, const std::string& shown) {
+        if (options_.find) {
+            const FileOutcome found = findInFile(catalogue, shown, finder_, config_, options_, colours_);
+            matched_ = matched_ || found.matched;
+            return writeOrReport(found.text, io_);
+        }
+        if (options_.list)
+            return writeOrReport((headed_ ? "== " + shown + " ==\n" : "") + formatCatalogue(catalogue), io_);
+        return printPrograms(catalogue, shown, headed_, config_, options_, io_, failed_);
+    }
+};
+
+}  // namespace
+
 int runSeveralFiles(const ConfigBlock& config, const Options& options, const ProcessIo& io) {
     const LineFinder finder(options.find.value_or(""), options.regex);
     if (!finder.error().empty()) {
         io.err << finder.error() << '\n';
         return kExitUsage;
     }
-    const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
-    const std::vector<InputFile> files = inputFiles(options.paths, options.recursive);
-    const bool headed = files.size() > 1;
-    bool failed = false, matched = false;
-    for (const InputFile& file : files) {
-        if (!file.error.empty()) {
-            io.err << "kelmot: " << file.error << '\n';
-            failed = true;
-            continue;
-        }
-        OpenResult opened = openContainer(file.path, OpenOptions{.force = options.force});
-        if (!opened.catalogue) {
-            if (file.named || !opened.foreign) {
-                io.err << opened.error << '\n';
-                failed = true;
-            }
-            continue;
-        }
-        const std::string shown = shownPath(file.path);
-        int status = kExitOk;
-        if (options.find) {
-            const FileOutcome found = findInFile(*opened.catalogue, shown, finder, config, options, colours);
-            matched = matched || found.matched;
-            status = writeOrReport(found.text, io);
-        } else if (options.list) {
-            status = writeOrReport((headed ? "== " + shown + " ==\n" : "") + formatCatalogue(*opened.catalogue), io);
-        } else {
-            status = printPrograms(*opened.catalogue, shown, headed, config, options, io, failed);
-        }
-        if (status != kExitOk) return status;
-    }
-    if (options.find) return failed ? kExitUsage : matched ? kExitOk : kExitFailure;
-    return failed ? kExitFailure : kExitOk;
+    Run run(config, options, io, finder);
+    const int stopped = forEachInputFile(options.paths, options.recursive,
+                                         [&run](const InputFile& file) { return run.file(file); });
+    return stopped != kExitOk ? stopped : run.status();
 }
 
 }  // namespace app

@@ -24,8 +24,10 @@ std::string severalFilesRefusal(const Options& options, bool outIsTerminal);
 // Reads every file the arguments stand for with `config` (the command
 // line's switches applied). Returns, for --find, 0 when a line matched, 1
 // when none did and 2 when a file failed; otherwise 1 when a file failed
-// and 0 when none did (a failed write to standard output ends it with that
-// status).
+// and 0 when none did. A failed write to standard output ends it: with 2
+// under --find, 1 otherwise (the broken-pipe status for a reader gone).
+// Under -r a file that is refused is reported when it is a Spectrum file
+// by its content or its extension, and passed over otherwise.
 int runSeveralFiles(const ConfigBlock& config, const Options& options, const ProcessIo& io);
 
 }  // namespace app

@@ -26,6 +26,12 @@ bool saveFileBytes(std::string_view bytes, const std::string& path, const FileId
         case WriteStatus::IsProtectedFile:
             error = kViewedFileReason;
             return false;
+        case WriteStatus::IsReadOnly:
+            error = kReadOnlyReason;
+            return false;
+        case WriteStatus::IsOthersFile:
+            error = kOthersFileReason;
+            return false;
         case WriteStatus::Failed:
             break;
     }

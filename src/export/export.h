@@ -17,6 +17,10 @@ std::string exportText(const SList& list);
 
 // What a save of the file being viewed is refused with.
 inline constexpr const char* kViewedFileReason = "It is the file being viewed";
+// ... and a file whose permissions do not let this user write it, or that
+// belongs to someone else (see writeReplacing).
+inline constexpr const char* kReadOnlyReason = "It is read-only";
+inline constexpr const char* kOthersFileReason = "It belongs to another user";
 
 // Writes `bytes` to the file at `path` as exportListing does, with the
 // same refusals and reasons.

@@ -270,11 +270,11 @@ WriteResult replaceThroughTemp(TempFile& temp, const Target& target, std::string
 // Rewrites an existing file through its own inode: for devices and FIFOs,
 // which must not be replaced by a regular file, and as the last resort for a
 // regular file in a directory that refuses new files.
-WriteResult writeInPlace(const Target& target, std::string_view bytes,
+WriteResult writeInPlace(const std::string& path, std::string_view bytes,
                          const FileIdentity& protectedFile, const WriteHooks& hooks) {
     // O_NONBLOCK so that a FIFO without a reader fails with ENXIO instead of
     // waiting for one; O_NOCTTY so that a terminal never becomes ours.
-    UniqueFd fd(::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd) return failed(errno);
     // Checked again on the open file, and truncated only afterwards, so that
     // a file swapped in since the path was resolved is not cut short.
@@ -303,24 +303,45 @@ bool directoryRefusesNewFiles(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// What stops this user replacing the existing regular file, if anything:
+// someone else's file, or one whose owner may not write it. Root's power
+// to ignore permission bits is not used.
+WriteStatus replacingRefused(const struct stat& st) {
+    if (st.st_uid != ::geteuid()) return WriteStatus::IsOthersFile;
+    if ((st.st_mode & S_IWUSR) == 0) return WriteStatus::IsReadOnly;
+    return WriteStatus::Written;
+}
+
+// A path that leads, links followed, to something other than a regular
+// file or a directory: a device, a FIFO, or a descriptor like /dev/stdout,
+// whose link in /proc names no path that could be followed by hand.
+bool leadsToSpecialFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
 int writeFully(int fd, std::string_view bytes) { return writeChunked(fd, bytes, kMaxChunk); }
 
 WriteResult writeReplacing(const std::string& path, std::string_view bytes,
                            const FileIdentity& protectedFile, const WriteHooks& hooks) {
+    // Renaming over a device or a FIFO would replace it with a plain file.
+    if (leadsToSpecialFile(path)) return writeInPlace(path, bytes, protectedFile, hooks);
     const Target target = resolveTarget(path);
     if (target.error != 0) return failed(target.error);
     if (target.exists && isProtected(protectedFile, target.st))
         return {WriteStatus::IsProtectedFile};
-    // Renaming over a device or a FIFO would replace it with a plain file.
     if (target.exists && !S_ISREG(target.st.st_mode))
-        return writeInPlace(target, bytes, protectedFile, hooks);
+        return writeInPlace(target.path, bytes, protectedFile, hooks);
+    if (target.exists) {
+        if (const WriteStatus refused = replacingRefused(target.st); refused != WriteStatus::Written) return {refused};
+    }
 
     TempFile temp;
     if (const int error = temp.create(target, hooks); error != 0) {
         if (target.exists && directoryRefusesNewFiles(error))
-            return writeInPlace(target, bytes, protectedFile, hooks);
+            return writeInPlace(target.path, bytes, protectedFile, hooks);
         return failed(error);
     }
     return replaceThroughTemp(temp, target, bytes, hooks);

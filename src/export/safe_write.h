@@ -14,7 +14,9 @@
 
 #include "base/file_identity.h"
 
-enum class WriteStatus { Written, IsProtectedFile, Failed };
+// IsReadOnly and IsOthersFile: an existing regular file this user could
+// not write by its permission bits, or does not own (see writeReplacing).
+enum class WriteStatus { Written, IsProtectedFile, IsReadOnly, IsOthersFile, Failed };
 
 struct WriteResult {
     WriteStatus status = WriteStatus::Failed;
@@ -46,10 +48,18 @@ struct WriteHooks {
 // Symlinks are followed (a dangling one too): the file they lead to is
 // replaced and the links stay as they are. When that file is
 // `protectedFile`, nothing is written and the result is IsProtectedFile.
+// An existing regular file is replaced only when this user owns it
+// (IsOthersFile otherwise) and its owner's write bit is set (IsReadOnly
+// otherwise). The bits are read, not tried, so root is held to them too:
+// a file cp could write only because it runs as root is left alone. A file
+// of someone else's is refused even where its group may write it, because a
+// replaced file becomes the writer's: in a shared directory like /tmp that
+// would take another user's file.
 // An existing regular file keeps its permission bits (and its owner and
 // group where that is allowed); a new file gets 0666 less the umask.
-// Devices, FIFOs and other non-regular files are written in place, never
-// replaced; a FIFO without a reader fails with ENXIO instead of waiting.
+// Devices, FIFOs and other non-regular files (also when a link leads to
+// them, like /dev/stdout) are written in place, never replaced; a FIFO
+// without a reader fails with ENXIO instead of waiting.
 // Only when the directory refuses a temporary file (EACCES, EPERM, EROFS)
 // but the existing target can be opened for writing is it rewritten in
 // place, the one case where a failed write can cost the old content.

@@ -1,5 +1,7 @@
 #include "formats/detect.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -172,6 +174,31 @@ OpenResult openSnapshot(std::span<const u8> bytes, int type, std::string_view na
     return {std::move(catalogue), ""};
 }
 
+// The extensions of the files kelmot reads, and of HoBeta files ("$B",
+// "!C"): a file so named is a Spectrum file however damaged.
+bool hasSpectrumExtension(std::string_view name) {
+    static constexpr std::string_view kOwn = "trd scl fdi udi td0 dsk mgt mdr hobeta";
+    const std::string ext = extensionOf(innerName(name));
+    if (ext.size() == 2 && (ext[0] == '$' || ext[0] == '!')) return true;
+    if (hasWord(kOwn, ext)) return true;
+    return std::any_of(std::begin(kLibspectrumTypes), std::end(kLibspectrumTypes),
+                       [&](const LibspectrumType& t) { return hasWord(t.extensions, ext); });
+}
+
+// Bytes nothing recognised. A HoBeta header that only its checksum spoils
+// opens with --force, which the modes reading several files tell; a
+// header whose checksum holds, or a Spectrum extension, makes it a refused
+// Spectrum file rather than a foreign one.
+OpenResult unknownFile(std::span<const u8> bytes, std::string_view name, std::string_view shown) {
+    OpenResult unknown = failure(std::string(shown) + " isn't HoBeta Basic file");
+    const std::optional<HoHdr> header = hobetaHeader(bytes);
+    if (header && isConsistentHoBetaBasic(*header, static_cast<long long>(bytes.size())))
+        unknown.forceHint = ": its header checksum is wrong (--force opens it anyway)";
+    const bool hobetaLike = header && (checkSum(*header) == header->checkSum || !unknown.forceHint.empty());
+    unknown.foreign = !hobetaLike && !hasSpectrumExtension(name);
+    return unknown;
+}
+
 // Bytes that are no compressed file.
 OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::string_view shown,
                      const OpenOptions& options, bool truncated) {
@@ -215,9 +242,7 @@ OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::stri
                 return failure(std::string(shown) + " is a Warajevo tape file, which kelmot doesn't read (tapeconv makes a .tzx of it)");
             break;
     }
-    OpenResult unknown = failure(std::string(shown) + " isn't HoBeta Basic file");
-    unknown.foreign = true;
-    return unknown;
+    return unknownFile(bytes, name, shown);
 }
 
 OpenResult openExpanded(const Expanded& expanded, const char* what, std::string_view name, std::string_view shown,
@@ -282,8 +307,12 @@ OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, 
 }
 
 OpenResult openContainer(const std::string& path, const OpenOptions& options) {
+    return openContainerAt(AT_FDCWD, path, path, options);
+}
+
+OpenResult openContainerAt(int dirFd, const std::string& name, const std::string& path, const OpenOptions& options) {
     const std::string shown = shownPath(path);
-    const CappedRead read = readCapped(path.c_str(), options.maxBytes);
+    const CappedRead read = readCappedAt(dirFd, name.c_str(), options.maxBytes);
     if (!read.ok) return failure("Can't open file " + shown);
     OpenResult result = openContainerBytes(read.bytes, path, shown, options, read.truncated);
     if (result.catalogue)

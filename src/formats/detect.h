@@ -34,8 +34,13 @@ struct OpenResult {
     // names the file safely (shownPath).
     std::optional<Catalogue> catalogue;
     std::string error;
-    // The file is nothing the viewer knows (rather than a damaged one).
+    // The file is nothing the viewer knows (rather than a damaged one): no
+    // Spectrum file by its content nor by its name's extension.
     bool foreign = false;
+    // What the modes reading several files add to `error`: why a file that
+    // --force would open was refused, and that --force opens it. Empty
+    // when --force would not help.
+    std::string forceHint = {};
 };
 
 // Reads the file at `path` (at most options.maxBytes of it; a FIFO without
@@ -49,6 +54,9 @@ struct OpenResult {
 //   file", "PATH is a damaged snapshot", "PATH: no BASIC program in the
 //   snapshot's memory", "PATH: no file in the zip archive can be read"
 OpenResult openContainer(const std::string& path, const OpenOptions& options = {});
+// The same for the file `name` in the directory open as `dirFd`, which
+// messages name by `path`.
+OpenResult openContainerAt(int dirFd, const std::string& name, const std::string& path, const OpenOptions& options = {});
 
 // The same for bytes in memory: `name` is the file's name (its extension is
 // the tie-breaker), `shown` the way messages name it. `truncated` tells

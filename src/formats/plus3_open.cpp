@@ -8,7 +8,8 @@
 OpenResult openPlus3File(std::span<const u8> bytes, std::string_view name, std::string_view shown, bool force) {
     if (bytes.size() < kPlus3HeaderSize) return {std::nullopt, std::string(shown) + " is a damaged +3DOS file"};
     if (!plus3ChecksumOk(bytes) && !force)
-        return {std::nullopt, std::string(shown) + " has a wrong +3DOS header checksum"};
+        return {std::nullopt, std::string(shown) + " has a wrong +3DOS header checksum", false,
+                " (--force opens it anyway)"};
     return {readPlus3File(bytes, baseName(name)), ""};
 }
 

@@ -42,10 +42,12 @@ bool readUpTo(int fd, std::vector<u8>& out, std::size_t limit) {
 
 }  // namespace
 
-CappedRead readCapped(const char* path, std::size_t cap) {
+CappedRead readCapped(const char* path, std::size_t cap) { return readCappedAt(AT_FDCWD, path, cap); }
+
+CappedRead readCappedAt(int dirFd, const char* name, std::size_t cap) {
     CappedRead result;
     // Non-blocking open: a FIFO without a writer must not hang the viewer.
-    const Fd file{::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    const Fd file{::openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) return result;
     const int flags = ::fcntl(file.fd, F_GETFL);
     if (flags >= 0) ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);

@@ -22,3 +22,6 @@ struct CappedRead {
 // Reads at most `cap` bytes of the file at `path` and tells whether there
 // was more.
 CappedRead readCapped(const char* path, std::size_t cap);
+// The same for the file `name` in the directory open as `dirFd` (or, with
+// AT_FDCWD, the current one): no path grows too long to open this way.
+CappedRead readCappedAt(int dirFd, const char* name, std::size_t cap);

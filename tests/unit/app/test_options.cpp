@@ -110,7 +110,10 @@ TEST(Options, RefusedCommandLines) {
         {{"--width=+100", "f"}, "kelmot: --width must be a whole number of 80 or more, not '+100'"},
         {{"--width=100x", "f"}, "kelmot: --width must be a whole number of 80 or more, not '100x'"},
         {{"--width=", "f"}, "kelmot: --width must be a whole number of 80 or more, not ''"},
-        {{"--width=99999999999", "f"}, "kelmot: --width must be a whole number of 80 or more, not '99999999999'"},
+        // Too large for the width a line can have, not a wrong number.
+        {{"--width=99999999999", "f"}, "kelmot: --width must be from 80 to 2147483647, not '99999999999'"},
+        {{"--width=2147483648", "f"}, "kelmot: --width must be from 80 to 2147483647, not '2147483648'"},
+        {{"--width=-99999999999", "f"}, "kelmot: --width must be a whole number of 80 or more, not '-99999999999'"},
         {{"--show=numbers,colours", "f"},
          "kelmot: --show takes numbers, codes or comments (comma-separated), not 'colours'"},
         {{"--hide=codes,", "f"}, "kelmot: --hide takes numbers, codes or comments (comma-separated), not ''"},

@@ -32,6 +32,8 @@ static void PrintTo(WriteStatus status, std::ostream* os) {
     switch (status) {
         case WriteStatus::Written: *os << "Written"; return;
         case WriteStatus::IsProtectedFile: *os << "IsProtectedFile"; return;
+        case WriteStatus::IsReadOnly: *os << "IsReadOnly"; return;
+        case WriteStatus::IsOthersFile: *os << "IsOthersFile"; return;
         case WriteStatus::Failed: *os << "Failed"; return;
     }
 }
@@ -445,6 +447,65 @@ TEST_F(SafeWriteTest, RefusedTemporaryFileFallsBackToWritingInPlace) {
     expectResult(writeReplacing((dir_ / "new").string(), "new", {}, refused), WriteStatus::Failed,
                  EACCES);
     EXPECT_EQ(entriesOf(dir_), std::set<std::string>{"existing"});
+}
+
+// A file its owner may not write, or someone else's, is never replaced,
+// whoever runs this (root too), directly or through a link.
+TEST_F(SafeWriteTest, LeavesReadOnlyAndOtherUsersFilesAlone) {
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool otherOwner;  // owned by nobody (only root can set that up)
+        bool throughLink;
+        WriteStatus status;
+    };
+    const Case cases[] = {
+        {"0444", 0444, false, false, WriteStatus::IsReadOnly},
+        {"0400 through a link", 0400, false, true, WriteStatus::IsReadOnly},
+        {"0466: others may write it, its owner may not", 0466, false, false, WriteStatus::IsReadOnly},
+        {"someone else's 0666", 0666, true, false, WriteStatus::IsOthersFile},
+        {"someone else's 0644 through a link", 0644, true, true, WriteStatus::IsOthersFile},
+        {"own 0644", 0644, false, true, WriteStatus::Written},
+    };
+    constexpr uid_t kNobody = 65534;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        if (c.otherOwner && ::geteuid() != 0) continue;
+        const fs::path dir = caseDir(i);
+        const fs::path file = dir / "file";
+        makeFile(file, "old", c.mode);
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+        }
+        fs::path target = file;
+        if (c.throughLink) {
+            target = dir / "link";
+            fs::create_symlink("file", target);
+        }
+
+        expectResult(writeReplacing(target.string(), "new", {}), c.status);
+
+        EXPECT_EQ(readFile(file), c.status == WriteStatus::Written ? "new" : "old");
+        EXPECT_EQ(modeOf(file), c.mode);
+    }
+}
+
+// /dev/stdout and its kin are links into /proc whose text ("pipe:[1234]")
+// is no path: what they lead to is written in place.
+TEST_F(SafeWriteTest, WritesWhereADescriptorLinkLeads) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const fs::path link = dir_ / "stdout";
+    fs::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), link);
+
+    expectResult(writeReplacing(link.string(), "through the pipe", {}), WriteStatus::Written);
+    ::close(ends[1]);
+    char got[64] = {};
+    const ssize_t n = ::read(ends[0], got, sizeof got);
+    ::close(ends[0]);
+    EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0), "through the pipe");
+    EXPECT_EQ(typeOf(link), static_cast<mode_t>(S_IFLNK));
 }
 
 }  // namespace
