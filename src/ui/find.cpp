@@ -1,6 +1,7 @@
 #include "ui/find.h"
 
 #include "ui/field_dialog.h"
+#include "ui/same_number.h"
 
 namespace ui {
 
@@ -52,6 +53,7 @@ bool search(Viewer& v, bool forward) {
     }
     v.match = found;
     if (wrapped) v.notice = forward ? "Search went past the end, on from the top" : "Search went past the top, on from the end";
+    v.notice = withWhich(v.notice, whichOfSame(v.decoded.lines(), found->at.line), "Found in ");
     const unsigned line = v.displayLineOf(found->at.line, found->at.offset);
     if (line < v.cur || line >= v.cur + static_cast<unsigned>(v.winRows)) v.cur = line;
     return true;
