@@ -41,9 +41,9 @@ Reaction ListingScreen::switchAid(bool& aid) {
 }
 
 Reaction ListingScreen::decodeKeepingTop() {
-    const std::size_t top = v_.listing.programLineOf(v_.cur);
+    const Viewer::TopPlace top = v_.topPlace();
     v_.decode();
-    if (top < v_.listing.firstLine.size()) v_.cur = v_.listing.firstLine[top];
+    v_.putOnTop(top);
     return Reaction::redraw();
 }
 

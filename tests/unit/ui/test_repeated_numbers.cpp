@@ -71,6 +71,23 @@ INSTANTIATE_TEST_SUITE_P(
                       KeepCase{"spectrum_chars", {'u', 'u'}}, KeepCase{"all_at_once", {kF3, kF4, kF8, 'm', 'a'}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// With a variable on top, a switch or a new width keeps that variable there.
+TEST(KeepsTheLine, AmongTheVariables) {
+    std::vector<u8> vars;
+    for (u8 name = 'a'; name <= 'z'; ++name) vars.insert(vars.end(), {name, 0, 0, name, 0, 0});
+    vars.push_back(0x80);
+    const std::vector<u8> file = hobetaWithVariables(numberedProgram(3), vars);
+    // 3 program lines, the heading, 26 variables: End puts "d = 100" on top.
+    std::vector<Event> events;
+    for (int key : std::vector<int>{'v', kEnd, kF3, kF4}) events.push_back(Event::ofKey(key));
+    events.push_back(Event::ofResize(100, 25));
+    events.push_back(Event::ofKey(kF10));
+    const ViewerRun run = runViewerEvents(file, events);
+    ASSERT_EQ(run.status, 0);
+    for (std::size_t k = 2; k < run.frames.size() - 1; ++k)
+        EXPECT_EQ(run.frames[k].row(2).substr(0, 7), "d = 100") << k << ": " << run.frames[k].row(2);
+}
+
 TEST(RepeatedNumbers, AResizeKeepsTheLineOnTop) {
     std::vector<Event> events;
     for (int key : kThirdZeroOnTop) events.push_back(Event::ofKey(key));
