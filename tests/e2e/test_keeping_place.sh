@@ -27,12 +27,13 @@ settled() {
 start_shell 80 25
 run_cmd "$KELMOT loader.hobeta"
 wait_row 2 '^    0 PRINT "zero one"'
-keys Down Down
-wait_row 2 '^    0 PRINT "zero three"'
+# The second of the three: a look-up by number would find another.
+keys Down
+wait_row 2 '^    0 PRINT "zero two"'
 for key in F3 F4 F8 m m F8 F4 F3; do
     keys "$key"
     settled
-    row 2 | grep -q '0 PRINT "zero three"' || fail "after $key the top row is '$(row 2)'"
+    row 2 | grep -q '0 PRINT "zero two"' || fail "after $key the top row is '$(row 2)'"
 done
 
 # Go-to with a repeated number: the first, and the same number again steps on.

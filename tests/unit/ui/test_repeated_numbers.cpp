@@ -44,22 +44,24 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
     return a;
 }
 
-const std::vector<int> kThirdZeroOnTop = {kDown, kDown};
+// The second of the three: a look-up by number finds the last (or the
+// first) of them, never this one.
+const std::vector<int> kSecondZeroOnTop = {kDown};
 
 struct KeepCase {
     const char* what;
-    std::vector<int> keys;  // after the third line 0 is on top
+    std::vector<int> keys;  // after the second line 0 is on top
 };
 
 class KeepsTheLine : public ::testing::TestWithParam<KeepCase> {};
 
 TEST_P(KeepsTheLine, OnTop) {
     const KeepCase& c = GetParam();
-    const ViewerRun run = runViewer(hobetaFile(repeatedProgram()), kThirdZeroOnTop + c.keys + std::vector<int>{kF10});
+    const ViewerRun run = runViewer(hobetaFile(repeatedProgram()), kSecondZeroOnTop + c.keys + std::vector<int>{kF10});
     ASSERT_EQ(run.status, 0);
-    ASSERT_EQ(run.frames.size(), kThirdZeroOnTop.size() + c.keys.size() + 2);
-    for (std::size_t k = kThirdZeroOnTop.size(); k <= kThirdZeroOnTop.size() + c.keys.size(); ++k)
-        EXPECT_NE(run.frames[k].row(2).find("    0 PRINT \"zero three\""), std::string::npos)
+    ASSERT_EQ(run.frames.size(), kSecondZeroOnTop.size() + c.keys.size() + 2);
+    for (std::size_t k = kSecondZeroOnTop.size(); k <= kSecondZeroOnTop.size() + c.keys.size(); ++k)
+        EXPECT_NE(run.frames[k].row(2).find("    0 PRINT \"zero two\""), std::string::npos)
             << "after " << k << " keys: " << run.frames[k].row(2);
 }
 
@@ -90,14 +92,14 @@ TEST(KeepsTheLine, AmongTheVariables) {
 
 TEST(RepeatedNumbers, AResizeKeepsTheLineOnTop) {
     std::vector<Event> events;
-    for (int key : kThirdZeroOnTop) events.push_back(Event::ofKey(key));
+    for (int key : kSecondZeroOnTop) events.push_back(Event::ofKey(key));
     events.push_back(Event::ofResize(132, 30));
     events.push_back(Event::ofResize(80, 25));
     events.push_back(Event::ofKey(kF10));
     const ViewerRun run = runViewerEvents(hobetaFile(repeatedProgram()), events);
     ASSERT_EQ(run.status, 0);
     for (std::size_t k = 2; k < run.frames.size() - 1; ++k)
-        EXPECT_NE(run.frames[k].row(2).find("    0 PRINT \"zero three\""), std::string::npos) << k;
+        EXPECT_NE(run.frames[k].row(2).find("    0 PRINT \"zero two\""), std::string::npos) << k;
 }
 
 // Go-to with a repeated number: the first such line, the notice says so,
