@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "ui/catalogue.h"
 #include "ui/disassembly_screen.h"
+#include "ui/field_dialog.h"
 #include "ui/listing_commands.h"
 #include "ui/referrers.h"
 #include "version.h"
@@ -47,7 +48,8 @@ std::string keysHelp() {
            "\nKeys in the catalogue:\n" + ui::usageLines(ui::infosOf(ui::catalogueCommands())) +
            "\nKeys in the window of the lines that refer to a line (x):\n" +
            ui::usageLines(ui::infosOf(ui::referrerCommands())) +
-           "\nKeys in the disassembly:\n" + ui::usageLines(ui::infosOf(ui::disassemblyCommands()));
+           "\nKeys in the disassembly:\n" + ui::usageLines(ui::infosOf(ui::disassemblyCommands())) +
+           "\nKeys in the go-to, find and save windows:\n" + ui::usageLines(ui::infosOf(ui::fieldCommands()));
 }
 
 }  // namespace

@@ -352,6 +352,12 @@ private:
         gHaveShellModes = ::tcgetattr(gInputFd, &gShellModes) == 0;
         // Our handlers go in first: curses then leaves these signals alone.
         installSignals();
+        // The screen model takes the terminal's size from the kernel, and
+        // COLUMNS and LINES only where the kernel knows none (see measure);
+        // curses must draw for that same size, or a stale or made-up
+        // COLUMNS would clip the screen with no word of it being too small.
+        use_env(TRUE);
+        use_tioctl(TRUE);
         screen_ = newterm(nullptr, stdout, input_ ? input_ : stdin);
         if (!screen_) {
             restoreSignals();

@@ -34,10 +34,13 @@ std::optional<std::vector<u8>> spRam(std::span<const u8> file) {
 }  // namespace
 
 std::string snapshotTitle(std::string_view fileName, unsigned size, unsigned basicSize) {
-    char text[80];
-    std::snprintf(text, sizeof text, "SNAPSHOT: %-12.12s  SIZE: %-5u  BASIC SIZE: %-5u",
-                  titleName(nameBytes(fileName)).c_str(), size, basicSize);
-    return text;
+    // The file's whole name: a snapshot's name is all there is to tell it
+    // by. Padded to twelve, as a +3 file's, for the columns behind it.
+    std::string name = titleName(nameBytes(fileName));
+    if (name.size() < 12) name.resize(12, ' ');
+    char sizes[48];
+    std::snprintf(sizes, sizeof sizes, "  SIZE: %-5u  BASIC SIZE: %-5u", size, basicSize);
+    return "SNAPSHOT: " + name + sizes;
 }
 
 std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_view fileName, bool machine128) {

@@ -38,7 +38,7 @@ inline constexpr unsigned kRamStart = 0x4000;
 // Nothing when the system variables do not bound a program inside `ram`.
 std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_view fileName, bool machine128 = false);
 
-// The title of a snapshot's program.
+// The title of a snapshot's program, with the file's whole name.
 std::string snapshotTitle(std::string_view fileName, unsigned size, unsigned basicSize);
 
 // The memory a snapshot holds: the RAM from 0x4000 up, with the page the

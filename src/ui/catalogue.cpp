@@ -1,6 +1,7 @@
 #include "ui/catalogue.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "base/attr.h"
@@ -36,6 +37,36 @@ const Command<C> kCatalogue[] = {
 
 u8 dimmed(u8 attr) { return static_cast<u8>((attr & 0xF0) | 0x08); }
 
+bool continuesCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// `path` in at most `width` cells (at least three): whole when it fits,
+// else its start and its end (the file's own name) with "..." between,
+// cut between characters.
+std::string shortenedPath(const std::string& path, std::size_t width) {
+    constexpr std::string_view kGap = "...";
+    if (path.size() <= width) return path;
+    if (width <= kGap.size()) return std::string(kGap);
+    const std::size_t room = width - kGap.size();
+    std::size_t head = room / 3, tail = path.size() - (room - head);
+    while (head > 0 && continuesCharacter(path[head])) --head;
+    while (tail < path.size() && continuesCharacter(path[tail])) ++tail;
+    return path.substr(0, head) + std::string(kGap) + path.substr(tail);
+}
+
+// The title row: the format, the path, the label, and what is odd about
+// the container (which member of a zip archive it is, a bad checksum). On a
+// row too narrow for all of it, the path gives way, not the rest.
+std::string titleRow(const Catalogue& catalogue, const std::string& path, int width) {
+    const std::string head = catalogue.format + ": ";
+    std::string tail;
+    if (!catalogue.label.empty()) tail += "  \"" + catalogue.label + "\"";
+    for (const std::string& w : catalogue.warnings) tail += "  (" + w + ")";
+    const std::size_t cells = static_cast<std::size_t>(std::max(0, width - 1));
+    const std::size_t rest = head.size() + tail.size();
+    // At least "..." stands for the path.
+    return head + shortenedPath(path, std::max<std::size_t>(3, rest < cells ? cells - rest : 0)) + tail;
+}
+
 }  // namespace
 
 std::span<const Command<CatalogueScreen>> catalogueCommands() { return kCatalogue; }
@@ -68,10 +99,7 @@ void CatalogueScreen::draw() {
     const Palette& palette = config_.palette;
     window(1, 1, width_, height_);
     const std::vector<std::string> text = splitLines(formatCatalogue(catalogue_));
-    std::string title = catalogue_.format + ": " + fileName_;
-    if (!catalogue_.label.empty()) title += "  \"" + catalogue_.label + "\"";
-    for (const std::string& w : catalogue_.warnings) title += "  (" + w + ")";
-    putRow(1, title, palette[Role::Title], width_);
+    putRow(1, titleRow(catalogue_, fileName_, width_), palette[Role::Title], width_);
     // The text has a heading line, the column heading, then one row per entry.
     constexpr std::size_t kEntryLines = 2;
     putRow(2, text.size() > 1 ? text[1] : "", palette[Role::LineNumber], width_);

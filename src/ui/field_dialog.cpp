@@ -1,36 +1,77 @@
 #include "ui/field_dialog.h"
 
+#include <utility>
+
 #include "console/conio.h"
+#include "ui/screen_rows.h"
 
 namespace ui {
 
+namespace {
+
+using namespace conio;
+using F = FieldDialog;
+
+const Command<F> kField[] = {
+    {{{kEnter}, 1, "OK    ", "take what is typed"}, [](F& s) { return s.accept(); }},
+    {{{kEsc}, 2, "Cancel", "close the window, nothing taken", nullptr, nullptr, true},
+     [](F&) { return Reaction::close(); }},
+    {{{kBackspace}, 0, nullptr, "delete the last character"}, [](F& s) { return s.eraseLast(); }},
+};
+
+}  // namespace
+
+std::span<const Command<FieldDialog>> fieldCommands() { return kField; }
+
+const KeyBar& fieldKeyBar() {
+    static const KeyBar bar(infosOf(fieldCommands()));
+    return bar;
+}
+
 void FieldDialog::draw() {
+    putWindowKeyBar(fieldKeyBar(), palette_, full_ ? field_.full : "");
     drawWin(shape_, texts_);
     conio::textattr(field_.attr);
     putAt(field_.column, field_.row, std::string(static_cast<std::size_t>(field_.cells), ' ').c_str());
-    putAt(field_.column, field_.row, text_.c_str());
+    // The last cell stays free for the cursor behind the text: a longer
+    // text scrolls, its end in view.
+    const std::size_t room = static_cast<std::size_t>(field_.cells - 1);
+    const std::string shown = text_.size() > room ? text_.substr(text_.size() - room) : text_;
+    putAt(field_.column, field_.row, shown.c_str());
 }
 
+bool FieldDialog::isWayOut(int key) const { return isWayOutIn(fieldCommands(), key); }
+
 Reaction FieldDialog::onKey(int key) {
-    switch (key) {
-        case conio::kEsc: return Reaction::close();
-        case conio::kEnter: return Reaction::close(text_);
-        case conio::kBackspace:
-            if (text_.empty()) return Reaction::stay();
-            text_.pop_back();
-            return Reaction::redraw();
-        default: break;
+    const bool wasFull = std::exchange(full_, false);
+    Reaction r = commandFor(fieldCommands(), key) ? runCommand(fieldCommands(), *this, key) : type(key);
+    // The note that the field is full goes with the next key.
+    if (wasFull && r.kind == Reaction::Kind::Stay) return Reaction::redraw();
+    return r;
+}
+
+// Nothing is cut short without a word: a key the field has no room for is
+// refused, and the bottom row says so.
+Reaction FieldDialog::type(int key) {
+    if (key < field_.firstCode || key > field_.lastCode) return Reaction::stay();
+    if (static_cast<int>(text_.size()) >= field_.maxLength) {
+        full_ = true;
+        return Reaction::redraw();
     }
-    if (key < field_.firstCode || key > field_.lastCode || static_cast<int>(text_.size()) >= field_.maxLength)
-        return Reaction::stay();
     text_.push_back(static_cast<char>(key));
     return Reaction::redraw();
 }
 
-// The right button cancels, as Esc does.
+Reaction FieldDialog::eraseLast() {
+    if (text_.empty()) return Reaction::stay();
+    text_.pop_back();
+    return Reaction::redraw();
+}
+
 Reaction FieldDialog::onPointer(const Pointer& p) {
     if (p.action == conio::PointerAction::Press && p.button == 2) return Reaction::close();
-    return Reaction::stay();
+    const int key = clickedKey(p, height_ - 1, fieldKeyBar());
+    return key != 0 ? onKey(key) : Reaction::stay();
 }
 
 }  // namespace ui

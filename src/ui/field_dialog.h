@@ -1,12 +1,15 @@
 // A pop-up window with a one-line entry field: the go-to-line, save and
 // find dialogs. Closes with the text typed (Enter), or with nothing (Esc,
-// the right pointer button).
+// the right pointer button). Its key bar stands on the bottom row while it
+// is open.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
-#include "ui/screen.h"
+#include "config/palette.h"
+#include "ui/commands.h"
 #include "ui/win.h"
 
 namespace ui {
@@ -17,28 +20,48 @@ struct EntryField {
     int maxLength;            // characters kept at most
     int firstCode, lastCode;  // key codes that are stored
     u8 attr;                  // attribute of the field and of the typed text
+    // What the bottom row says when a key finds the field full.
+    const char* full = "The field is full";
 };
+
+// Paths and texts to find: as long as a path can be.
+inline constexpr int kLongestEntry = 4095;
 
 class FieldDialog : public Screen {
 public:
-    FieldDialog(WinShape shape, std::vector<WinText> texts, EntryField field)
-        : shape_(std::move(shape)), texts_(std::move(texts)), field_(field) {}
+    FieldDialog(WinShape shape, std::vector<WinText> texts, EntryField field, const Palette& palette)
+        : shape_(std::move(shape)), texts_(std::move(texts)), field_(field), palette_(palette) {}
 
-    void layOut(int, int) override {}
-    // The window, its texts, the field with what was typed; the cursor just
-    // behind the text.
+    void layOut(int, int height) override { height_ = height; }
+    // The key bar, the window, its texts, the field with what was typed
+    // (its end, when that is longer than the field); the cursor just behind
+    // the text.
     void draw() override;
     bool opaque() const override { return false; }
     bool showsCursor() const override { return true; }
     Reaction onKey(int key) override;
+    // A click on the key bar: that key. The right button cancels, as Esc.
     Reaction onPointer(const Pointer& p) override;
-    bool isWayOut(int key) const override { return key == conio::kEsc; }
+    bool isWayOut(int key) const override;
+
+    // The commands.
+    Reaction accept() { return Reaction::close(text_); }
+    Reaction eraseLast();
 
 private:
+    // A character key: stored, if the field has room for it.
+    Reaction type(int key);
+
     WinShape shape_;
     std::vector<WinText> texts_;
     EntryField field_;
+    Palette palette_;
     std::string text_;
+    bool full_ = false;  // the last key found the field full
+    int height_ = 25;
 };
+
+std::span<const Command<FieldDialog>> fieldCommands();
+const KeyBar& fieldKeyBar();
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/find.h"
 
 #include "ui/field_dialog.h"
+#include "ui/same_number.h"
 
 namespace ui {
 
@@ -28,8 +29,10 @@ std::unique_ptr<Screen> findDialog(const Palette& palette, bool forward) {
     return std::make_unique<FieldDialog>(
         WinShape{kWidth, kHeight, 0, kWidth / 2, 2, palette[Role::Dialog], forward ? " Find " : " Find backward "},
         std::vector<WinText>{{3, 2, "Text to find:"}, {3, 4, "["}, {4 + kFieldCells, 4, "]"}},
-        EntryField{.column = 4, .row = 4, .cells = kFieldCells, .maxLength = kFieldCells - 1,
-                   .firstCode = 32, .lastCode = 255, .attr = palette[Role::Field]});
+        EntryField{.column = 4, .row = 4, .cells = kFieldCells, .maxLength = kLongestEntry, .firstCode = 32,
+                   .lastCode = 255, .attr = palette[Role::Field],
+                   .full = "The text to find is at its longest: 4095 characters"},
+        palette);
 }
 
 void startFind(Viewer& v, const std::string& text, bool forward) {
@@ -52,6 +55,7 @@ bool search(Viewer& v, bool forward) {
     }
     v.match = found;
     if (wrapped) v.notice = forward ? "Search went past the end, on from the top" : "Search went past the top, on from the end";
+    v.notice = withWhich(v.notice, whichOfSame(v.decoded.lines(), found->at.line), "Found in ");
     const unsigned line = v.displayLineOf(found->at.line, found->at.offset);
     if (line < v.cur || line >= v.cur + static_cast<unsigned>(v.winRows)) v.cur = line;
     return true;

@@ -5,6 +5,7 @@
 
 #include "ui/listing_screen.h"
 #include "ui/referrers.h"
+#include "ui/same_number.h"
 
 namespace ui {
 
@@ -43,6 +44,8 @@ void ListingScreen::jumpTo(std::size_t lineIndex, std::optional<std::size_t> sel
     v_.jumps.remember(Place{v_.placeOf(v_.cur), v_.jumps.selected});
     v_.cur = v_.listing.firstLine[lineIndex];
     v_.jumps.selected = select;
+    // Where numbers repeat, the number alone does not say which line this is.
+    v_.notice = withWhich(v_.notice, whichOfSame(v_.decoded.lines(), lineIndex), "At ");
 }
 
 // The target line comes to the top; where there is no such line, the one

@@ -16,7 +16,8 @@ std::unique_ptr<Screen> goToDialog(const Palette& palette) {
         WinShape{kWidth, kHeight, 0, 10, 2, palette[Role::Dialog], " Goto "},
         std::vector<WinText>{{6, 3, "Line number:"}, {8, 4, "["}, {15, 4, "]"}},
         EntryField{.column = 9, .row = 4, .cells = 6, .maxLength = 5, .firstCode = '0', .lastCode = '9',
-                   .attr = palette[Role::Field]});
+                   .attr = palette[Role::Field], .full = "A line number has at most five digits"},
+        palette);
 }
 
 unsigned lineNumberOf(const std::string& digits) {

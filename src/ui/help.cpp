@@ -53,7 +53,7 @@ std::unique_ptr<Screen> helpWindow(const Palette& palette) {
     const int extra = std::max(0, row - kFirstKeyRow - kKeyRows);
     return std::make_unique<MessageWindow>(
         WinShape{kWidth, kHeight + extra, kSeparatorRow, 30, 9 + extra / 2, palette[Role::HelpWindow], " About "},
-                                           std::move(texts));
+        std::move(texts), palette);
 }
 
 }  // namespace ui

@@ -3,18 +3,34 @@
 #include <optional>
 
 #include "ui/listing_screen.h"
+#include "ui/same_number.h"
 #include "ui/view.h"
 
 namespace ui {
 
 // The flags change how lines are built: decoded again, the BASIC line that
-// was on the first listing row (by its number) comes back there.
+// was on the first listing row comes back there. It is found by its place
+// in the program, not by its number: numbers may repeat.
 Reaction ListingScreen::switchFlag(bool& flag) {
     flag = !flag;
-    const unsigned basicLine = v_.listing.lineList2(v_.cur);
-    v_.decode();
-    v_.cur = v_.listing.lineList[basicLine];
-    return Reaction::redraw();
+    return decodeKeepingTop();
+}
+
+// The first line with the number (or the next number up) comes to the top;
+// where several lines share it, the notice says which one this is, and the
+// same number once more goes on to the next of them.
+void ListingScreen::goToLine(unsigned number) {
+    const ProgramLines& lines = v_.decoded.lines();
+    const bool stillThere = goneTo_ && v_.cur < v_.programLines && v_.cur == v_.listing.firstLine[*goneTo_];
+    goneTo_ = goToPlace(lines, number, stillThere ? goneTo_ : std::nullopt);
+    if (!goneTo_) {
+        v_.cur = 0;
+        return;
+    }
+    v_.cur = v_.listing.firstLine[*goneTo_];
+    const std::string which = whichOfSame(lines, *goneTo_);
+    if (which.empty()) return;
+    v_.notice = "At " + which + "; F5 " + std::to_string(lines[*goneTo_].basicLine) + " again: the next";
 }
 
 // The reading aids change how lines look but not which lines there are:
@@ -25,9 +41,9 @@ Reaction ListingScreen::switchAid(bool& aid) {
 }
 
 Reaction ListingScreen::decodeKeepingTop() {
-    const std::size_t top = v_.listing.programLineOf(v_.cur);
+    const Viewer::TopPlace top = v_.topPlace();
     v_.decode();
-    if (top < v_.listing.firstLine.size()) v_.cur = v_.listing.firstLine[top];
+    v_.putOnTop(top);
     return Reaction::redraw();
 }
 

@@ -47,9 +47,15 @@ void ListingScreen::draw() {
 bool ListingScreen::isWayOut(int key) const { return isWayOutIn(listingCommands(), key); }
 
 Reaction ListingScreen::command(int key) {
-    // A notice stands on the key-bar row until the next command.
+    // A notice stands on the key-bar row until the next command. Esc (or
+    // the right button) right after one only puts it away: a user who
+    // reads a message and presses Esc means the message, not the viewer.
     const bool hadNotice = !v_.notice.empty();
     v_.notice.clear();
+    if (hadNotice && key == conio::kEsc) {
+        showKeyBar(v_);
+        return Reaction::stay();
+    }
     Reaction r = runCommand(listingCommands(), *this, key);
     // A selected target that has left the screen is let go, as a pager
     // lets go of what scrolled away.
@@ -88,7 +94,7 @@ Reaction ListingScreen::onResult(const std::string& result) {
     if (result.empty()) return Reaction::redraw();
     switch (asked) {
         case Asked::Save: return saveListing(v_, result);
-        case Asked::GoTo: v_.cur = v_.listing.lineList[lineNumberOf(result)]; break;
+        case Asked::GoTo: goToLine(lineNumberOf(result)); break;
         case Asked::Find: startFind(v_, result, true); break;
         case Asked::FindBackward: startFind(v_, result, false); break;
         case Asked::Referrer: followReferrer(result); break;

@@ -40,6 +40,9 @@ public:
     Reaction switchAid(bool& aid);
     // Decodes again, the same BASIC line (by its place) staying on top.
     Reaction decodeKeepingTop();
+    // Go-to: the first line numbered `number`; the same number again, the
+    // next line so numbered.
+    void goToLine(unsigned number);
     Reaction jumpToLying(bool next);
     Reaction move(int key);
     // Jumps (see follow.cpp).
@@ -60,6 +63,7 @@ private:
     Reaction command(int key);
     // Brings the BASIC line at `lineIndex` (program order) to the top,
     // remembering the place left; `select` becomes the selected target.
+    // Where other lines share its number, the notice says which it is.
     void jumpTo(std::size_t lineIndex, std::optional<std::size_t> select);
     // What the window of referring lines closed with: a reference's index.
     void followReferrer(const std::string& result);
@@ -67,6 +71,8 @@ private:
     Viewer v_;
     bool laidOut_ = false;
     Asked asked_ = Asked::Nothing;
+    // The line (by its place) the last go-to brought to the top.
+    std::optional<std::size_t> goneTo_;
 };
 
 }  // namespace ui

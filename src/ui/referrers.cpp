@@ -6,6 +6,7 @@
 #include "base/attr.h"
 #include "console/conio.h"
 #include "ui/jumps.h"
+#include "ui/screen_rows.h"
 #include "ui/win.h"
 
 namespace ui {
@@ -20,8 +21,8 @@ constexpr int kMostRows = 10;
 constexpr int kFar = 1 << 30;
 
 const Command<R> kReferrers[] = {
-    {{{kEnter}, 0, nullptr, "go to the line chosen"}, [](R& s) { return s.choose(); }},
-    {{{kEsc}, 0, nullptr, "close the window", nullptr, nullptr, true}, [](R&) { return Reaction::close(); }},
+    {{{kEnter}, 1, "GoTo  ", "go to the line chosen"}, [](R& s) { return s.choose(); }},
+    {{{kEsc}, 2, "Close ", "close the window", nullptr, nullptr, true}, [](R&) { return Reaction::close(); }},
     {{{kUp, 'k'}, 0, nullptr, "the line before"}, [](R& s) { return s.moveBy(-1); }},
     {{{kDown, 'j'}, 0, nullptr, "the next line"}, [](R& s) { return s.moveBy(1); }},
     {{{kPgUp, 'b'}, 0, nullptr, "a page back"}, [](R& s) { return s.page(-1); }},
@@ -33,6 +34,11 @@ const Command<R> kReferrers[] = {
 }  // namespace
 
 std::span<const Command<ReferrersWindow>> referrerCommands() { return kReferrers; }
+
+const KeyBar& referrerKeyBar() {
+    static const KeyBar bar(infosOf(referrerCommands()));
+    return bar;
+}
 
 std::string referrerRow(const Reference& reference) {
     char place[24];
@@ -47,7 +53,8 @@ ReferrersWindow::ReferrersWindow(const CrossReferences& xref, std::span<const st
                                  const Palette& palette)
     : indices_(indices.begin(), indices.end()),
       title_(" Lines that refer to " + std::to_string(line) + " "),
-      color_(palette[Role::Dialog]) {
+      color_(palette[Role::Dialog]),
+      palette_(palette) {
     for (std::size_t i : indices_) rows_.push_back(referrerRow(xref.references[i]));
 }
 
@@ -63,7 +70,7 @@ void ReferrersWindow::layOut(int width, int height) {
 
 void ReferrersWindow::draw() {
     const int rows = std::min<int>(kMostRows, static_cast<int>(rows_.size()));
-    conio::window(1, 1, width_, height_);
+    putWindowKeyBar(referrerKeyBar(), palette_);
     setWin(left(), top(), kWidth, rows + 1, 0, color_, title_.c_str());
     for (int k = 0; k < rows; ++k) {
         const std::size_t i = first_ + static_cast<std::size_t>(k);
@@ -95,6 +102,7 @@ Reaction ReferrersWindow::onPointer(const Pointer& p) {
     using conio::PointerAction;
     if (p.action == PointerAction::WheelUp || p.action == PointerAction::WheelDown)
         return moveBy(p.action == PointerAction::WheelUp ? -1 : 1);
+    if (const int key = clickedKey(p, height_ - 1, referrerKeyBar())) return onKey(key);
     if (p.action != PointerAction::Press) return Reaction::stay();
     if (p.button == 2) return Reaction::close();
     // Pointer cells are 0-based, the window's rows 1-based from its frame.

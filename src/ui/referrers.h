@@ -24,7 +24,8 @@ public:
     void draw() override;
     bool opaque() const override { return false; }
     Reaction onKey(int key) override;
-    // Wheel: a row. Left press on a row: goes there. Right button: closes.
+    // Wheel: a row. Left press on a row: goes there. A click on the key
+    // bar: that key. Right button: closes.
     Reaction onPointer(const Pointer& p) override;
     bool isWayOut(int key) const override;
 
@@ -41,12 +42,14 @@ private:
     std::vector<std::size_t> indices_;
     std::string title_;
     u8 color_;
+    Palette palette_;
     std::size_t selected_ = 0;
     std::size_t first_ = 0;  // the entry on the window's first row
     int width_ = 80, height_ = 25;
 };
 
 std::span<const Command<ReferrersWindow>> referrerCommands();
+const KeyBar& referrerKeyBar();
 
 // A row of the window: "  120:2  GO TO 300", and where the line is
 // missing what the machine does instead.

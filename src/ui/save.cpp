@@ -46,7 +46,8 @@ std::unique_ptr<Screen> saveError(const Palette& palette, const std::string& sho
         std::vector<WinText>{{3, 2, "Can't save the listing to"},
                              {3, 3, fitted(shownName, kErrorTextWidth)},
                              {3, 4, fitted(printable(reason), kErrorTextWidth)},
-                             {(kErrorWidth + 1 - static_cast<int>(sizeof kPrompt - 1)) / 2, 6, kPrompt}});
+                             {(kErrorWidth + 1 - static_cast<int>(sizeof kPrompt - 1)) / 2, 6, kPrompt}},
+        palette);
 }
 
 // The listing as shown, but with the Spectrum's characters drawn or not
@@ -75,8 +76,9 @@ std::unique_ptr<Screen> saveDialog(const Palette& palette, ListingFormat format)
                              {69, 4, "]"},
                              {3, 6, "Warning !"},
                              {5, 7, "If file already exist, it will be overwritten without prompt"}},
-        EntryField{.column = 4, .row = 4, .cells = 65, .maxLength = 64, .firstCode = 32, .lastCode = 255,
-                   .attr = palette[Role::Field]});
+        EntryField{.column = 4, .row = 4, .cells = 65, .maxLength = kLongestEntry, .firstCode = 32, .lastCode = 255,
+                   .attr = palette[Role::Field], .full = "The name is at its longest: 4095 characters"},
+        palette);
 }
 
 Reaction saveListing(Viewer& v, const std::string& typedName) {

@@ -117,10 +117,24 @@ unsigned Viewer::displayLineOf(std::size_t line, std::size_t offset) const {
 }
 
 void Viewer::layOutAt(int cols) {
-    const std::size_t top = listing.programLineOf(cur);
+    const TopPlace top = topPlace();
     winCols = cols;
     layOutAll();
-    cur = top < listing.firstLine.size() ? listing.firstLine[top] : 0;
+    putOnTop(top);
+}
+
+Viewer::TopPlace Viewer::topPlace() const {
+    if (cur >= programLines && programLines > 0) return {programLines - 1, cur - programLines + 1};
+    return {listing.programLineOf(cur), 0};
+}
+
+void Viewer::putOnTop(const TopPlace& top) {
+    cur = top.line < listing.firstLine.size() ? listing.firstLine[top.line] : 0;
+    if (top.variable == 0) return;
+    // Among the variables: as far below the program as before, while they
+    // are shown.
+    const unsigned last = listing.list.size() > 0 ? listing.list.size() - 1 : 0;
+    if (programLines < listing.list.size()) cur = std::min(programLines - 1 + top.variable, last);
 }
 
 TextPos Viewer::placeOf(unsigned line) const {

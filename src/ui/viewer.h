@@ -86,6 +86,19 @@ struct Viewer {
     // The selected target's characters while it is on a listing row.
     const Match* selectedSpot() const;
 
+    // Where the first listing row stands, to be found again after the
+    // lines are built anew: a BASIC line by its place in the program
+    // (numbers may repeat), and, among the variables, the how-manieth.
+    struct TopPlace {
+        std::size_t line;
+        unsigned variable = 0;  // 1 for the first variable; 0 in the program
+    };
+    TopPlace topPlace() const;
+    // Puts that place on the first listing row again: the first display
+    // line of the BASIC line, or the variable (the program's last line
+    // when the variables are hidden now).
+    void putOnTop(const TopPlace& top);
+
     // Lays the decoded lines out again at a new width, without decoding;
     // the BASIC line on the first listing row stays there (the same line by
     // its place in the program: numbers may repeat).

@@ -82,6 +82,19 @@ std::vector<u8> hobetaFile(const std::vector<u8>& program, const char* name, int
     return file;
 }
 
+std::vector<u8> hobetaWithVariables(const std::vector<u8>& program, const std::vector<u8>& vars) {
+    std::vector<u8> file = hobetaFile(program);
+    u8 raw[kHoHdrSize];
+    std::copy(file.begin(), file.begin() + kHoHdrSize, raw);
+    HoHdr h = decodeHeader(raw);
+    h.file.start = static_cast<u16>(program.size() + vars.size());
+    h.checkSum = checkSum(h);
+    encodeHeader(h, raw);
+    std::copy(raw, raw + kHoHdrSize, file.begin());
+    file.insert(file.end(), vars.begin(), vars.end());
+    return file;
+}
+
 std::string writeTemp(const std::string& name, const std::vector<u8>& bytes) {
     std::filesystem::path p = std::filesystem::path(testing::TempDir()) / name;
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

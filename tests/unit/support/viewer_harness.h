@@ -46,6 +46,9 @@ std::vector<u8> numberedProgram(int count);
 std::vector<u8> hobetaFile(const std::vector<u8>& program, const char* name = "test",
                            int autostart = -1);
 
+// A HoBeta file whose program is followed by its variables.
+std::vector<u8> hobetaWithVariables(const std::vector<u8>& program, const std::vector<u8>& vars);
+
 // Writes `bytes` to a fresh file in the test's temporary directory.
 std::string writeTemp(const std::string& name, const std::vector<u8>& bytes);
 

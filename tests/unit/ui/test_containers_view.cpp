@@ -143,25 +143,10 @@ TEST(Audit, MarksTheDigitsCountsThemAndJumps) {
 
 // ---------------------------------------------------------------- variables
 
-// A HoBeta file whose program is followed by its variables.
-std::vector<u8> withVariables(const std::vector<u8>& program, const std::vector<u8>& vars) {
-    std::vector<u8> file = hobetaFile(program);
-    HoHdr h{};
-    u8 raw[kHoHdrSize];
-    std::copy(file.begin(), file.begin() + kHoHdrSize, raw);
-    h = decodeHeader(raw);
-    h.file.start = static_cast<u16>(program.size() + vars.size());
-    h.checkSum = checkSum(h);
-    encodeHeader(h, raw);
-    std::copy(raw, raw + kHoHdrSize, file.begin());
-    file.insert(file.end(), vars.begin(), vars.end());
-    return file;
-}
-
 TEST(Variables, ShownAfterTheListingAndPrinted) {
     // a = 5; n$ = "Hi"; end of the area.
     const std::vector<u8> vars = {0x61, 0, 0, 5, 0, 0, 0x4E, 2, 0, 'H', 'i', 0x80};
-    const std::vector<u8> file = withVariables(numberedProgram(3), vars);
+    const std::vector<u8> file = hobetaWithVariables(numberedProgram(3), vars);
     ViewerRun run = runViewer(file, {'v', 'v', kEsc});
     ASSERT_EQ(run.status, 0);
     const Frame& on = run.frames[1];
@@ -180,7 +165,7 @@ TEST(Variables, ShownAfterTheListingAndPrinted) {
 // the Spectrum's characters are drawn as glyphs or not.
 TEST(Variables, SavedByF2WithOrWithoutTheSpectrumsCharacters) {
     const std::vector<u8> vars = {0x61, 0, 0, 5, 0, 0, 0x80};
-    const std::vector<u8> file = withVariables(numberedProgram(2), vars);
+    const std::vector<u8> file = hobetaWithVariables(numberedProgram(2), vars);
     for (const std::vector<int>& aids : {std::vector<int>{'v'}, std::vector<int>{'v', 'u'}}) {
         const std::string out = writeTemp("vars.txt", {});
         std::vector<int> keys = aids;

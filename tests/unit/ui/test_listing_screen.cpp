@@ -135,7 +135,7 @@ TEST(CommandLoop, SwitchFromTheMiddleOfAWrappedLineShowsItsFirstRow) {
     EXPECT_EQ(run.frames[3].row(2).substr(0, 12), "   20 PRINT ");
 }
 
-TEST(CommandLoop, DuplicateLineNumbersGoToTheLaterLine) {
+TEST(CommandLoop, DuplicateLineNumbersGoToTheFirstAndSwitchesKeepEither) {
     std::vector<u8> program;
     for (auto [n, text] : {std::pair{5u, "a"}, {10u, "first ten"}, {10u, "second ten"}}) {
         auto line = printLine(n, std::string("\"") + text + "\"");
@@ -145,13 +145,16 @@ TEST(CommandLoop, DuplicateLineNumbersGoToTheLaterLine) {
         auto line = printLine(n, "\"filler\"");
         program.insert(program.end(), line.begin(), line.end());
     }
-    ViewerRun jump = runViewer(hobetaFile(program), goTo + digits("10") + std::vector<int>{kEnter, kEsc});
-    EXPECT_EQ(jump.frames[jump.frames.size() - 2].row(2).substr(0, 24), "   10 PRINT \"second ten\"");
+    ViewerRun jump = runViewer(hobetaFile(program), goTo + digits("10") + std::vector<int>{kEnter, kEsc, kEsc});
+    EXPECT_EQ(jump.frames[jump.frames.size() - 3].row(2).substr(0, 23), "   10 PRINT \"first ten\"");
 
-    // Either line 10 on top, a switch puts the later one there.
-    ViewerRun sw = runViewer(hobetaFile(program), {kDown, kF4, kEsc});
-    EXPECT_EQ(sw.frames[1].row(2).substr(0, 23), "   10 PRINT \"first ten\"");
-    EXPECT_EQ(sw.frames[2].row(2).substr(0, 24), "   10 PRINT \"second ten\"");
+    // Either line 10 on top, a switch keeps that one there.
+    for (int down : {1, 2}) {
+        std::vector<int> keys(static_cast<std::size_t>(down), kDown);
+        keys.insert(keys.end(), {kF4, kEsc});
+        ViewerRun sw = runViewer(hobetaFile(program), keys);
+        EXPECT_EQ(sw.frames[static_cast<std::size_t>(down)].row(2), sw.frames[static_cast<std::size_t>(down) + 1].row(2));
+    }
 }
 
 TEST(CommandLoop, SwitchingTwiceGivesTheSameScreen) {

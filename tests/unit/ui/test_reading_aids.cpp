@@ -126,9 +126,10 @@ TEST(Find, WrapsRoundAndSaysSoThenTheKeyBarComesBack) {
 }
 
 TEST(Find, NoMatchSaysSoWithoutMoving) {
-    ViewerRun run = runViewer(hobetaFile(findProgram()), std::vector<int>{kDown, '/'} + typed("zzz", {kEnter, kEsc}));
+    const std::vector<int> keys = std::vector<int>{kDown, '/'} + typed("zzz", {kEnter, kEsc});
+    ViewerRun run = runViewer(hobetaFile(findProgram()), keys);
     const Frame& before = run.frames[1];
-    const Frame& after = run.frames[run.frames.size() - 2];
+    const Frame& after = run.frames[keys.size() - 1];  // before the Esc
     for (int y = 2; y <= 24; ++y) EXPECT_EQ(after.row(y), before.row(y)) << y;
     EXPECT_EQ(after.row(25).substr(0, 14), "Not found: zzz");
 }
