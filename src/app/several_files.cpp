@@ -4,6 +4,7 @@
 #include "app/exit_status.h"
 #include "app/find_text.h"
 #include "app/input_files.h"
+#include "app/trouble.h"
 #include "formats/detect.h"
 
 namespace app {
@@ -14,6 +15,7 @@ namespace {
 struct FileOutcome {
     std::string text;
     bool matched = false;
+    bool trouble = false;  // a program's data missing or cut short
 };
 
 std::string trimmed(std::string name) {
@@ -40,6 +42,8 @@ int printPrograms(const Catalogue& catalogue, const std::string& shown, bool hea
         }
         const int status = runScreenless(*catalogue.program(entry), config, options, io, catalogue.entries[entry].name);
         if (status != kExitOk) return status;
+        if (reportTrouble(*catalogue.program(entry), options, programPlace(catalogue, entry, shown), io.err))
+            failed = true;
     }
     return kExitOk;
 }
@@ -47,10 +51,16 @@ int printPrograms(const Catalogue& catalogue, const std::string& shown, bool hea
 // The lines of every BASIC program in the file, deleted ones too, that
 // the finder matches (or their counts).
 FileOutcome findInFile(const Catalogue& catalogue, const std::string& shown, const LineFinder& finder,
-                       const ConfigBlock& config, const Options& options, const Palette* colours) {
+                       const ConfigBlock& config, const Options& options, const Palette* colours, TextOut& err) {
     FileOutcome outcome;
-    for (const CatalogueEntry& entry : catalogue.entries) {
+    for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
+        const CatalogueEntry& entry = catalogue.entries[i];
         if (!entry.isBasic) continue;
+        // A program read only in part is searched as far as it goes.
+        if (entry.program.missing) {
+            err << programPlace(catalogue, i, shown) << ": " << describeMissing(*entry.program.missing) << '\n';
+            outcome.trouble = true;
+        }
         const std::string label = catalogue.format == "HoBeta" ? shown : shown + ":" + trimmed(entry.name);
         const std::vector<FoundLine> lines = finder.find(entry.program, config.flags, colours);
         outcome.matched = outcome.matched || !lines.empty();
@@ -110,11 +120,13 @@ int runSeveralFiles(const ConfigBlock& config, const Options& options, const Pro
         const std::string shown = shownPath(file.path);
         int status = kExitOk;
         if (options.find) {
-            const FileOutcome found = findInFile(*opened.catalogue, shown, finder, config, options, colours);
+            const FileOutcome found = findInFile(*opened.catalogue, shown, finder, config, options, colours, io.err);
             matched = matched || found.matched;
+            failed = failed || found.trouble;
             status = writeOrReport(found.text, io);
         } else if (options.list) {
             status = writeOrReport((headed ? "== " + shown + " ==\n" : "") + formatCatalogue(*opened.catalogue), io);
+            if (status == kExitOk) failed = reportMissingEntries(*opened.catalogue, shown, io.err) || failed;
         } else {
             status = printPrograms(*opened.catalogue, shown, headed, config, options, io, failed);
         }
