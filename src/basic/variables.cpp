@@ -122,7 +122,7 @@ Item arrayVariable(AreaReader& in, std::string name, std::size_t elementSize) {
     }
     text += ")";
     if (elements > length || 1 + 2 * dimensions + elements * elementSize != length)
-        return {{}, "the sizes of " + text + " do not add up to its length"};
+        return {{}, "the sizes of array " + text + " do not add up to its length"};
     if (elementSize == kNumberBytes && elements > 0) appendValues(text, body, elements);
     return {text, {}};
 }

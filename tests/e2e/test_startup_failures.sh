@@ -28,7 +28,7 @@ check() {  # check COMMAND EXPECTED-LINE
 check "$KELMOT" 'Kelmot <HoBeta file>'
 check "$KELMOT $WORK/no-such-file" "Can't open file $WORK/no-such-file"
 check "$KELMOT $WORK/notes.txt" "$WORK/notes.txt isn't HoBeta Basic file"
-check "$KELMOT $WORK/empty.hobeta" 'Not enough memory'
+check "$KELMOT $WORK/empty.hobeta" "$WORK/empty.hobeta: no BASIC program after the header"
 check "$KELMOT $WORK" "Can't open file $WORK"
 
 # The whole banner and usage text, line by line.
