@@ -5,7 +5,8 @@
 namespace app {
 
 std::string programPlace(const Catalogue& catalogue, std::size_t entry, const std::string& shownFile) {
-    if (catalogue.format == "HoBeta") return shownFile;
+    // A file of one program is named by the file alone.
+    if (catalogue.format == "HoBeta" || catalogue.format == "+3DOS file") return shownFile;
     std::string name = catalogue.entries[entry].name;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return shownFile + ": " + name;

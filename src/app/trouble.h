@@ -14,7 +14,8 @@
 namespace app {
 
 // Where a message puts the trouble: "FILE: NAME", the entry's name without
-// its padding; "FILE" alone for a HoBeta file, which is its one program.
+// its padding; "FILE" alone for a HoBeta or +3DOS file, which is its one
+// program.
 std::string programPlace(const Catalogue& catalogue, std::size_t entry, const std::string& shownFile);
 
 // What is wrong with `program` as `options` print it, one line each on
