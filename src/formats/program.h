@@ -23,6 +23,8 @@ struct MissingData {
     std::size_t have = 0;
     std::size_t want = 0;
     std::string other;
+
+    bool operator==(const MissingData&) const = default;
 };
 
 // Only `have` of `want` bytes there.
