@@ -4,6 +4,7 @@
 #include "app/exit_status.h"
 #include "app/find_text.h"
 #include "app/input_files.h"
+#include "app/trouble.h"
 #include "formats/detect.h"
 
 namespace app {
@@ -14,6 +15,7 @@ namespace {
 struct FileOutcome {
     std::string text;
     bool matched = false;
+    bool trouble = false;  // a program's data missing or cut short
 };
 
 std::string trimmed(std::string name) {
@@ -40,6 +42,8 @@ int printPrograms(const Catalogue& catalogue, const std::string& shown, bool hea
         }
         const int status = runScreenless(*catalogue.program(entry), config, options, io, catalogue.entries[entry].name);
         if (status != kExitOk) return status;
+        if (reportTrouble(*catalogue.program(entry), options, programPlace(catalogue, entry, shown), io.err))
+            failed = true;
     }
     return kExitOk;
 }
@@ -47,10 +51,16 @@ int printPrograms(const Catalogue& catalogue, const std::string& shown, bool hea
 // The lines of every BASIC program in the file, deleted ones too, that
 // the finder matches (or their counts).
 FileOutcome findInFile(const Catalogue& catalogue, const std::string& shown, const LineFinder& finder,
-                       const ConfigBlock& config, const Options& options, const Palette* colours) {
+                       const ConfigBlock& config, const Options& options, const Palette* colours, TextOut& err) {
     FileOutcome outcome;
-    for (const CatalogueEntry& entry : catalogue.entries) {
+    for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
+        const CatalogueEntry& entry = catalogue.entries[i];
         if (!entry.isBasic) continue;
+        // A program read only in part is searched as far as it goes.
+        if (entry.program.missing) {
+            err << programPlace(catalogue, i, shown) << ": " << describeMissing(*entry.program.missing) << '\n';
+            outcome.trouble = true;
+        }
         const std::string label = catalogue.format == "HoBeta" ? shown : shown + ":" + trimmed(entry.name);
         const std::vector<FoundLine> lines = finder.find(entry.program, config.flags, colours);
         outcome.matched = outcome.matched || !lines.empty();
@@ -131,12 +141,17 @@ private:
 
     int show(const Catalogue& catalogue, const std::string& shown) {
         if (options_.find) {
-            const FileOutcome found = findInFile(catalogue, shown, finder_, config_, options_, colours_);
+            const FileOutcome found = findInFile(catalogue, shown, finder_, config_, options_, colours_, io_.err);
             matched_ = matched_ || found.matched;
+            failed_ = failed_ || found.trouble;
             return writeOrReport(found.text, io_);
         }
-        if (options_.list)
-            return writeOrReport((headed_ ? "== " + shown + " ==\n" : "") + formatCatalogue(catalogue), io_);
+        if (options_.list) {
+            const int status =
+                writeOrReport((headed_ ? "== " + shown + " ==\n" : "") + formatCatalogue(catalogue), io_);
+            if (status == kExitOk && reportMissingEntries(catalogue, shown, io_.err)) failed_ = true;
+            return status;
+        }
         return printPrograms(catalogue, shown, headed_, config_, options_, io_, failed_);
     }
 };

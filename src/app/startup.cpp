@@ -13,6 +13,7 @@
 #include "console/conio.h"
 #include "app/choice.h"
 #include "app/several_files.h"
+#include "app/trouble.h"
 #include "formats/detect.h"
 #include "formats/hobeta.h"
 #include "ui/catalogue.h"
@@ -72,11 +73,15 @@ std::optional<Catalogue> loadInputs(const char* argv0, const app::Options& optio
 }
 
 // Everything without a screen for the programs chosen: each printed after
-// its heading when there are several.
+// its heading when there are several. What a program lacks is said after
+// it and ends the run with kExitFailure, the others still printed.
 int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
                      const app::Options& options, const app::ProcessIo& io) {
-    const auto run = [&](std::size_t entry) {
-        return app::runScreenless(*catalogue.program(entry), config, options, io, catalogue.entries[entry].name);
+    const std::string shown = shownPath(*options.file);
+    bool trouble = false;
+    const auto told = [&](std::size_t entry) {
+        const std::string place = app::programPlace(catalogue, entry, shown);
+        trouble = app::reportTrouble(*catalogue.program(entry), options, place, io.err) || trouble;
     };
     if (chosen.size() > 1 && options.save) {
         io.err << "kelmot: " << shownText(*options.file)
@@ -84,18 +89,23 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
         return kExitFailure;
     }
     // The page holds every program, each in its section.
-    if (options.format == app::PrintFormat::Html && !options.audit && !options.xref)
-        return app::runHtml(catalogue, chosen, config, options, io, shownPath(*options.file));
-    if (chosen.size() == 1) return run(chosen[0]);
-    int status = kExitOk;
+    if (options.format == app::PrintFormat::Html && !options.audit && !options.xref) {
+        const int status = app::runHtml(catalogue, chosen, config, options, io, shown);
+        if (status != kExitOk) return status;
+        for (std::size_t entry : chosen) told(entry);
+        return trouble ? kExitFailure : kExitOk;
+    }
     for (std::size_t entry : chosen) {
         // Behind "#", zmakebas passes over the heading.
         const std::string comment = options.format == app::PrintFormat::Zmakebas ? "# " : "";
-        if (const int s = app::writeOrReport(comment + programHeading(catalogue, entry), io); s != kExitOk) return s;
-        status = run(entry);
+        if (chosen.size() > 1)
+            if (const int s = app::writeOrReport(comment + programHeading(catalogue, entry), io); s != kExitOk) return s;
+        const int status =
+            app::runScreenless(*catalogue.program(entry), config, options, io, catalogue.entries[entry].name);
         if (status != kExitOk) return status;
+        told(entry);
     }
-    return status;
+    return trouble ? kExitFailure : kExitOk;
 }
 
 int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
@@ -172,8 +182,12 @@ int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const app
     if (!catalogue) return kExitFailure;
     if (options.prog)
         for (CatalogueEntry& entry : catalogue->entries) entry.program.prog = static_cast<u16>(*options.prog);
-    if (options.list) return app::writeOrReport(formatCatalogue(*catalogue), io);
     const std::string fileName = shownPath(*options.file);
+    if (options.list) {
+        const int status = app::writeOrReport(formatCatalogue(*catalogue), io);
+        if (status != kExitOk) return status;
+        return app::reportMissingEntries(*catalogue, fileName, io.err) ? kExitFailure : kExitOk;
+    }
     const Choice choice = chooseProgram(*catalogue, options.program, fileName);
     if (!choice.error.empty()) {
         (onScreen ? io.out : io.err) << choice.error << '\n';

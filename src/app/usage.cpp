@@ -34,13 +34,18 @@ constexpr const char* kIntro =
 constexpr const char* kStatuses =
     "\n"
     "Exit status:\n"
-    "  0      the viewer was left, or the listing printed or saved\n"
-    "  1      the file, the configuration block, the terminal, the output or\n"
-    "         the saved file failed\n"
+    "  0      the viewer was left; or everything asked for was read whole and\n"
+    "         printed, listed or saved\n"
+    "  1      something was missing, cut short, damaged, refused or could not\n"
+    "         be read or written (what could be read is still printed, and\n"
+    "         standard error names the file, the program and what happened);\n"
+    "         the configuration block or the terminal failed\n"
     "  2      the command line was not understood or named no file\n"
     "  128+N  ended by signal N; 141 when the reader of the output went away\n"
-    "With --find: 0 a line matched, 1 none did, 2 a file failed or the command\n"
-    "line was not understood.\n";
+    "With --find, as grep: 0 a line matched and nothing went wrong, 1 no line\n"
+    "matched and nothing went wrong, 2 any trouble (a file refused or\n"
+    "unreadable, a program cut short, a write error) or a command line not\n"
+    "understood.\n";
 
 // The keys as the screens' command tables have them.
 std::string keysHelp() {

@@ -49,28 +49,38 @@ void appendShown(std::string& text, u8 c) {
     else text += "[" + std::to_string(c) + "]";
 }
 
-std::optional<std::string> numberVariable(AreaReader& in, std::string name) {
-    if (!in.has(kNumberBytes)) return std::nullopt;
-    return name + " = " + spectrumNumber(in.number());
+// A variable read, or why it could not be: `fault` names it and says what
+// is wrong.
+struct Item {
+    std::string text;
+    std::string fault;
+};
+
+Item pastTheEnd(std::string_view what) { return {{}, std::string(what) + " runs past the end of the area"}; }
+
+Item numberVariable(AreaReader& in, std::string name) {
+    if (!in.has(kNumberBytes)) return pastTheEnd("number " + name);
+    return {name + " = " + spectrumNumber(in.number()), {}};
 }
 
 // Further letters follow the first; the last has bit 7 set.
-std::optional<std::string> longNameVariable(AreaReader& in, std::string name) {
+Item longNameVariable(AreaReader& in, std::string name) {
     for (;;) {
-        if (!in.has(1)) return std::nullopt;
+        if (!in.has(1)) return pastTheEnd("the name of number " + name + "...");
         const u8 c = in.byte();
         appendShown(name, c & 0x7F);
         if (c & 0x80) return numberVariable(in, std::move(name));
     }
 }
 
-std::optional<std::string> stringVariable(AreaReader& in, std::string name) {
-    if (!in.has(2)) return std::nullopt;
+Item stringVariable(AreaReader& in, std::string name) {
+    const std::string what = "string " + name + "$";
+    if (!in.has(2)) return pastTheEnd(what);
     const u16 length = in.word();
-    if (!in.has(length)) return std::nullopt;
+    if (!in.has(length)) return pastTheEnd(what + " of " + std::to_string(length) + " characters");
     std::string text = name + "$ = \"";
     for (const u8 c : in.take(length)) appendShown(text, c);
-    return text + "\"";
+    return {text + "\"", {}};
 }
 
 // " = " and the values while the line stays within kLongestText, ending in
@@ -92,13 +102,16 @@ void appendValues(std::string& text, AreaReader& in, std::size_t count) {
 
 // Length of what follows (2 bytes), dimension count, dimensions (2 bytes
 // each), elements of `elementSize` bytes: all of it must add up.
-std::optional<std::string> arrayVariable(AreaReader& in, std::string name, std::size_t elementSize) {
-    if (!in.has(2)) return std::nullopt;
+Item arrayVariable(AreaReader& in, std::string name, std::size_t elementSize) {
+    const std::string what = "array " + name + "()";
+    if (!in.has(2)) return pastTheEnd(what);
     const u16 length = in.word();
-    if (!in.has(length) || length < 1) return std::nullopt;
+    if (!in.has(length)) return pastTheEnd(what + " of " + std::to_string(length) + " bytes");
+    const Item odd{{}, "the sizes of " + what + " do not add up to its length"};
+    if (length < 1) return odd;
     AreaReader body(in.take(length));
     const std::size_t dimensions = body.byte();
-    if (dimensions == 0 || 1 + 2 * dimensions > length) return std::nullopt;
+    if (dimensions == 0 || 1 + 2 * dimensions > length) return odd;
     std::string text = name + "(";
     std::size_t elements = 1;
     for (std::size_t i = 0; i < dimensions; ++i) {
@@ -108,25 +121,26 @@ std::optional<std::string> arrayVariable(AreaReader& in, std::string name, std::
         elements = elements > length ? elements : elements * size;
     }
     text += ")";
-    if (elements > length || 1 + 2 * dimensions + elements * elementSize != length) return std::nullopt;
+    if (elements > length || 1 + 2 * dimensions + elements * elementSize != length)
+        return {{}, "the sizes of array " + text + " do not add up to its length"};
     if (elementSize == kNumberBytes && elements > 0) appendValues(text, body, elements);
-    return text;
+    return {text, {}};
 }
 
 // Value, limit and step, then the line (2 bytes) and statement (1 byte)
 // the loop goes back to.
-std::optional<std::string> forVariable(AreaReader& in, std::string name) {
-    if (!in.has(3 * kNumberBytes + 3)) return std::nullopt;
+Item forVariable(AreaReader& in, std::string name) {
+    if (!in.has(3 * kNumberBytes + 3)) return pastTheEnd("FOR variable " + name);
     std::string text = name + " = " + spectrumNumber(in.number());
     text += " TO " + spectrumNumber(in.number());
     text += " STEP " + spectrumNumber(in.number());
     const u16 line = in.word();
-    return text + ", loops to line " + std::to_string(line) + ":" + std::to_string(in.byte());
+    return {text + ", loops to line " + std::to_string(line) + ":" + std::to_string(in.byte()), {}};
 }
 
 // The item whose first byte is next: its kind in the top three bits, its
 // letter in the low five.
-std::optional<std::string> describeItem(AreaReader& in) {
+Item describeItem(AreaReader& in) {
     const u8 first = in.byte();
     std::string letter;
     appendShown(letter, 0x60 | (first & 0x1F));
@@ -137,34 +151,44 @@ std::optional<std::string> describeItem(AreaReader& in) {
         case 5: return longNameVariable(in, std::move(letter));
         case 6: return arrayVariable(in, letter + "$", 1);
         case 7: return forVariable(in, std::move(letter));
-        default: return std::nullopt;
+        default: return {{}, "byte " + std::to_string(first) + " starts no kind of variable"};
     }
 }
 
-std::string damaged(std::size_t at) { return "[damaged variables area at byte " + std::to_string(at) + "]"; }
+constexpr std::string_view kDamagedPrefix = "[damaged variables area at byte ";
+
+std::string damaged(std::size_t at, std::string_view why) {
+    return std::string(kDamagedPrefix) + std::to_string(at) + ": " + std::string(why) + "]";
+}
 
 }  // namespace
 
-std::vector<std::string> describeVariables(std::span<const u8> area) {
+std::vector<std::string> describeVariables(std::span<const u8> area, bool markerBehind) {
     std::vector<std::string> lines;
     AreaReader in(area);
     while (in.has(1)) {
         const std::size_t at = in.pos();
         if (area[at] == kEndMarker) return lines;
-        auto text = describeItem(in);
-        if (!text) {
-            lines.push_back(damaged(at));
+        Item item = describeItem(in);
+        if (!item.fault.empty()) {
+            lines.push_back(damaged(at, item.fault));
             return lines;
         }
-        lines.push_back(std::move(*text));
+        lines.push_back(std::move(item.text));
     }
-    if (!area.empty()) lines.push_back(damaged(area.size()));
+    if (!area.empty() && !markerBehind) lines.push_back(damaged(area.size(), "the area ends without its end marker"));
     return lines;
 }
 
-std::vector<std::string> variablesSection(std::span<const u8> area) {
+std::string variablesDamage(const std::vector<std::string>& lines) {
+    if (lines.empty() || !lines.back().starts_with(kDamagedPrefix)) return {};
+    const std::string& last = lines.back();
+    return last.substr(1, last.size() - 2);
+}
+
+std::vector<std::string> variablesSection(std::span<const u8> area, bool markerBehind) {
     if (area.empty()) return {};
-    std::vector<std::string> lines = describeVariables(area);
+    std::vector<std::string> lines = describeVariables(area, markerBehind);
     lines.insert(lines.begin(), "---- variables ----");
     return lines;
 }

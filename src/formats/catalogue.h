@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ struct CatalogueEntry {
     // What is odd about the entry (data cut short, no data block, ...);
     // printable ASCII, empty when nothing is.
     std::string note;
+    // What of the file's data is missing or damaged; for a BASIC entry
+    // what its program lacks, when it lacks anything. Nothing when whole.
+    std::optional<MissingData> missing = std::nullopt;
     // For a BASIC entry: the program, its title and the container file's
     // identity. Empty for other entries.
     Program program;

@@ -152,6 +152,7 @@ Catalogue hobetaCatalogue(const HoHdr& header, Program program) {
     e.totalSize = header.file.start;
     e.programSize = static_cast<unsigned>(program.basic.size());
     e.startLine = program.startLine;
+    e.missing = program.missing;
     e.program = std::move(program);
     Catalogue catalogue;
     catalogue.format = "HoBeta";
@@ -161,7 +162,8 @@ Catalogue hobetaCatalogue(const HoHdr& header, Program program) {
 
 OpenResult openHoBeta(std::span<const u8> bytes, std::string_view shown) {
     LoadedFile loaded = loadHoBetaBytes(bytes);
-    if (loaded.status == LoadStatus::NoMemory) return failure("Not enough memory");
+    if (loaded.status == LoadStatus::HeaderOnly) return failure(std::string(shown) + ": no BASIC program after the header");
+    if (loaded.status == LoadStatus::EmptyProgram) return failure(std::string(shown) + ": the header gives the BASIC program no bytes");
     if (loaded.status != LoadStatus::Ok) return failure(std::string(shown) + " isn't HoBeta Basic file");
     return {hobetaCatalogue(loaded.header, std::move(loaded.program)), ""};
 }

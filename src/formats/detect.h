@@ -48,7 +48,8 @@ struct OpenResult {
 // Every program in the catalogue carries the file's identity. Messages:
 //   "Can't open file PATH"            it cannot be read
 //   "PATH isn't HoBeta Basic file"    nothing the viewer knows
-//   "Not enough memory"               a HoBeta BASIC file with no program
+//   "PATH: no BASIC program after the header"   a HoBeta header alone
+//   "PATH: the header gives the BASIC program no bytes"
 //   "PATH is larger than 64 MB", "PATH expands to more than 64 MB",
 //   "PATH is a damaged gzip file" (bzip2, zip), "PATH is a damaged tape
 //   file", "PATH is a damaged snapshot", "PATH: no BASIC program in the

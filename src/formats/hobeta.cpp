@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "formats/little_endian.h"
 #include "formats/read_capped.h"
@@ -73,17 +74,33 @@ u16 autostartLine(std::span<const u8> file, const HoHdr& header) {
     return autostartAt(file, kHoHdrSize + header.file.start);
 }
 
+namespace {
+
+// What the header gives the file before its trailer, the program and its
+// variables (`start` bytes), against what `body` holds of it. A `length`
+// beyond `start` is no measure: protected programs put 65535 there and
+// the file ends at `start` all the same.
+std::optional<MissingData> missingOf(const HoHdr& header, std::span<const u8> body) {
+    if (body.size() >= header.file.start) return std::nullopt;
+    return bytesMissing(body.size(), header.file.start);
+}
+
+}  // namespace
+
 Program programOf(const HoHdr& header, std::span<const u8> body) {
     Program program;
     const int size = basicSizeFor(header, static_cast<long long>(kHoHdrSize + body.size()));
     program.basic.assign(body.begin(), body.begin() + size);
     // Variables are saved between the program text and `start`, as far as
-    // the file holds them.
-    const std::size_t varsEnd = std::min<std::size_t>(header.file.start, body.size());
-    if (varsEnd > static_cast<std::size_t>(size)) program.variables.assign(body.begin() + size, body.begin() + varsEnd);
-    program.startLine = autostartAt(body, header.file.start);
-    program.prog = kProgForTrdos;
+    // the file holds them; their end marker is the first byte of the
+    // trailer behind them.
     const std::size_t marker = header.file.start;
+    const std::size_t varsEnd = std::min<std::size_t>(marker, body.size());
+    if (varsEnd > static_cast<std::size_t>(size)) program.variables.assign(body.begin() + size, body.begin() + varsEnd);
+    program.variablesMarkedBehind = body.size() > marker && body[marker] == 0x80;
+    program.missing = missingOf(header, body);
+    program.startLine = autostartAt(body, marker);
+    program.prog = kProgForTrdos;
     program.startsAtLineZero = body.size() >= marker + 4 && body[marker] == 0x80 && body[marker + 1] == 0xAA &&
                                program.startLine == 0;
     program.title = makeTitle(header, size, program.startLine);
@@ -104,7 +121,7 @@ LoadedFile loadHoBetaBytes(std::span<const u8> file) {
         return result;
     }
     if (basicSizeFor(result.header, static_cast<long long>(file.size())) == 0) {
-        result.status = LoadStatus::NoMemory;
+        result.status = file.size() == kHoHdrSize ? LoadStatus::HeaderOnly : LoadStatus::EmptyProgram;
         return result;
     }
     result.program = programOf(result.header, file.subspan(kHoHdrSize));

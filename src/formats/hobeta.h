@@ -53,7 +53,8 @@ u16 autostartLine(std::span<const u8> file, const HoHdr& header);
 // The program of a BASIC file whose identity is `header.file` and whose
 // bytes are `body` (what follows the header in a HoBeta file; on a disk, the
 // file's sectors): the text by basicSizeFor, the variables up to `start`,
-// the autostart line behind `start`, and the title. A TR-DOS disk file is
+// the autostart line behind `start`, the title, and what `body` lacks of
+// the `start` bytes the header gives the file. A TR-DOS disk file is
 // shown exactly as the same file would be as HoBeta.
 Program programOf(const HoHdr& header, std::span<const u8> body);
 
@@ -62,7 +63,9 @@ Program programOf(const HoHdr& header, std::span<const u8> body);
 // behind the largest `start`.
 inline constexpr std::size_t kMaxUsefulFileSize = kHoHdrSize + 65535 + 4;
 
-enum class LoadStatus { Ok, CantOpen, NotHoBeta, NoMemory };
+// HeaderOnly: nothing follows the header; EmptyProgram: the header gives
+// the program no bytes.
+enum class LoadStatus { Ok, CantOpen, NotHoBeta, HeaderOnly, EmptyProgram };
 
 struct LoadedFile {
     LoadStatus status = LoadStatus::CantOpen;

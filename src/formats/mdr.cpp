@@ -76,6 +76,9 @@ CatalogueEntry fileEntry(File& file) {
     }
     if (!complete) e.note = "records missing";
     else if (damaged) e.note = "wrong checksum in a record";
+    // Records missing or damaged say more than a count of bytes.
+    if (!complete || damaged) e.missing = MissingData{.have = data.size(), .other = e.note};
+    e.program.missing = e.missing;
     return e;
 }
 

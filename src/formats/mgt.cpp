@@ -85,7 +85,11 @@ CatalogueEntry fileEntry(const Disk& disk, const u8* entry) {
         e.totalSize = static_cast<unsigned>(sectorCount(entry) * kDataPerSector);
         e.note = kTypeNames[type];
     }
-    if (cut) e.note = data.empty() ? "no data in the file" : "data cut short";
+    if (cut) {
+        e.note = data.empty() ? "no data in the file" : "data cut short";
+        if (!e.missing) e.missing = bytesMissing(data.size(), sectorCount(entry) * kDataPerSector);
+        e.program.missing = e.missing;
+    }
     return e;
 }
 

@@ -223,7 +223,12 @@ CatalogueEntry entryFor(const DiskFile& file, const Volume& volume, bool wide, b
     }
     e.deleted = file.deleted;
     if (file.user != 0 && !file.deleted) e.note = "user " + std::to_string(file.user) + (e.note.empty() ? "" : "; " + e.note);
-    if (!data.note.empty() && !blocksTaken) e.note += (e.note.empty() ? "" : "; ") + data.note;
+    if (!data.note.empty() && !blocksTaken) {
+        e.note += (e.note.empty() ? "" : "; ") + data.note;
+        // What the blocks lack says more than a count of the bytes read.
+        e.missing = MissingData{.have = data.bytes.size(), .other = data.note};
+        e.program.missing = e.missing;
+    }
     return e;
 }
 

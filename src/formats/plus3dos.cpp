@@ -128,6 +128,8 @@ CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::
     if (data.size() < length) {
         const std::string cut = data.empty() ? "no data in the file" : "data cut short";
         e.note = e.note.empty() ? cut : e.note + "; " + cut;
+        e.missing = bytesMissing(data.size(), length);
+        e.program.missing = e.missing;
     }
     return e;
 }

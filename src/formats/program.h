@@ -3,6 +3,7 @@
 // Nothing here depends on the container it came from.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,11 +16,35 @@
 inline constexpr u16 kProgFor48K = 23755;
 inline constexpr u16 kProgForTrdos = 23867;
 
+// What a container could not give of a file: only `have` of the `want`
+// bytes its catalogue or header gives it (none at all when `have` is 0), or
+// damage of another kind, said in `other` ("records missing").
+struct MissingData {
+    std::size_t have = 0;
+    std::size_t want = 0;
+    std::string other;
+
+    bool operator==(const MissingData&) const = default;
+};
+
+// Only `have` of `want` bytes there.
+inline MissingData bytesMissing(std::size_t have, std::size_t want) {
+    return MissingData{.have = have, .want = want, .other = {}};
+}
+
+// "no data in the file", "data cut short: 1,232 of 4,226 bytes", or `other`.
+std::string describeMissing(const MissingData& missing);
+
 struct Program {
     // The tokenised program text (basicSize bytes).
     std::vector<u8> basic;
     // The variables area saved behind the program, when the container has one.
     std::vector<u8> variables;
+    // The area's end marker 0x80 stands behind it, outside `variables`:
+    // TR-DOS keeps it as the first byte of the trailer behind the file.
+    bool variablesMarkedBehind = false;
+    // What of the file is missing or damaged; nothing when it is whole.
+    std::optional<MissingData> missing = std::nullopt;
     // The title row text, built by the loader in its container's form.
     std::string title;
     // Autostart line, 0 when there is none.

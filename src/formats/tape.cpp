@@ -45,8 +45,11 @@ void addProgram(CatalogueEntry& e, std::span<const u8> name, const u8* header, s
 CatalogueEntry headedEntry(const std::vector<u8>& headerBlock, const std::vector<u8>* data) {
     const std::span<const u8> body = data != nullptr ? payloadOf(*data) : std::span<const u8>();
     CatalogueEntry e = spectrumFileEntry(std::span<const u8>(headerBlock).subspan(1, kSpectrumHeaderSize), body);
-    if (data == nullptr)
+    if (data == nullptr) {
         e.note = "no data block";
+        e.missing = MissingData{.want = e.totalSize, .other = e.note};
+        e.program.missing = e.missing;
+    }
     else if (body.size() < e.totalSize)
         e.note = "data block short by " + std::to_string(e.totalSize - body.size()) + " bytes";
     return e;
@@ -174,7 +177,9 @@ CatalogueEntry spectrumFileEntry(std::span<const u8> header, std::span<const u8>
     e.type = typeLetter(header[0]);
     e.totalSize = readU16(&header[11]);
     e.isBasic = header[0] == 0;
+    if (body.size() < e.totalSize) e.missing = bytesMissing(body.size(), e.totalSize);
     if (e.isBasic) addProgram(e, name, header.data(), body);
+    e.program.missing = e.missing;
     return e;
 }
 

@@ -41,8 +41,12 @@ CatalogueEntry diskEntry(const u8* entry, std::span<const u8> body, unsigned sec
     } else {
         e.totalSize = header.file.length;
     }
-    if (body.size() < sectors * kTrdSectorSize)
-        e.note = body.empty() ? "no data in the file" : "data cut short";
+    // What the program lacks says most; else what the sectors lack.
+    const std::size_t own = e.isBasic ? header.file.start : header.file.length;
+    const std::size_t want = body.size() < own ? own : sectors * kTrdSectorSize;
+    e.missing = e.program.missing;
+    if (!e.missing && body.size() < want) e.missing = bytesMissing(body.size(), want);
+    if (e.missing) e.note = body.empty() ? "no data in the file" : "data cut short";
     return e;
 }
 

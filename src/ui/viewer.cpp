@@ -37,6 +37,24 @@ std::map<std::size_t, std::size_t> usrIntoProgram(const Program& program) {
     return marks;
 }
 
+// The title row: where a snapshot stopped behind it, a mark behind it when
+// the program's data is missing or cut short (the padding dropped, so that
+// it fits on 80 columns).
+std::string titleOf(const Program& program) {
+    std::string title = program.stop ? withStop(program.title, *program.stop) : program.title;
+    if (!program.missing) return title;
+    const MissingData& missing = *program.missing;
+    title.erase(title.find_last_not_of(' ') + 1);
+    return title + (!missing.other.empty() ? "  DAMAGED" : missing.have == 0 ? "  NO DATA" : "  CUT SHORT");
+}
+
+// What the key-bar row says when the listing opens: the program's own
+// notice, and what of its data is missing.
+std::string openingNotice(const Program& program) {
+    if (!program.missing) return program.notice;
+    return program.notice + (program.notice.empty() ? "" : "; ") + describeMissing(*program.missing);
+}
+
 }  // namespace
 
 Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows)
@@ -45,8 +63,8 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
       palette(config.palette),
       winCols(winCols),
       winRows(winRows),
-      title(program.stop ? withStop(program.title, *program.stop) : program.title),
-      notice(program.notice) {
+      title(titleOf(program)),
+      notice(openingNotice(program)) {
     flags.keywords128 = program.keywords128;
 }
 
@@ -90,7 +108,7 @@ void Viewer::layOutAll() {
 }
 
 void addVariables(const Program& program, int winCols, Listing& listing) {
-    for (const std::string& line : variablesSection(program.variables)) {
+    for (const std::string& line : variablesSection(program.variables, program.variablesMarkedBehind)) {
         const std::size_t cells = static_cast<std::size_t>(std::max(1, winCols - 1));
         const std::string shown = static_cast<char>(markerOf(Role::Text)) + line.substr(0, cells);
         listing.list.add(reinterpret_cast<const u8*>(shown.c_str()));

@@ -25,7 +25,7 @@ check() {  # check STATUS COMMAND EXPECTED-LINE
 check 2 "$KELMOT" 'Kelmot <HoBeta file>'
 check 1 "$KELMOT $WORK/no-such-file" "Can't open file $WORK/no-such-file"
 check 1 "$KELMOT $WORK/notes.txt" "$WORK/notes.txt isn't HoBeta Basic file"
-check 1 "$KELMOT $WORK/empty.hobeta" 'Not enough memory'
+check 1 "$KELMOT $WORK/empty.hobeta" "$WORK/empty.hobeta: no BASIC program after the header"
 check 1 "$KELMOT $WORK" "Can't open file $WORK"
 
 # The whole banner and usage text, line by line.

@@ -81,7 +81,7 @@ TEST(Screenless, StartUpMessagesGoToStandardError) {
     const std::pair<std::string, std::string> cases[] = {
         {missing, "Can't open file " + missing + "\n"},
         {text, text + " isn't HoBeta Basic file\n"},
-        {empty, "Not enough memory\n"},
+        {empty, empty + ": no BASIC program after the header\n"},
     };
     for (const auto& [file, message] : cases) {
         for (const auto& [args, process] : {std::pair{std::vector<std::string>{cfg, "--print", file}, Process{}},

@@ -44,7 +44,7 @@ TEST(StartUp, FailuresInTheOrderOfTheChecks) {
         {"missing file, bad cfg too", {"/nonexistent/kelmot", missing}, 80, 25,
          "Can't open file " + missing + "\n"},
         {"not HoBeta, bad cfg too", {"/nonexistent/kelmot", text}, 80, 25, text + " isn't HoBeta Basic file\n"},
-        {"header only", {cfg, empty}, 80, 25, "Not enough memory\n"},
+        {"header only", {cfg, empty}, 80, 25, empty + ": no BASIC program after the header\n"},
         {"directory", {cfg, testing::TempDir()}, 80, 25, "Can't open file " + testing::TempDir() + "\n"},
         {"too narrow", {cfg, good}, 79, 25, "Unsupported videomode\n"},
         {"too low", {cfg, good}, 80, 24, "Unsupported videomode\n"},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct AreaCase {
     const char* name;
     Bytes area;
     std::vector<std::string> lines;
+    bool markedBehind = false;
 };
 
 void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.name; }
@@ -72,25 +74,55 @@ const AreaCase kAreas[] = {
     {"Empty", {}, {}},
     {"EndMarkerOnly", kEnd, {}},
     {"NothingBehindTheEndMarker", cat({{0x61}, number(1), kEnd, {0x62}, number(2)}), {"a = 1"}},
-    {"NoEndMarker", cat({{0x61}, number(1)}), {"a = 1", "[damaged variables area at byte 6]"}},
+    {"NoEndMarker", cat({{0x61}, number(1)}),
+     {"a = 1", "[damaged variables area at byte 6: the area ends without its end marker]"}},
 
-    // Damage.
-    {"UnknownKind000", {0x01, 0, 0, 0, 0, 0, 0x80}, {"[damaged variables area at byte 0]"}},
+    // TR-DOS keeps the end marker behind the area, in the file's trailer.
+    {"MarkerBehind", cat({{0x61}, number(1), {0x4E, 1, 0, 'x'}}), {"a = 1", "n$ = \"x\""}, true},
+    {"MarkerBehindEmptyArea", {}, {}, true},
+    {"MarkerBehindItemCut", cat({{0x61}, number(1), {0x4E, 5, 0, 'x'}}),
+     {"a = 1", "[damaged variables area at byte 6: string n$ of 5 characters runs past the end of the area]"}, true},
+
+    // Damage: where, which variable and why.
+    {"UnknownKind000", {0x01, 0, 0, 0, 0, 0, 0x80},
+     {"[damaged variables area at byte 0: byte 1 starts no kind of variable]"}},
     {"UnknownKind001", cat({{0x61}, number(1), {0x35}, number(2), kEnd}),
-     {"a = 1", "[damaged variables area at byte 6]"}},
-    {"StringPastTheEnd", {0x4E, 10, 0, 'a', 0x80}, {"[damaged variables area at byte 0]"}},
-    {"LongNameWithoutLastLetter", {0xB3, 'c', 'o'}, {"[damaged variables area at byte 0]"}},
+     {"a = 1", "[damaged variables area at byte 6: byte 53 starts no kind of variable]"}},
+    {"NumberPastTheEnd", {0x61, 0, 0},
+     {"[damaged variables area at byte 0: number a runs past the end of the area]"}},
+    {"StringPastTheEnd", {0x4E, 10, 0, 'a', 0x80},
+     {"[damaged variables area at byte 0: string n$ of 10 characters runs past the end of the area]"}},
+    {"StringLengthPastTheEnd", {0x4E, 10},
+     {"[damaged variables area at byte 0: string n$ runs past the end of the area]"}},
+    {"LongNameWithoutLastLetter", {0xB3, 'c', 'o'},
+     {"[damaged variables area at byte 0: the name of number sco... runs past the end of the area]"}},
+    {"ForLoopPastTheEnd", cat({{0xE9}, number(3), number(10)}),
+     {"[damaged variables area at byte 0: FOR variable i runs past the end of the area]"}},
+    {"ArrayPastTheEnd", {0xC2, 45, 0, 2, 5, 0, 8, 0},
+     {"[damaged variables area at byte 0: array b$() of 45 bytes runs past the end of the area]"}},
     {"ArrayDimensionsDisagreeWithLength", cat({{0x81, 18, 0, 1, 4, 0}, numbers({1, 4, 9}), kEnd}),
-     {"[damaged variables area at byte 0]"}},
-    {"ArrayWithoutDimensions", {0x81, 1, 0, 0, 0x80}, {"[damaged variables area at byte 0]"}},
-    {"ArrayDimensionsPastLength", {0x81, 2, 0, 1, 3, 0x80}, {"[damaged variables area at byte 0]"}},
+     {"[damaged variables area at byte 0: the sizes of array a(4) do not add up to its length]"}},
+    {"ArrayWithoutDimensions", {0x81, 1, 0, 0, 0x80},
+     {"[damaged variables area at byte 0: the sizes of array a() do not add up to its length]"}},
+    {"ArrayDimensionsPastLength", {0x81, 2, 0, 1, 3, 0x80},
+     {"[damaged variables area at byte 0: the sizes of array a() do not add up to its length]"}},
     {"ArrayHugeDimensions", {0xC1, 7, 0, 3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x80},
-     {"[damaged variables area at byte 0]"}},
+     {"[damaged variables area at byte 0: the sizes of array a$(65535,65535,65535) do not add up to its length]"}},
 };
 
 class DescribeVariables : public ::testing::TestWithParam<AreaCase> {};
 
-TEST_P(DescribeVariables, GivesOneLinePerVariable) { EXPECT_EQ(describeVariables(GetParam().area), GetParam().lines); }
+TEST_P(DescribeVariables, GivesOneLinePerVariable) {
+    const AreaCase& c = GetParam();
+    const std::vector<std::string> lines = describeVariables(c.area, c.markedBehind);
+    EXPECT_EQ(lines, c.lines);
+    // The damage as messages say it: the last line without its brackets.
+    const std::string damage = variablesDamage(lines);
+    if (c.lines.empty() || !c.lines.back().starts_with("[damaged"))
+        EXPECT_EQ(damage, "");
+    else
+        EXPECT_EQ("[" + damage + "]", c.lines.back());
+}
 
 INSTANTIATE_TEST_SUITE_P(Areas, DescribeVariables, ::testing::ValuesIn(kAreas),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -117,6 +149,13 @@ TEST(DescribeVariablesCutOff, EveryShorterAreaEndsWithTheMarker) {
         const auto lines = describeVariables(std::span<const u8>(area.data(), size));
         EXPECT_TRUE(endsDamaged(lines)) << size;
         EXPECT_TRUE(printable(lines)) << size;
+    }
+    // With the marker behind the area, a cut between two variables is the
+    // area's end; a cut inside one is still damage.
+    const std::set<std::size_t> between = {6, 16, 37, 47, 52, 71};
+    for (std::size_t size = 1; size < area.size(); ++size) {
+        const auto lines = describeVariables(std::span<const u8>(area.data(), size), true);
+        EXPECT_EQ(endsDamaged(lines), between.count(size) == 0) << size;
     }
 }
 

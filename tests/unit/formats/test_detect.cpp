@@ -41,7 +41,8 @@ TEST(Detect, HoBetaFilesAsBefore) {
     };
     const Case cases[] = {
         {"valid", hobeta(kProgram, 6, 6), false, ""},
-        {"no program", hobeta({}, 6, 6), false, "Not enough memory"},
+        {"no program", hobeta({}, 6, 6), false, "x: no BASIC program after the header"},
+        {"a program of no bytes", hobeta(kProgram, 0, 0), false, "x: the header gives the BASIC program no bytes"},
         {"wrong checksum", hobeta(kProgram, 6, 6, 'B', 1), false, "x isn't HoBeta Basic file"},
         {"wrong checksum, forced", hobeta(kProgram, 6, 6, 'B', 1), true, ""},
         {"wrong checksum, forced, code file", hobeta(kProgram, 6, 6, 'C', 1), true, "x isn't HoBeta Basic file"},

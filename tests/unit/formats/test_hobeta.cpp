@@ -131,7 +131,9 @@ TEST(HoBetaLoad, StatusesAndProgramBytes) {
     EXPECT_TRUE(ok.program.variables.empty());
     EXPECT_EQ(ok.program.title, makeTitle(good, 6, 0));
 
-    EXPECT_EQ(loadHoBetaBytes(fileOf(good, {})).status, LoadStatus::NoMemory);
+    EXPECT_FALSE(ok.program.missing);
+    EXPECT_EQ(loadHoBetaBytes(fileOf(good, {})).status, LoadStatus::HeaderOnly);
+    EXPECT_EQ(loadHoBetaBytes(fileOf(header("x", 0, 0), program)).status, LoadStatus::EmptyProgram);
     std::vector<u8> shortFile = fileOf(good, {});
     shortFile.pop_back();
     EXPECT_EQ(loadHoBetaBytes(shortFile).status, LoadStatus::NotHoBeta);
@@ -142,6 +144,42 @@ TEST(HoBetaLoad, StatusesAndProgramBytes) {
     LoadedFile far = loadHoBetaBytes(fileOf(farStart, program));
     EXPECT_EQ(far.status, LoadStatus::Ok);
     EXPECT_EQ(far.program.startLine, 0);
+    // ... and the header promised more than the file holds.
+    ASSERT_TRUE(far.program.missing);
+    EXPECT_EQ(describeMissing(*far.program.missing), "data cut short: 6 of 60,000 bytes");
+}
+
+// The variables between `length` and `start`, and the trailer behind them
+// whose 0x80 is the area's end marker; what the file lacks of `start`.
+TEST(HoBetaLoad, VariablesAndWhatIsMissing) {
+    const std::vector<u8> program = {0x00, 0x0A, 0x02, 0x00, 0xFB, 0x0D};
+    const std::vector<u8> vars = {0x61, 0x00, 0x00, 0x01, 0x00, 0x00};  // a = 1
+    struct Case {
+        const char* what;
+        std::vector<u8> tail;  // behind program and variables
+        u16 start;
+        bool markedBehind;
+        const char* missing;  // "" for none
+    };
+    const Case cases[] = {
+        {"trailer", {0x80, 0xAA, 10, 0}, 12, true, ""},
+        {"marker alone", {0x80}, 12, true, ""},
+        {"no trailer", {}, 12, false, ""},
+        {"other byte behind", {0x00, 0xAA, 10, 0}, 12, false, ""},
+        {"start past the file", {}, 300, false, "data cut short: 12 of 300 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::vector<u8> body = program;
+        body.insert(body.end(), vars.begin(), vars.end());
+        body.insert(body.end(), c.tail.begin(), c.tail.end());
+        const Program p = programOf(header("x", c.start, 6), body);
+        EXPECT_EQ(p.variables, vars) << c.what;
+        EXPECT_EQ(p.variablesMarkedBehind, c.markedBehind) << c.what;
+        EXPECT_EQ(p.missing ? describeMissing(*p.missing) : "", c.missing) << c.what;
+    }
+    const Program none = programOf(header("x", 300, 6), {});
+    ASSERT_TRUE(none.missing);
+    EXPECT_EQ(describeMissing(*none.missing), "no data in the file");
 }
 
 TEST(HoBetaTitle, Formats) {

@@ -1,0 +1,31 @@
+// What the print modes say on standard error about a program they could
+// not read whole: its data missing or cut short, its variables area
+// damaged. The listing is still printed as far as it goes; the exit status
+// then tells of the trouble.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/options.h"
+#include "base/text_out.h"
+#include "formats/catalogue.h"
+
+namespace app {
+
+// Where a message puts the trouble: "FILE: NAME", the entry's name without
+// its padding; "FILE" alone for a HoBeta or +3DOS file, which is its one
+// program.
+std::string programPlace(const Catalogue& catalogue, std::size_t entry, const std::string& shownFile);
+
+// What is wrong with `program` as `options` print it, one line each on
+// `err`, after `place` ("disk.trd: UDGEdit: data cut short: 1,232 of
+// 4,226 bytes"): what of its data is missing and, when its variables are
+// shown, where and why their area breaks. True when anything is.
+bool reportTrouble(const Program& program, const Options& options, std::string_view place, TextOut& err);
+
+// The entries of the catalogue whose data is missing or damaged, one line
+// each on `err` ("disk.trd: UDGEdit: no data in the file"). True when any.
+bool reportMissingEntries(const Catalogue& catalogue, const std::string& shownFile, TextOut& err);
+
+}  // namespace app
