@@ -14,6 +14,7 @@
 #include "formats/plus3dos.h"
 #include "formats/read_capped.h"
 #include "formats/snapshot.h"
+#include "formats/snapshot_bounds.h"
 #include "formats/tape.h"
 #include "formats/trdos.h"
 
@@ -165,10 +166,13 @@ OpenResult openHoBeta(std::span<const u8> bytes, std::string_view shown) {
 }
 
 OpenResult openSnapshot(std::span<const u8> bytes, int type, std::string_view name, std::string_view shown) {
-    const std::optional<SnapshotRam> read = readSnapshotRam(bytes, type);
+    const SnapshotBounds bounds = snapshotBounds(bytes, type);
+    if (!bounds.refusal.empty()) return failure(std::string(shown) + ": " + bounds.refusal);
+    const std::optional<SnapshotRam> read = readSnapshotRam(bytes.first(bounds.usable), type);
     if (!read) return failure(std::string(shown) + " is a damaged snapshot");
     std::optional<Catalogue> catalogue = snapshotCatalogue(read->ram, baseName(name), read->machine128);
     if (!catalogue) return failure(std::string(shown) + ": no BASIC program in the snapshot's memory");
+    if (bounds.usable < bytes.size()) catalogue->warnings.push_back("snapshot cut short");
     return {std::move(catalogue), ""};
 }
 
@@ -284,6 +288,7 @@ OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, 
 OpenResult openContainer(const std::string& path, const OpenOptions& options) {
     const std::string shown = shownPath(path);
     const CappedRead read = readCapped(path.c_str(), options.maxBytes);
+    if (read.wouldWait) return failure(shown + " can't be read without waiting");
     if (!read.ok) return failure("Can't open file " + shown);
     OpenResult result = openContainerBytes(read.bytes, path, shown, options, read.truncated);
     if (result.catalogue)
