@@ -49,6 +49,12 @@ std::size_t utf8Length(std::string_view text) {
 
 std::string number(unsigned value) { return std::to_string(value); }
 
+// Where the file starts: a program's autostart line, a code file's address.
+std::string startCell(const CatalogueEntry& e) {
+    if (e.isBasic) return e.startLine != 0 ? number(e.startLine) : "";
+    return e.codeStart ? number(*e.codeStart) : "";
+}
+
 // One row's cells: "#N", name, type, program, size, start, remarks.
 std::vector<std::string> rowCells(const CatalogueEntry& e, std::size_t index) {
     std::string remarks = e.deleted ? "deleted" : "";
@@ -58,7 +64,7 @@ std::vector<std::string> rowCells(const CatalogueEntry& e, std::size_t index) {
             std::string(1, e.type),
             e.isBasic ? number(e.programSize) : "",
             number(e.totalSize),
-            e.startLine != 0 ? number(e.startLine) : "",
+            startCell(e),
             remarks};
 }
 

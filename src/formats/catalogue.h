@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ struct CatalogueEntry {
     unsigned programSize = 0;
     // Autostart line, 0 when there is none.
     u16 startLine = 0;
+    // For a file of code: the address its header says it loads at.
+    std::optional<u16> codeStart;
     bool isBasic = false;
     // A TR-DOS file marked deleted whose catalogue entry is still there.
     bool deleted = false;
@@ -67,7 +70,7 @@ std::string shownPath(std::string_view path);
 
 // The catalogue as plain text for a terminal or a pipe: a heading line, one
 // row per entry (row number #N, name, type, program size, total size,
-// autostart line, remarks) in aligned columns, then one line per warning.
+// start: a program's autostart line or a code file's address, remarks) in aligned columns, then one line per warning.
 // Every line ends with '\n'.
 std::string formatCatalogue(const Catalogue& catalogue);
 

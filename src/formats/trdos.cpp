@@ -40,6 +40,7 @@ CatalogueEntry diskEntry(const u8* entry, std::span<const u8> body, unsigned sec
         e.startLine = e.program.startLine;
     } else {
         e.totalSize = header.file.length;
+        if (e.type == 'C') e.codeStart = header.file.start;
     }
     if (body.size() < sectors * kTrdSectorSize)
         e.note = body.empty() ? "no data in the file" : "data cut short";
