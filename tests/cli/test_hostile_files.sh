@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Hostile files through the real binary: a snapshot too short for its
 # format is refused with its length before any reader sees it; a tape of
-# empty or countless blocks costs no more memory than what is listed; a
+# empty or countless blocks costs no more memory than what is listed;
+# running out of memory is a message; a
 # file that would make a read wait for ever is refused, while pipes (a
 # process substitution with a slow writer, /dev/stdin) are still waited
 # for and read.
@@ -51,6 +52,18 @@ for i in $(seq 257); do printf "$block"; done > many.tap
 runs --list many.tap
 grep -q '^tape, 16384 files$' out || fail "many.tap: $(head -1 out)"
 grep -q '^warning: read only the first 16384 blocks of the tape$' out || fail "many.tap: no warning in $(tail -3 out)"
+
+# Memory running out (here a 40 MB limit and a 60 MB file) is a message
+# and status 1, never an abort. Not under a sanitizer, whose runtime
+# reserves far more address space than such a limit.
+if ! ldd "$KELMOT" | grep -q 'libasan\|libtsan'; then
+    head -c 60000000 /dev/zero | tr '\0' x > big.bin
+    status=0
+    (ulimit -v 40000; exec "$KELMOT" --list big.bin) > out 2> err || status=$?
+    [ "$status" = 1 ] || fail "out of memory: status $status: $(cat err)"
+    [ "$(cat err)" = "kelmot: out of memory" ] || fail "out of memory: said $(cat err)"
+    rm big.bin
+fi
 
 # A program for the pipes.
 printf '10 PRINT "piped"\n' > piped.bas
