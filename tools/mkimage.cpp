@@ -1,11 +1,12 @@
 // Builds disk images and cartridges from BASIC programs (as `zmakebas -r`
 // writes them) and other files, whole or damaged on purpose, for the
 // container tests: TR-DOS disks as .trd, .scl, .fdi, .udi and Teledisk .td0
-// (td0z: with its advanced compression), +D/DISCiPLE .mgt disks,
+// (td0z: with its advanced compression; udiz: its tracks compressed with
+// zlib, as Fuse writes them), +D/DISCiPLE .mgt disks,
 // microdrive .mdr cartridges, +3DOS files (p3) and +3 disks (dsk).
 //
 // Usage: mkimage KIND OUT [IMAGE OPTION]... FILE...
-//   KIND: trd scl fdi udi td0 td0z mgt mdr p3 dsk
+//   KIND: trd scl fdi udi udiz td0 td0z mgt mdr p3 dsk
 //   image options:
 //     -L LABEL     disk label (.trd and the sector images), cartridge name
 //     -s SIZE      keep only the first SIZE bytes of the result
@@ -235,7 +236,7 @@ std::vector<u8> build(const std::string& kind, const Image& image) {
     const unsigned cylinders = cylindersUsed(disk);
     const std::vector<images::Track> tracks = images::tracksOf(disk, cylinders, image.copyProtected);
     if (kind == "fdi") return images::fdi(tracks, cylinders);
-    if (kind == "udi") return images::udi(tracks, cylinders, image.badSum);
+    if (kind == "udi" || kind == "udiz") return images::udi(tracks, cylinders, image.badSum, kind == "udiz");
     if (kind == "td0" || kind == "td0z") return images::td0(tracks, kind == "td0z", image.badSum);
     return {};
 }
@@ -245,9 +246,9 @@ std::vector<u8> build(const std::string& kind, const Image& image) {
 int main(int argc, char** argv) {
     Image image;
     const std::string kind = argc > 1 ? argv[1] : "";
-    const bool known = !kind.empty() && std::strstr(" trd scl fdi udi td0 td0z mgt mdr p3 dsk ", (" " + kind + " ").c_str());
+    const bool known = !kind.empty() && std::strstr(" trd scl fdi udi udiz td0 td0z mgt mdr p3 dsk ", (" " + kind + " ").c_str());
     if (argc < 4 || !known || !parse(argc, argv, 3, image)) {
-        std::fprintf(stderr, "usage: mkimage trd|scl|fdi|udi|td0|td0z|mgt|mdr|p3|dsk OUT [-L LABEL] [-s SIZE] [-x] [-P] "
+        std::fprintf(stderr, "usage: mkimage trd|scl|fdi|udi|udiz|td0|td0z|mgt|mdr|p3|dsk OUT [-L LABEL] [-s SIZE] [-x] [-P] "
                              "[-d N] [-m N:T:S] [-u N:U] [-b N:B] [-l LAYOUT]... [-n NAME] [-t TYPE] [-a LINE] PATH...\n");
         return 2;
     }

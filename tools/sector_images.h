@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "formats/td0.h"
 #include "formats/udi.h"
 #include "lzhuf_pack.h"
@@ -90,9 +92,24 @@ inline u16 ccitt(const std::vector<u8>& bytes, std::size_t from, std::size_t to)
     return crc;
 }
 
+// A track's record as Fuse keeps it compressed: type F0, the size of the
+// zlib stream less one, the track's own type (MFM) and length, the stream.
+inline void udiCompressed(std::vector<u8>& out, const std::vector<u8>& bytes, const std::vector<u8>& clock) {
+    std::vector<u8> plain = bytes;
+    plain.insert(plain.end(), clock.begin(), clock.end());
+    uLongf size = compressBound(plain.size());
+    std::vector<u8> packed(size);
+    compress2(packed.data(), &size, plain.data(), plain.size(), Z_BEST_COMPRESSION);
+    out.push_back(0xF0);
+    put16(out, static_cast<unsigned>(size - 1));
+    out.push_back(0x00);
+    put16(out, static_cast<unsigned>(bytes.size()));
+    out.insert(out.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
 // One MFM track as a controller would format it, with the clock bitmap
-// marking the A1 sync bytes.
-inline void udiTrack(std::vector<u8>& out, const Track& t) {
+// marking the A1 sync bytes; compressed as Fuse does with `compressed`.
+inline void udiTrack(std::vector<u8>& out, const Track& t, bool compressed) {
     constexpr std::size_t kLength = 6250;
     std::vector<u8> bytes(80, 0x4E);
     std::vector<std::size_t> syncs;
@@ -118,15 +135,16 @@ inline void udiTrack(std::vector<u8>& out, const Track& t) {
     bytes.resize(std::max(bytes.size(), kLength), 0x4E);
     std::vector<u8> clock((bytes.size() + 7) / 8, 0);
     for (const std::size_t k : syncs) clock[k / 8] |= static_cast<u8>(1 << (k % 8));
+    if (compressed) return udiCompressed(out, bytes, clock);
     out.push_back(0x00);  // MFM
     put16(out, static_cast<unsigned>(bytes.size()));
     out.insert(out.end(), bytes.begin(), bytes.end());
     out.insert(out.end(), clock.begin(), clock.end());
 }
 
-inline std::vector<u8> udi(const std::vector<Track>& tracks, unsigned cylinders, bool badCrc) {
+inline std::vector<u8> udi(const std::vector<Track>& tracks, unsigned cylinders, bool badCrc, bool compressed) {
     std::vector<u8> out = {'U', 'D', 'I', '!', 0, 0, 0, 0, 0, static_cast<u8>(cylinders - 1), 1, 0, 0, 0, 0, 0};
-    for (const Track& t : tracks) udiTrack(out, t);
+    for (const Track& t : tracks) udiTrack(out, t, compressed);
     const u32 size = static_cast<u32>(out.size());
     std::memcpy(&out[4], &size, 4);
     put32(out, udiCrc(out) ^ (badCrc ? 1u : 0u));

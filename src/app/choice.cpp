@@ -32,5 +32,6 @@ Choice chooseProgram(const Catalogue& catalogue, const std::optional<std::string
 std::string programHeading(const Catalogue& catalogue, std::size_t entry) {
     std::string name = catalogue.entries[entry].name;
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    return "== " + std::to_string(entry + 1) + " " + name + " ==\n";
+    const std::string& member = catalogue.entries[entry].member;
+    return "== " + std::to_string(entry + 1) + " " + (member.empty() ? "" : member + ": ") + name + " ==\n";
 }

@@ -21,5 +21,6 @@ Choice chooseProgram(const Catalogue& catalogue, const std::optional<std::string
                      const std::string& shownFile);
 
 // The line that stands before each program when several are printed:
-// "== N NAME ==" with N the catalogue row and the name without its padding.
+// "== N NAME ==" with N the catalogue row and the name without its padding
+// ("== N FILE: NAME ==" for an entry from one of an archive's files).
 std::string programHeading(const Catalogue& catalogue, std::size_t entry);

@@ -61,7 +61,8 @@ FileOutcome findInFile(const Catalogue& catalogue, const std::string& shown, con
             err << programPlace(catalogue, i, shown) << ": " << describeMissing(*entry.program.missing) << '\n';
             outcome.trouble = true;
         }
-        const std::string label = catalogue.format == "HoBeta" ? shown : shown + ":" + trimmed(entry.name);
+        const std::string member = entry.member.empty() ? "" : entry.member + ":";
+        const std::string label = catalogue.format == "HoBeta" ? shown : shown + ":" + member + trimmed(entry.name);
         const std::vector<FoundLine> lines = finder.find(entry.program, config.flags, colours);
         outcome.matched = outcome.matched || !lines.empty();
         if (options.count) outcome.text += label + ":" + std::to_string(lines.size()) + "\n";

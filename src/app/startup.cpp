@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -121,6 +122,8 @@ int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& cho
     try {
         ConsoleSession session;
         return runViewer(catalogue, chosen, config, io.out, fileName, saveFormat);
+    } catch (const std::bad_alloc&) {
+        throw;  // said where every run ends, the terminal back as it was
     } catch (const std::exception& e) {
         // The session is over by now (the terminal is back as it was), so
         // the reason stays readable on the normal screen: say, a terminal
@@ -150,7 +153,25 @@ int runSeveral(const char* argv0, const app::Options& options, const app::Proces
 
 }  // namespace
 
+namespace {
+
+int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const app::ProcessIo& io);
+
+}  // namespace
+
 int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const app::ProcessIo& io) {
+    try {
+        return runCommandLine(argc, argv, makeDriver, io);
+    } catch (const std::bad_alloc&) {
+        // Whatever was being read or shown, the memory it needs is not there.
+        io.err << "kelmot: out of memory\n";
+        return kExitFailure;
+    }
+}
+
+namespace {
+
+int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const app::ProcessIo& io) {
     if (argc < 2) {
         writeBanner(io.out);
         return kExitUsage;
@@ -197,6 +218,8 @@ int kelmotMain(int argc, char** argv, const DriverFactory& makeDriver, const app
     if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
     return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, options.format);
 }
+
+}  // namespace
 
 namespace {
 

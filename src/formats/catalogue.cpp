@@ -49,6 +49,12 @@ std::size_t utf8Length(std::string_view text) {
 
 std::string number(unsigned value) { return std::to_string(value); }
 
+// Where the file starts: a program's autostart line, a code file's address.
+std::string startCell(const CatalogueEntry& e) {
+    if (e.isBasic) return e.startLine != 0 ? number(e.startLine) : "";
+    return e.codeStart ? number(*e.codeStart) : "";
+}
+
 // One row's cells: "#N", name, type, program, size, start, remarks.
 std::vector<std::string> rowCells(const CatalogueEntry& e, std::size_t index) {
     std::string remarks = e.deleted ? "deleted" : "";
@@ -58,14 +64,17 @@ std::vector<std::string> rowCells(const CatalogueEntry& e, std::size_t index) {
             std::string(1, e.type),
             e.isBasic ? number(e.programSize) : "",
             number(e.totalSize),
-            e.startLine != 0 ? number(e.startLine) : "",
+            startCell(e),
             remarks};
 }
 
 // Left-aligned text columns, numbers right-aligned; no trailing blanks.
-std::string alignRows(const std::vector<std::vector<std::string>>& rows) {
-    constexpr bool kRight[] = {false, false, false, true, true, true, false};
-    std::size_t width[7] = {};
+// With `members`, the second column is the archive's file.
+std::string alignRows(const std::vector<std::vector<std::string>>& rows, bool members) {
+    constexpr bool kRightOf[] = {false, false, false, true, true, true, false};
+    std::vector<bool> right(std::begin(kRightOf), std::end(kRightOf));
+    if (members) right.insert(right.begin() + 1, false);
+    std::vector<std::size_t> width(right.size(), 0);
     for (const auto& row : rows)
         for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
     std::string text;
@@ -74,7 +83,7 @@ std::string alignRows(const std::vector<std::vector<std::string>>& rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             const std::string pad(width[c] - row[c].size(), ' ');
             line += c == 0 ? "" : "  ";
-            line += kRight[c] ? pad + row[c] : row[c] + pad;
+            line += right[c] ? pad + row[c] : row[c] + pad;
         }
         text += std::string(trimRight(line)) + '\n';
     }
@@ -121,7 +130,14 @@ std::string formatCatalogue(const Catalogue& catalogue) {
     text += ", " + std::to_string(count) + (count == 1 ? " file\n" : " files\n");
     std::vector<std::vector<std::string>> rows = {{"#", "Name", "Type", "Program", "Size", "Start", ""}};
     for (std::size_t i = 0; i < count; ++i) rows.push_back(rowCells(catalogue.entries[i], i));
-    if (count > 0) text += alignRows(rows);
+    // The files of an archive that held several, each row named by its file.
+    const bool members = std::any_of(catalogue.entries.begin(), catalogue.entries.end(),
+                                      [](const CatalogueEntry& e) { return !e.member.empty(); });
+    if (members) {
+        rows[0].insert(rows[0].begin() + 1, "File");
+        for (std::size_t i = 0; i < count; ++i) rows[i + 1].insert(rows[i + 1].begin() + 1, catalogue.entries[i].member);
+    }
+    if (count > 0) text += alignRows(rows, members);
     for (const std::string& warning : catalogue.warnings) text += "warning: " + warning + '\n';
     return text;
 }

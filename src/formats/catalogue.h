@@ -29,6 +29,12 @@ struct CatalogueEntry {
     unsigned programSize = 0;
     // Autostart line, 0 when there is none.
     u16 startLine = 0;
+    // For a file of code: the address its header says it loads at.
+    std::optional<u16> codeStart;
+    // The file of an archive the entry comes from, when the archive holds
+    // several that open (its path in the archive, shown safely); empty
+    // otherwise.
+    std::string member;
     bool isBasic = false;
     // A TR-DOS file marked deleted whose catalogue entry is still there.
     bool deleted = false;
@@ -70,8 +76,9 @@ std::string shownName(std::string_view text);
 std::string shownPath(std::string_view path);
 
 // The catalogue as plain text for a terminal or a pipe: a heading line, one
-// row per entry (row number #N, name, type, program size, total size,
-// autostart line, remarks) in aligned columns, then one line per warning.
+// row per entry (row number #N, the archive's file it is in when entries
+// come from several, name, type, program size, total size,
+// start: a program's autostart line or a code file's address, remarks) in aligned columns, then one line per warning.
 // Every line ends with '\n'.
 std::string formatCatalogue(const Catalogue& catalogue);
 

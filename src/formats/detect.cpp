@@ -16,13 +16,16 @@
 #include "formats/plus3dos.h"
 #include "formats/read_capped.h"
 #include "formats/snapshot.h"
+#include "formats/snapshot_bounds.h"
 #include "formats/tape.h"
 #include "formats/trdos.h"
 
 namespace {
 
-// A zip archive is searched this far for a file that opens.
-constexpr std::size_t kMaxZipFiles = 64;
+// The files of a zip archive read, at most: each costs a pass of its
+// expansion, and an archive of thousands of tiny files is no Spectrum
+// collection.
+constexpr std::size_t kMaxZipFiles = 1024;
 
 enum class Kind { HoBeta, ForcedHoBeta, Scl, Trd, Tape, Snapshot, NoLibspectrum, Unknown, Plus3File, Plus3Dsk };
 
@@ -169,10 +172,13 @@ OpenResult openHoBeta(std::span<const u8> bytes, std::string_view shown) {
 }
 
 OpenResult openSnapshot(std::span<const u8> bytes, int type, std::string_view name, std::string_view shown) {
-    const std::optional<SnapshotRam> read = readSnapshotRam(bytes, type);
+    const SnapshotBounds bounds = snapshotBounds(bytes, type);
+    if (!bounds.refusal.empty()) return failure(std::string(shown) + ": " + bounds.refusal);
+    const std::optional<SnapshotRam> read = readSnapshotRam(bytes.first(bounds.usable), type);
     if (!read) return failure(std::string(shown) + " is a damaged snapshot");
     std::optional<Catalogue> catalogue = snapshotCatalogue(read->ram, baseName(name), read->machine128);
     if (!catalogue) return failure(std::string(shown) + ": no BASIC program in the snapshot's memory");
+    if (bounds.usable < bytes.size()) catalogue->warnings.push_back("snapshot cut short");
     return {std::move(catalogue), ""};
 }
 
@@ -255,26 +261,66 @@ OpenResult openExpanded(const Expanded& expanded, const char* what, std::string_
     return openPlain(expanded.bytes, name, shown, options, false);
 }
 
-// The first file of the archive that opens; or why none did.
+// One file of a zip archive: plain, or itself packed with gzip or bzip2.
+// A zip inside is not opened: archives could nest without end.
+OpenResult openZipMember(const ZipMember& member, std::string_view shown, const OpenOptions& options) {
+    if (member.content.status != ExpandStatus::Ok) return openExpanded(member.content, "zip", member.name, shown, options);
+    const std::span<const u8> bytes = member.content.bytes;
+    switch (compressionOf(bytes)) {
+        case Compression::Gzip:
+            return openExpanded(gunzip(bytes, options.maxBytes), "gzip", innerName(member.name), shown, options);
+        case Compression::Bzip2:
+            return openExpanded(bunzip2(bytes, options.maxBytes), "bzip2", innerName(member.name), shown, options);
+        case Compression::Zip:
+            return failure(std::string(shown) + ": " + shownPath(member.name) +
+                           " is a zip archive inside the zip archive, which kelmot doesn't open");
+        case Compression::None:
+            break;
+    }
+    return openPlain(bytes, member.name, shown, options, false);
+}
+
+// The files of an archive that opened, in one catalogue: each entry names
+// its file, and each warning too.
+Catalogue mergedArchive(std::vector<std::pair<std::string, Catalogue>>& opened) {
+    Catalogue merged;
+    merged.format = "zip archive";
+    for (auto& [member, catalogue] : opened) {
+        for (CatalogueEntry& entry : catalogue.entries) {
+            entry.member = member;
+            merged.entries.push_back(std::move(entry));
+        }
+        for (const std::string& warning : catalogue.warnings) merged.warnings.push_back(member + ": " + warning);
+    }
+    return merged;
+}
+
+// Every file of the archive that opens (up to kMaxZipFiles files); or why
+// none did.
 OpenResult openZip(std::span<const u8> bytes, std::string_view shown, const OpenOptions& options) {
     if (!zipReaderLoads()) return failure(std::string(shown) + ": can't load " + kZipSoname + ", which reads zip archives");
-    const auto noneReadable = [&] {
-        OpenResult none = failure(std::string(shown) + ": no file in the zip archive can be read");
+    std::vector<std::pair<std::string, Catalogue>> opened;
+    OpenResult firstFailure;
+    std::size_t tried = 0;
+    const bool readable = forEachZipMember(bytes, options.maxBytes, kMaxZipFiles, [&](ZipMember& member) {
+        OpenResult result = openZipMember(member, shown, options);
+        if (result.catalogue) opened.emplace_back(shownPath(member.name), std::move(*result.catalogue));
+        else if (tried == 0) firstFailure = std::move(result);
+        ++tried;
+        return false;
+    });
+    if (!readable) return failure(std::string(shown) + " is a damaged zip file");
+    const std::string limit = tried == kMaxZipFiles ? " (kelmot reads the first " + std::to_string(kMaxZipFiles) + ")" : "";
+    if (opened.empty() && tried == 1) return firstFailure;  // a single file's own complaint says more
+    if (opened.empty()) {
+        OpenResult none = failure(std::string(shown) + ": no file in the zip archive can be read" + limit);
         none.foreign = true;
         return none;
-    };
-    OpenResult found = noneReadable();
-    std::size_t tried = 0;
-    const bool opened = forEachZipMember(bytes, options.maxBytes, kMaxZipFiles, [&](ZipMember& member) {
-        OpenResult result = openExpanded(member.content, "zip", member.name, shown, options);
-        if (result.catalogue) result.catalogue->warnings.push_back("read from " + shownPath(member.name) + " in the zip archive");
-        // A single file's own complaint says more than the general one.
-        if (result.catalogue || ++tried == 1) found = std::move(result);
-        return found.catalogue.has_value();
-    });
-    if (!opened) return failure(std::string(shown) + " is a damaged zip file");
-    if (tried > 1 && !found.catalogue) return noneReadable();
-    return found;
+    }
+    Catalogue catalogue = opened.size() == 1 ? std::move(opened[0].second) : mergedArchive(opened);
+    if (opened.size() == 1) catalogue.warnings.push_back("read from " + opened[0].first + " in the zip archive");
+    if (!limit.empty()) catalogue.warnings.push_back("read only the first " + std::to_string(kMaxZipFiles) + " files of the zip archive");
+    return {std::move(catalogue), ""};
 }
 
 }  // namespace
@@ -315,6 +361,7 @@ OpenResult openContainer(const std::string& path, const OpenOptions& options) {
 OpenResult openContainerAt(int dirFd, const std::string& name, const std::string& path, const OpenOptions& options) {
     const std::string shown = shownPath(path);
     const CappedRead read = readCappedAt(dirFd, name.c_str(), options.maxBytes);
+    if (read.wouldWait) return failure(shown + " can't be read without waiting");
     if (!read.ok) return failure("Can't open file " + shown);
     OpenResult result = openContainerBytes(read.bytes, path, shown, options, read.truncated);
     if (result.catalogue)

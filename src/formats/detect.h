@@ -47,12 +47,14 @@ struct OpenResult {
 // a writer or an endless device cannot hang or fill memory) and opens it.
 // Every program in the catalogue carries the file's identity. Messages:
 //   "Can't open file PATH"            it cannot be read
+//   "PATH can't be read without waiting"  a terminal, a /proc file waiting for events
 //   "PATH isn't HoBeta Basic file"    nothing the viewer knows
 //   "PATH: no BASIC program after the header"   a HoBeta header alone
 //   "PATH: the header gives the BASIC program no bytes"
 //   "PATH is larger than 64 MB", "PATH expands to more than 64 MB",
 //   "PATH is a damaged gzip file" (bzip2, zip), "PATH is a damaged tape
-//   file", "PATH is a damaged snapshot", "PATH: no BASIC program in the
+//   file", "PATH is a damaged snapshot", "PATH: too short for a .z80
+//   snapshot: N bytes" (.sna, .snp, .szx, .sp), "PATH: no BASIC program in the
 //   snapshot's memory", "PATH: no file in the zip archive can be read"
 OpenResult openContainer(const std::string& path, const OpenOptions& options = {});
 // The same for the file `name` in the directory open as `dirFd`, which

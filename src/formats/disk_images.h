@@ -16,7 +16,7 @@
 // The image opened, or nothing when `bytes` are none of these formats.
 // `extension` (lower case) decides only when `byName` and the content
 // matches nothing. Messages, each after the shown path:
-//   " is a copy-protected disk with no TR-DOS catalogue" (and the other
+//   " has no TR-DOS catalogue: another DOS or copy-protected" (and the other
 //   reasons of whyNotTrdos), " is a damaged FDI image", " holds no
 //   +D/DISCiPLE directory", " is packed by Teledisk 1.x, ..."
 std::optional<OpenResult> openDiskImage(std::span<const u8> bytes, std::string_view extension, std::string_view shown,

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #include "formats/lazy_library.h"
 
@@ -27,8 +28,15 @@ libspectrum_error quietError(libspectrum_error error, const char*, va_list) { re
 // hands over memory pages without one. One record per thread.
 thread_local std::map<const u8*, std::size_t>* recordedBlocks = nullptr;
 
-void record(void* p, std::size_t size) {
-    if (recordedBlocks != nullptr && p != nullptr) (*recordedBlocks)[static_cast<const u8*>(p)] = size;
+// No exception may pass through libspectrum's C frames: a block that
+// cannot be recorded is merely unknown, and pages in it count as short.
+void record(void* p, std::size_t size) noexcept {
+    if (recordedBlocks == nullptr || p == nullptr) return;
+    try {
+        (*recordedBlocks)[static_cast<const u8*>(p)] = size;
+    } catch (const std::bad_alloc&) {
+        recordedBlocks->erase(static_cast<const u8*>(p));
+    }
 }
 void forget(void* p) {
     if (recordedBlocks != nullptr) recordedBlocks->erase(static_cast<const u8*>(p));

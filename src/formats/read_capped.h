@@ -1,5 +1,6 @@
 // Reading a file into memory without trusting it: at most a fixed number of
-// bytes, and an open that cannot hang on a FIFO without a writer.
+// bytes, and an open and reads that cannot hang: a FIFO without a writer
+// reads as empty, and only pipes are waited for.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,9 @@ struct CappedRead {
     // False when the file cannot be opened or read (missing, a directory,
     // an I/O error).
     bool ok = false;
+    // Not read because it has nothing to give without waiting (a terminal,
+    // a device or a /proc file that waits for events); pipes are waited for.
+    bool wouldWait = false;
     // The first bytes of the file, at most the cap.
     std::vector<u8> bytes;
     // The file goes on beyond the cap (a device like /dev/zero counts).

@@ -18,15 +18,13 @@ const DiskSector* findSector(const SectorDisk& disk, unsigned cylinder, unsigned
 
 std::optional<std::string> whyNotTrdos(const SectorDisk& disk) {
     if (findSector(disk, 0, 0, kInfoSector) != nullptr) return std::nullopt;
-    unsigned onFirstTrack = 0, large = 0;
-    for (const DiskSector& s : disk.sectors) {
-        if (s.cylinder != 0 || s.head != 0) continue;
-        ++onFirstTrack;
-        if (s.sizeCode > kTrdosSizeCode) ++large;
-    }
-    if (onFirstTrack == 0) return disk.unreadable.empty() ? "has no sectors on its first track" : "has " + disk.unreadable;
-    if (large > 0) return "is a copy-protected disk with no TR-DOS catalogue";
-    return "has no TR-DOS catalogue on its first track";
+    const bool onFirstTrack = std::any_of(disk.sectors.begin(), disk.sectors.end(),
+                                          [](const DiskSector& s) { return s.cylinder == 0 && s.head == 0; });
+    if (!onFirstTrack) return disk.unreadable.empty() ? "has no sectors on its first track" : "has " + disk.unreadable;
+    // Sectors but no catalogue: the disk of another DOS (PQ-DOS, CP/M, ...),
+    // or a protection's first track of one large sector; either way no
+    // TR-DOS files.
+    return "has no TR-DOS catalogue: another DOS or copy-protected";
 }
 
 std::vector<u8> trdosImageOf(const SectorDisk& disk) {

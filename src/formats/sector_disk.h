@@ -37,10 +37,10 @@ struct SectorDisk {
     std::string unreadable;
 };
 
-// Why a sector image holds no TR-DOS disk, said of it ("is a copy-protected
-// disk with no TR-DOS catalogue"), or nothing when it holds one.
-// A copy-protected disk often has a first track of one large sector and no
-// catalogue at all.
+// Why a sector image holds no TR-DOS disk, said of it ("has no TR-DOS
+// catalogue: another DOS or copy-protected"), or nothing when it holds one.
+// Another DOS's disk and a copy-protected one (often a first track of one
+// large sector) look alike here: sectors, but no TR-DOS catalogue.
 std::optional<std::string> whyNotTrdos(const SectorDisk& disk);
 
 // The disk as a .trd image: sectors 1 to 16 of 256 bytes on every track,

@@ -65,8 +65,18 @@ CatalogueEntry headerlessEntry(const std::vector<u8>& block) {
     return e;
 }
 
-// The data-carrying blocks of a tape, in order.
-std::vector<std::vector<u8>> dataBlocks(libspectrum_tape* tape) {
+// What was left out of a tape before libspectrum read it.
+struct TapeRepair {
+    std::vector<u8> kept;
+    std::size_t unknown = 0;  // TZX blocks libspectrum does not know
+    std::size_t empty = 0;    // blocks with no bytes, which show nothing
+    bool cut = false;         // the last block runs past the end
+    bool capped = false;      // blocks after the first kMaxTapeBlocks
+};
+
+// The data-carrying blocks of a tape, in order, but for empty ones (not
+// even a flag and a checksum), and no more than kMaxTapeBlocks of them.
+std::vector<std::vector<u8>> dataBlocks(libspectrum_tape* tape, TapeRepair& repair) {
     std::vector<std::vector<u8>> blocks;
     const LibspectrumApi& lib = libspectrum();
     libspectrum_tape_iterator it;
@@ -78,7 +88,14 @@ std::vector<std::vector<u8>> dataBlocks(libspectrum_tape* tape) {
             case LIBSPECTRUM_TAPE_BLOCK_DATA_BLOCK: {
                 const u8* data = lib.tapeBlockData(b);
                 const std::size_t size = data != nullptr ? lib.tapeBlockDataLength(b) : 0;
-                blocks.emplace_back(data, data + size);
+                if (size < 2) {
+                    ++repair.empty;
+                } else if (blocks.size() == kMaxTapeBlocks) {
+                    repair.capped = true;
+                    return blocks;
+                } else {
+                    blocks.emplace_back(data, data + size);
+                }
                 break;
             }
             default:
@@ -121,51 +138,77 @@ std::size_t tzxBlockSize(std::span<const u8> file, std::size_t at, const TzxRule
     return size <= file.size() - at ? size : 0;
 }
 
+// Keeps `size` bytes at `at` unless the cap on blocks is reached.
+bool keep(TapeRepair& repair, std::size_t& blocks, std::span<const u8> file, std::size_t at, std::size_t size) {
+    if (blocks == kMaxTapeBlocks) {
+        repair.capped = true;
+        return false;
+    }
+    ++blocks;
+    repair.kept.insert(repair.kept.end(), file.begin() + at, file.begin() + at + size);
+    return true;
+}
+
+// A TZX block of data with not even a flag and a checksum in it: a
+// standard or turbo block, or pure data, whose length field is under 2.
+bool emptyTzxData(std::size_t size, const TzxRule& rule) {
+    const bool data = rule.id == 0x10 || rule.id == 0x11 || rule.id == 0x14;
+    return data && size < 1 + rule.fixed + 2;
+}
+
 // A TZX file with the blocks libspectrum does not know left out (it refuses
-// a whole tape for one of them), and where a block runs past the end, cut
-// before it. Tells how much was left out.
-std::vector<u8> tzxForLibspectrum(std::span<const u8> file, std::size_t& skipped, bool& cut) {
+// a whole tape for one of them) and the empty data blocks too, and where a
+// block runs past the end, cut before it.
+TapeRepair tzxForLibspectrum(std::span<const u8> file) {
     constexpr std::size_t kTzxHeader = 10;
-    std::vector<u8> kept(file.begin(), file.begin() + std::min(kTzxHeader, file.size()));
+    TapeRepair repair;
+    repair.kept.assign(file.begin(), file.begin() + std::min(kTzxHeader, file.size()));
+    std::size_t blocks = 0;
     for (std::size_t at = kTzxHeader; at < file.size();) {
         const TzxRule* rule = &kUnknownTzxBlock;
         for (const TzxRule& r : kTzxRules)
             if (r.id == file[at]) rule = &r;
         const std::size_t size = tzxBlockSize(file, at, *rule);
         if (size == 0) {
-            cut = true;
+            repair.cut = true;
             break;
         }
-        if (rule->known)
-            kept.insert(kept.end(), file.begin() + at, file.begin() + at + size);
-        else
-            ++skipped;
+        if (!rule->known)
+            ++repair.unknown;
+        else if (emptyTzxData(size, *rule))
+            ++repair.empty;
+        else if (!keep(repair, blocks, file, at, size))
+            break;
         at += size;
     }
-    return kept;
+    return repair;
 }
 
-// A .tap file whose last block runs past the end (a cut file) with that
-// block's length made what is there: libspectrum refuses the whole tape
-// otherwise, and the blocks before, and the start of the cut one, are good.
-std::vector<u8> tapForLibspectrum(std::span<const u8> file, bool& cut) {
-    std::vector<u8> kept(file.begin(), file.end());
+// A .tap file without its empty blocks (a length under 2: not even a flag
+// and a checksum), and whose last block, where it runs past the end (a cut
+// file), has its length made what is there: libspectrum refuses the whole
+// tape otherwise, and the blocks before, and the start of the cut one, are
+// good.
+TapeRepair tapForLibspectrum(std::span<const u8> file) {
+    TapeRepair repair;
+    std::size_t blocks = 0;
     std::size_t at = 0;
-    while (at + 2 <= kept.size()) {
-        const std::size_t length = readU16(&kept[at]);
-        const std::size_t left = kept.size() - at - 2;
-        if (length > left) {
-            cut = true;
-            kept[at] = static_cast<u8>(left & 0xFF);
-            kept[at + 1] = static_cast<u8>(left >> 8);
+    while (at + 2 <= file.size()) {
+        const std::size_t stated = readU16(&file[at]);
+        const std::size_t length = std::min(stated, file.size() - at - 2);
+        repair.cut = repair.cut || length < stated;
+        if (length < 2) {
+            ++repair.empty;
+        } else {
+            if (!keep(repair, blocks, file, at, 2 + length)) break;
+            u8* kept = &repair.kept[repair.kept.size() - 2 - length];
+            kept[0] = static_cast<u8>(length & 0xFF);
+            kept[1] = static_cast<u8>(length >> 8);
         }
-        at += 2 + std::min(length, left);
+        at += 2 + length;
     }
-    if (at < kept.size()) {  // one stray byte: no room for a length
-        cut = true;
-        kept.resize(at);
-    }
-    return kept;
+    repair.cut = repair.cut || (at + 1 == file.size() && !repair.capped);  // one stray byte: no room for a length
+    return repair;
 }
 
 }  // namespace
@@ -180,6 +223,7 @@ CatalogueEntry spectrumFileEntry(std::span<const u8> header, std::span<const u8>
     if (body.size() < e.totalSize) e.missing = bytesMissing(body.size(), e.totalSize);
     if (e.isBasic) addProgram(e, name, header.data(), body);
     e.program.missing = e.missing;
+    if (header[0] == 3) e.codeStart = static_cast<u16>(readU16(&header[13]));  // parameter 1
     return e;
 }
 
@@ -221,21 +265,22 @@ bool looksLikeTap(std::span<const u8> file) {
 }
 
 std::optional<Catalogue> readTape(std::span<const u8> file, int type) {
-    std::size_t skipped = 0;
-    bool cut = false;
-    std::vector<u8> repaired;
+    TapeRepair repair;
     if (type == LIBSPECTRUM_ID_TAPE_TZX) {
-        repaired = tzxForLibspectrum(file, skipped, cut);
-        file = repaired;
+        repair = tzxForLibspectrum(file);
+        file = repair.kept;
     } else if (type == LIBSPECTRUM_ID_TAPE_TAP) {
-        repaired = tapForLibspectrum(file, cut);
-        file = repaired;
+        repair = tapForLibspectrum(file);
+        file = repair.kept;
     }
     const TapeHandle tape = readLibspectrumTape(file.data(), file.size(), static_cast<libspectrum_id_t>(type));
     if (!tape) return std::nullopt;
-    Catalogue catalogue = tapeCatalogue(dataBlocks(tape.get()));
-    if (skipped > 0) catalogue.warnings.push_back("skipped " + std::to_string(skipped) + " unknown TZX blocks");
-    if (cut) catalogue.warnings.push_back("tape cut short");
+    Catalogue catalogue = tapeCatalogue(dataBlocks(tape.get(), repair));
+    if (repair.unknown > 0) catalogue.warnings.push_back("skipped " + std::to_string(repair.unknown) + " unknown TZX blocks");
+    if (repair.empty > 0) catalogue.warnings.push_back("skipped " + std::to_string(repair.empty) + " empty blocks");
+    if (repair.capped)
+        catalogue.warnings.push_back("read only the first " + std::to_string(kMaxTapeBlocks) + " blocks of the tape");
+    if (repair.cut) catalogue.warnings.push_back("tape cut short");
     if (catalogue.entries.empty()) catalogue.warnings.push_back("no data blocks on the tape");
     return catalogue;
 }

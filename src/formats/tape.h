@@ -11,6 +11,11 @@
 #include "formats/catalogue.h"
 #include "types.h"
 
+// The most blocks read from one tape: each costs memory as an entry,
+// whatever its size, and a tape of millions of tiny blocks (a file of
+// zeros) would take gigabytes. Real tapes hold a few hundred at most.
+inline constexpr std::size_t kMaxTapeBlocks = 16384;
+
 // A header block's parameter 1 at or above this means "no autostart line".
 inline constexpr unsigned kNoTapeAutostart = 32768;
 
@@ -39,6 +44,7 @@ std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSiz
 bool looksLikeTap(std::span<const u8> file);
 
 // Reads the tape image `file` of libspectrum type `type` (a tape type other
-// than WAV, which libspectrum reads from disk, not from memory). Nothing
-// when libspectrum refuses the image.
+// than WAV, which libspectrum reads from disk, not from memory). Empty
+// blocks are passed over and the blocks after the first kMaxTapeBlocks
+// left out, each with a warning. Nothing when libspectrum refuses the image.
 std::optional<Catalogue> readTape(std::span<const u8> file, int type);

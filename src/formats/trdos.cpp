@@ -40,6 +40,7 @@ CatalogueEntry diskEntry(const u8* entry, std::span<const u8> body, unsigned sec
         e.startLine = e.program.startLine;
     } else {
         e.totalSize = header.file.length;
+        if (e.type == 'C') e.codeStart = header.file.start;
     }
     // What the program lacks says most; else what the sectors lack.
     const std::size_t own = e.isBasic ? header.file.start : header.file.length;

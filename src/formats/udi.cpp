@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <zlib.h>
 
 #include "formats/little_endian.h"
 
@@ -15,7 +18,7 @@ constexpr unsigned kMaxSizeCode = 6;
 // How far after a sector's ID its data mark may be (the gap and the sync
 // bytes take about 43 bytes on a standard track).
 constexpr std::size_t kDataMarkReach = 64;
-enum TrackType : u8 { kMfm = 0, kFm = 1, kMixed = 2 };
+enum TrackType : u8 { kMfm = 0, kFm = 1, kMixed = 2, kWeak = 0x80, kCompressed = 0xF0 };
 
 struct Track {
     std::span<const u8> bytes, clock;
@@ -51,9 +54,50 @@ void readTrack(const Track& t, unsigned cylinder, unsigned head, SectorDisk& dis
 
 std::string unknownTrack(u8 type, unsigned cylinder) {
     char text[120];
-    std::snprintf(text, sizeof text, "UDI tracks of type %02X from cylinder %u on, a compressed form kelmot doesn't read",
-                  type, cylinder);
+    std::snprintf(text, sizeof text, "UDI tracks of type %02X from cylinder %u on, a kind kelmot doesn't read", type,
+                  cylinder);
     return text;
+}
+
+// The track kinds read: MFM, FM or mixed, each also with a bitmap of weak
+// bytes (bit 7), which the catalogue has no use for.
+bool plainType(u8 type) { return (type & 0x7F) <= kMixed; }
+
+// The bitmaps after a track's bytes: the clock, then which bytes are FM
+// (mixed tracks), then which are weak.
+std::size_t bitmapsOf(u8 type) { return 1 + ((type & kMixed) != 0 ? 1 : 0) + ((type & kWeak) != 0 ? 1 : 0); }
+
+// A compressed track's record (as Fuse writes them when it has zlib):
+// type F0, the size of the zlib stream less one, the track's own type and
+// length, then the stream, which holds the track's bytes followed by its
+// bitmaps (the clock first).
+struct CompressedTrack {
+    enum Status { Ok, Cut, Damaged, UnknownType } status = Cut;
+    u8 type = 0;               // the track's own
+    std::size_t size = 0;      // of the record
+    std::vector<u8> unpacked;  // the track's bytes, then its clock
+    std::size_t length = 0;    // of the bytes
+};
+
+CompressedTrack compressedTrack(std::span<const u8> file, std::size_t at) {
+    constexpr std::size_t kCompressedHeader = 6;
+    CompressedTrack c;
+    if (file.size() - at < kCompressedHeader) return c;
+    const std::size_t stored = readU16(&file[at + 1]) + 1u;
+    c.type = file[at + 3];
+    c.length = readU16(&file[at + 4]);
+    c.size = kCompressedHeader + stored;
+    if (!plainType(c.type)) {
+        c.status = CompressedTrack::UnknownType;
+        return c;
+    }
+    if (file.size() - at < c.size) return c;
+    c.unpacked.resize(c.length + bitmapsOf(c.type) * ((c.length + 7) / 8));
+    uLongf unpackedSize = c.unpacked.size();
+    const bool whole = uncompress(c.unpacked.data(), &unpackedSize, &file[at + kCompressedHeader], stored) == Z_OK &&
+                       unpackedSize == c.unpacked.size();
+    c.status = whole ? CompressedTrack::Ok : CompressedTrack::Damaged;
+    return c;
 }
 
 }  // namespace
@@ -90,8 +134,22 @@ std::optional<SectorDisk> readUdi(std::span<const u8> file) {
             break;
         }
         const u8 type = file[at];
-        if (type != kMfm && type != kFm && type != kMixed) {
-            disk.unreadable = unknownTrack(type, track / disk.heads);
+        const unsigned cylinder = track / disk.heads;
+        if (type == kCompressed) {
+            const CompressedTrack c = compressedTrack(file.first(end), at);
+            if (c.status == CompressedTrack::Cut) cut = true;
+            if (c.status == CompressedTrack::Damaged)
+                disk.unreadable = "a damaged compressed UDI track at cylinder " + std::to_string(cylinder);
+            if (c.status == CompressedTrack::UnknownType) disk.unreadable = unknownTrack(c.type, cylinder);
+            if (c.status != CompressedTrack::Ok) break;
+            const std::span<const u8> unpacked(c.unpacked);
+            readTrack({unpacked.first(c.length), unpacked.subspan(c.length, (c.length + 7) / 8)}, cylinder,
+                      track % disk.heads, disk);
+            at += c.size;
+            continue;
+        }
+        if (!plainType(type)) {
+            disk.unreadable = unknownTrack(type, cylinder);
             break;
         }
         const std::size_t length = readU16(&file[at + 1]);
@@ -99,8 +157,8 @@ std::optional<SectorDisk> readUdi(std::span<const u8> file) {
         at += 3;
         const Track t{file.subspan(at, std::min(length, end - at)),
                       file.subspan(std::min(at + length, end), std::min(clockLength, end - std::min(at + length, end)))};
-        readTrack(t, track / disk.heads, track % disk.heads, disk);
-        at += length + clockLength;
+        readTrack(t, cylinder, track % disk.heads, disk);
+        at += length + bitmapsOf(type) * clockLength;
         if (at > end) cut = true;
     }
     if (cut)

@@ -1,7 +1,8 @@
 // UDI disk images ("UDI!"): every track as the controller reads it, the
 // raw bytes with a bitmap of the bytes written with a missing clock (the
 // address marks), then a CRC-32 of the whole file. The sectors are found
-// by their address marks, as a controller finds them.
+// by their address marks, as a controller finds them. A track may also be
+// kept compressed with zlib (type F0, as Fuse writes them).
 #pragma once
 
 #include <optional>

@@ -3,7 +3,7 @@
 # from it, Esc back to the catalogue with the same program chosen, F10 out;
 # a tape with one program opens straight into its listing. The other disks
 # and cartridges, under names that say nothing, do the same; a
-# copy-protected disk says why in one line.
+# disk with no TR-DOS catalogue (copy-protected) says why in one line.
 . "$(dirname "$0")/lib.sh"
 
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
@@ -62,7 +62,7 @@ done
 
 start_shell 80 25
 run_clean "$KELMOT protected"
-wait_for '^protected is a copy-protected disk with no TR-DOS catalogue$'
+wait_for '^protected has no TR-DOS catalogue: another DOS or copy-protected$'
 [ "$(last_status)" = 1 ] || fail "protected disk: status $(last_status)"
 expect_clean_terminal
 echo "PASS"

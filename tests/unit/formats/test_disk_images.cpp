@@ -60,7 +60,7 @@ TEST(SectorImages, CopyProtectedDisksSayInOneLineThatTheyHaveNoCatalogue) {
         SCOPED_TRACE(kind);
         const OpenResult r = openAs(makeImage(kind, std::string("protected.") + kind, std::string("-P ") + kTwoFiles), "game");
         EXPECT_FALSE(r.catalogue);
-        EXPECT_EQ(r.error, "game is a copy-protected disk with no TR-DOS catalogue");
+        EXPECT_EQ(r.error, "game has no TR-DOS catalogue: another DOS or copy-protected");
     }
 }
 
@@ -111,13 +111,13 @@ TEST(SectorImages, UdiCrcIsTheFormatsOwn) {
     EXPECT_EQ(crc("123456789"), 0x1628D64Du);
 }
 
-// Some emulators write .udi tracks of a packed kind of their own.
+// Some emulators write .udi tracks of a kind of their own.
 TEST(SectorImages, UdiTracksOfAnUnknownKindAreNamedInTheMessage) {
-    std::vector<u8> udi = {'U', 'D', 'I', '!', 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0};
+    std::vector<u8> udi = {'U', 'D', 'I', '!', 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x83, 0, 0, 0};
     const u32 crc = udiCrc(udi);
     for (int i = 0; i < 4; ++i) udi.push_back(static_cast<u8>(crc >> (8 * i)));
     const OpenResult r = openContainerBytes(udi, "x.udi", "x.udi");
-    EXPECT_EQ(r.error, "x.udi has UDI tracks of type 80 from cylinder 0 on, a compressed form kelmot doesn't read");
+    EXPECT_EQ(r.error, "x.udi has UDI tracks of type 83 from cylinder 0 on, a kind kelmot doesn't read");
 }
 
 TEST(SectorImages, TelediskUnpackingStopsAtItsLimitAndAtTheEndOfAnyInput) {

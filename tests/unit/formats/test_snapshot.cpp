@@ -190,11 +190,12 @@ TEST(Snapshots, DamagedSnapshotFilesAreRefused) {
     struct Case {
         const char* name;
         std::vector<u8> bytes;
+        const char* why = " is a damaged snapshot";
     };
     const Case cases[] = {
         {"cut.szx", {szx.begin(), szx.begin() + 40}},
         {"long.sp", sp},
-        {"short.sp", {'S', 'P', 0, 0}},
+        {"short.sp", {'S', 'P', 0, 0}, ": too short for a .sp snapshot: 4 bytes"},
         {"past-the-top.sp", [] {  // 256 bytes from 0xFF01
             std::vector<u8> top = {'S', 'P', 0x00, 0x01, 0x01, 0xFF};
             top.resize(38 + 256, 0);
@@ -204,7 +205,7 @@ TEST(Snapshots, DamagedSnapshotFilesAreRefused) {
     for (const Case& c : cases) {
         const OpenResult r = openContainerBytes(c.bytes, c.name, c.name);
         EXPECT_FALSE(r.catalogue.has_value()) << c.name;
-        EXPECT_EQ(r.error, std::string(c.name) + " is a damaged snapshot");
+        EXPECT_EQ(r.error, std::string(c.name) + c.why);
     }
 }
 
