@@ -114,8 +114,9 @@ public:
         }
         OpenResult opened = openContainerAt(file.dirFd, file.name, file.path, OpenOptions{.force = options_.force});
         if (!opened.catalogue) {
-            // Found in a directory, what is no Spectrum file is passed over.
-            if (file.named || !opened.foreign) {
+            // Found in a directory, what is no Spectrum file, or one without
+            // BASIC, is passed over.
+            if (file.named || !(opened.foreign || opened.holdsNoBasic)) {
                 io_.err << opened.error << opened.forceHint << '\n';
                 failed_ = true;
             }

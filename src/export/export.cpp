@@ -1,5 +1,7 @@
 #include "export/export.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -36,5 +38,8 @@ bool saveFileBytes(std::string_view bytes, const std::string& path, const FileId
             break;
     }
     error = std::strerror(result.error != 0 ? result.error : EIO);
+    // ENXIO on opening a FIFO: nobody opened it for reading.
+    struct stat st {};
+    if (result.error == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) error = kNoReaderReason;
     return false;
 }

@@ -21,6 +21,7 @@ inline constexpr const char* kViewedFileReason = "It is the file being viewed";
 // belongs to someone else (see writeReplacing).
 inline constexpr const char* kReadOnlyReason = "It is read-only";
 inline constexpr const char* kOthersFileReason = "It belongs to another user";
+inline constexpr const char* kNoReaderReason = "It is a FIFO that nothing reads from";
 
 // Writes `bytes` to the file at `path` as exportListing does, with the
 // same refusals and reasons.

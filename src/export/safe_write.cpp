@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -267,14 +268,30 @@ WriteResult replaceThroughTemp(TempFile& temp, const Target& target, std::string
     return {WriteStatus::Written};
 }
 
+// O_NONBLOCK so that a FIFO without a reader cannot hold the program for
+// ever: its reader (`cat fifo &` started just before) gets a few seconds to
+// come, then the open fails with ENXIO. O_NOCTTY so that a terminal never
+// becomes ours.
+int openForWriting(const std::string& path) {
+    constexpr int kTries = 100;
+    for (int tries = 1;; ++tries) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 || errno != ENXIO || tries == kTries) return fd;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) {
+            errno = ENXIO;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 // Rewrites an existing file through its own inode: for devices and FIFOs,
 // which must not be replaced by a regular file, and as the last resort for a
 // regular file in a directory that refuses new files.
 WriteResult writeInPlace(const std::string& path, std::string_view bytes,
                          const FileIdentity& protectedFile, const WriteHooks& hooks) {
-    // O_NONBLOCK so that a FIFO without a reader fails with ENXIO instead of
-    // waiting for one; O_NOCTTY so that a terminal never becomes ours.
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd fd(openForWriting(path));
     if (!fd) return failed(errno);
     // Checked again on the open file, and truncated only afterwards, so that
     // a file swapped in since the path was resolved is not cut short.

@@ -204,6 +204,7 @@ OpenResult unknownFile(std::span<const u8> bytes, std::string_view name, std::st
         unknown.forceHint = ": its header checksum is wrong (--force opens it anyway)";
     const bool hobetaLike = header && (checkSum(*header) == header->checkSum || !unknown.forceHint.empty());
     unknown.foreign = !hobetaLike && !hasSpectrumExtension(name);
+    unknown.holdsNoBasic = header && checkSum(*header) == header->checkSum && header->file.type != 'B';
     return unknown;
 }
 

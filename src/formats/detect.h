@@ -41,6 +41,10 @@ struct OpenResult {
     // --force would open was refused, and that --force opens it. Empty
     // when --force would not help.
     std::string forceHint = {};
+    // A whole Spectrum file of another kind, with no BASIC to show (a
+    // HoBeta CODE file): found in a directory, it is passed over as a disk
+    // without programs would be.
+    bool holdsNoBasic = false;
 };
 
 // Reads the file at `path` (at most options.maxBytes of it; a FIFO without

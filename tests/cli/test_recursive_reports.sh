@@ -20,6 +20,11 @@ cp "$T/good.hobeta" "$T/checksum.\$B"
 printf '\377' | dd of="$T/checksum.\$B" bs=1 seek=15 conv=notrunc 2> /dev/null
 printf 'no disk at all\n' > "$T/garbage.udi"
 printf 'not a Spectrum file\n' > "$T/readme.txt"
+# A whole HoBeta CODE file (a screen) holds no BASIC: passed over, as a disk
+# without programs is, not refused.
+perl -e '$h = pack("A8 a1 v v C C", "screen", "C", 16384, 6912, 0, 27);
+    $s = 0; $s += $_ for unpack("C*", $h);
+    print $h, pack("v", ($s * 257 + 105) & 0xffff), "\0" x 6912' > "$T/screen.\$C"
 
 # Twenty levels of 250-byte names: the file's path is over 5,000 bytes.
 name=$(printf 'd%.0s' $(seq 250))
@@ -55,6 +60,11 @@ status=$(run -r --find=poke --force --count "$T")
 status=$(run -r --list "$T")
 [ "$status" = 1 ] || fail "-r --list over refused files gave status $status"
 grep -qx "== $deep/deep.hobeta ==" "$WORK/out" || fail "-r --list did not list the deep file"
+
+# Named on the command line, the CODE file is refused in the viewer's words.
+status=$(run --find=poke "$T/screen.\$C" "$T/good.hobeta")
+[ "$status" = 2 ] || fail "--find with a named CODE file gave status $status"
+[ "$(cat "$WORK/err")" = "$T/screen.\$C isn't HoBeta Basic file" ] || fail "a named CODE file: $(cat "$WORK/err")"
 
 # The only file found is named all the same.
 mkdir "$WORK/one"

@@ -30,14 +30,30 @@ done
 [ ! -s "$WORK/err" ] || fail "--save=/dev/stdout said: $(cat "$WORK/err")"
 cmp -s "$WORK/stdout.txt" "$WORK/expected.txt" || fail "--save=/dev/stdout wrote other bytes"
 
-# A FIFO with a reader gets everything; it stays a FIFO.
+# A FIFO with a reader gets everything; it stays a FIFO. The reader may
+# come a moment after kelmot. (The reader is bounded too: a blocked one
+# would keep this script's output open.)
 mkfifo "$WORK/fifo"
-cat "$WORK/fifo" > "$WORK/fifo.txt" &
+timeout 20 cat "$WORK/fifo" > "$WORK/fifo.txt" &
 reader=$!
 timeout 10 "$KELMOT" --save="$WORK/fifo" "$PROGRAM" || fail "--save into a FIFO failed"
 wait "$reader"
 cmp -s "$WORK/fifo.txt" "$WORK/expected.txt" || fail "the FIFO's reader got other bytes"
 [ -p "$WORK/fifo" ] || fail "the FIFO was replaced"
+timeout 20 "$KELMOT" --save="$WORK/fifo" "$PROGRAM" &
+writer=$!
+sleep 0.5
+timeout 20 cat "$WORK/fifo" > "$WORK/fifo-late.txt"
+wait "$writer" || fail "--save into a FIFO whose reader came late failed"
+cmp -s "$WORK/fifo-late.txt" "$WORK/expected.txt" || fail "the late reader got other bytes"
+
+# A FIFO that nobody reads: kelmot gives up after a few seconds and says why.
+mkfifo "$WORK/lonely"
+status=0
+timeout 20 "$KELMOT" --save="$WORK/lonely" "$PROGRAM" 2> "$WORK/err" || status=$?
+[ "$status" = 1 ] || fail "--save into a FIFO without a reader gave status $status"
+[ "$(cat "$WORK/err")" = "kelmot: can't save the listing to $WORK/lonely: It is a FIFO that nothing reads from" ] ||
+    fail "--save into a FIFO without a reader said: $(cat "$WORK/err")"
 
 "$KELMOT" --save=/dev/null "$PROGRAM" 2> "$WORK/err" || fail "--save=/dev/null said: $(cat "$WORK/err")"
 [ -c /dev/null ] || fail "/dev/null is no longer a device"
