@@ -19,7 +19,7 @@ bool reportTrouble(const Program& program, const Options& options, std::string_v
         trouble = true;
     }
     if (options.vars) {
-        const std::string damage = variablesDamage(describeVariables(program.variables, program.variablesMarkedBehind));
+        const std::string damage = variablesDamage(describeVariables(program.variables, program.variablesSavedWithoutMarker));
         if (!damage.empty()) {
             err << place << ": " << damage << '\n';
             trouble = true;

@@ -163,7 +163,7 @@ std::string damaged(std::size_t at, std::string_view why) {
 
 }  // namespace
 
-std::vector<std::string> describeVariables(std::span<const u8> area, bool markerBehind) {
+std::vector<std::string> describeVariables(std::span<const u8> area, bool savedWithoutMarker) {
     std::vector<std::string> lines;
     AreaReader in(area);
     while (in.has(1)) {
@@ -176,7 +176,7 @@ std::vector<std::string> describeVariables(std::span<const u8> area, bool marker
         }
         lines.push_back(std::move(item.text));
     }
-    if (!area.empty() && !markerBehind) lines.push_back(damaged(area.size(), "the area ends without its end marker"));
+    if (!area.empty() && !savedWithoutMarker) lines.push_back(damaged(area.size(), "the area ends without its end marker"));
     return lines;
 }
 
@@ -186,9 +186,9 @@ std::string variablesDamage(const std::vector<std::string>& lines) {
     return last.substr(1, last.size() - 2);
 }
 
-std::vector<std::string> variablesSection(std::span<const u8> area, bool markerBehind) {
+std::vector<std::string> variablesSection(std::span<const u8> area, bool savedWithoutMarker) {
     if (area.empty()) return {};
-    std::vector<std::string> lines = describeVariables(area, markerBehind);
+    std::vector<std::string> lines = describeVariables(area, savedWithoutMarker);
     lines.insert(lines.begin(), "---- variables ----");
     return lines;
 }

@@ -19,15 +19,14 @@
 //   i = 3 TO 10 STEP 1, loops to line 50:2     FOR control variable
 // Numbers as PRINT shows them; characters outside 32..126 (in names and
 // strings) as their code in brackets, "[13]". Every line is printable ASCII.
-// The walk ends at the end marker 0x80; with `markerBehind` (TR-DOS keeps
-// the marker as the first byte of the trailer behind the area) also where
-// the area ends exactly. A walk that breaks gives a last line
-// "[damaged variables area at byte N: WHY]": N the offset of the item, WHY
-// which variable runs past the end of the area, whose sizes do not add up,
-// or which byte starts no kind of variable; or N the area's size when it
-// ends without the marker. An empty area gives no lines; bytes behind the
-// end marker are not looked at.
-std::vector<std::string> describeVariables(std::span<const u8> area, bool markerBehind = false);
+// The walk ends at the end marker 0x80; with `savedWithoutMarker` (a saved
+// file: SAVE leaves the marker out) also where the area ends exactly. A
+// walk that breaks gives a last line "[damaged variables area at byte N:
+// WHY]": N the offset of the item, WHY which variable runs past the end of
+// the area, whose sizes do not add up, or which byte starts no kind of
+// variable; or N the area's size when it ends without the marker. An empty
+// area gives no lines; bytes behind the end marker are not looked at.
+std::vector<std::string> describeVariables(std::span<const u8> area, bool savedWithoutMarker = false);
 
 // What the last of `lines` (from describeVariables) says is damaged,
 // without the brackets ("damaged variables area at byte 6: ..."); empty
@@ -36,4 +35,4 @@ std::string variablesDamage(const std::vector<std::string>& lines);
 
 // The lines that follow a listing when its variables are shown: a
 // separator, then describeVariables; none for an empty area.
-std::vector<std::string> variablesSection(std::span<const u8> area, bool markerBehind = false);
+std::vector<std::string> variablesSection(std::span<const u8> area, bool savedWithoutMarker = false);

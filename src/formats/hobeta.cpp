@@ -92,12 +92,10 @@ Program programOf(const HoHdr& header, std::span<const u8> body) {
     const int size = basicSizeFor(header, static_cast<long long>(kHoHdrSize + body.size()));
     program.basic.assign(body.begin(), body.begin() + size);
     // Variables are saved between the program text and `start`, as far as
-    // the file holds them; their end marker is the first byte of the
-    // trailer behind them.
+    // the file holds them, without their end marker.
     const std::size_t marker = header.file.start;
     const std::size_t varsEnd = std::min<std::size_t>(marker, body.size());
     if (varsEnd > static_cast<std::size_t>(size)) program.variables.assign(body.begin() + size, body.begin() + varsEnd);
-    program.variablesMarkedBehind = body.size() > marker && body[marker] == 0x80;
     program.missing = missingOf(header, body);
     program.startLine = autostartAt(body, marker);
     program.prog = kProgForTrdos;

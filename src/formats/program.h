@@ -40,9 +40,11 @@ struct Program {
     std::vector<u8> basic;
     // The variables area saved behind the program, when the container has one.
     std::vector<u8> variables;
-    // The area's end marker 0x80 stands behind it, outside `variables`:
-    // TR-DOS keeps it as the first byte of the trailer behind the file.
-    bool variablesMarkedBehind = false;
+    // The area was saved without its end marker 0x80, so it is whole when
+    // it ends exactly at its last variable: SAVE writes E_LINE - PROG - 1
+    // bytes, leaving the marker out (TR-DOS then writes it as the first
+    // byte of its trailer). Only a snapshot's memory holds the marker.
+    bool variablesSavedWithoutMarker = true;
     // What of the file is missing or damaged; nothing when it is whole.
     std::optional<MissingData> missing = std::nullopt;
     // The title row text, built by the loader in its container's form.

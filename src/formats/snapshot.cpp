@@ -58,6 +58,7 @@ std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_
     const auto at = [&](unsigned address) { return ram.begin() + (address - kRamStart); };
     e.program.basic.assign(at(prog), at(vars));
     e.program.variables.assign(at(vars), at(eLine));
+    e.program.variablesSavedWithoutMarker = false;  // memory holds the marker
     e.program.title = snapshotTitle(fileName, e.totalSize, e.programSize);
     e.program.prog = static_cast<u16>(prog);
     e.program.stop = Program::StopState{static_cast<u16>(wordAt(ram, kPpcAddress)), ram[kSubPpcAddress - kRamStart],

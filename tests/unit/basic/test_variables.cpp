@@ -37,7 +37,7 @@ struct AreaCase {
     const char* name;
     Bytes area;
     std::vector<std::string> lines;
-    bool markedBehind = false;
+    bool savedWithoutMarker = false;
 };
 
 void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.name; }
@@ -114,7 +114,7 @@ class DescribeVariables : public ::testing::TestWithParam<AreaCase> {};
 
 TEST_P(DescribeVariables, GivesOneLinePerVariable) {
     const AreaCase& c = GetParam();
-    const std::vector<std::string> lines = describeVariables(c.area, c.markedBehind);
+    const std::vector<std::string> lines = describeVariables(c.area, c.savedWithoutMarker);
     EXPECT_EQ(lines, c.lines);
     // The damage as messages say it: the last line without its brackets.
     const std::string damage = variablesDamage(lines);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "basic/variables.h"
 #include "formats/hobeta.h"
 
 namespace {
@@ -149,8 +150,9 @@ TEST(HoBetaLoad, StatusesAndProgramBytes) {
     EXPECT_EQ(describeMissing(*far.program.missing), "data cut short: 6 of 60,000 bytes");
 }
 
-// The variables between `length` and `start`, and the trailer behind them
-// whose 0x80 is the area's end marker; what the file lacks of `start`.
+// The variables between `length` and `start`, saved without their end
+// marker (TR-DOS writes it as the first byte of the trailer behind them);
+// what the file lacks of `start`.
 TEST(HoBetaLoad, VariablesAndWhatIsMissing) {
     const std::vector<u8> program = {0x00, 0x0A, 0x02, 0x00, 0xFB, 0x0D};
     const std::vector<u8> vars = {0x61, 0x00, 0x00, 0x01, 0x00, 0x00};  // a = 1
@@ -158,15 +160,14 @@ TEST(HoBetaLoad, VariablesAndWhatIsMissing) {
         const char* what;
         std::vector<u8> tail;  // behind program and variables
         u16 start;
-        bool markedBehind;
         const char* missing;  // "" for none
     };
     const Case cases[] = {
-        {"trailer", {0x80, 0xAA, 10, 0}, 12, true, ""},
-        {"marker alone", {0x80}, 12, true, ""},
-        {"no trailer", {}, 12, false, ""},
-        {"other byte behind", {0x00, 0xAA, 10, 0}, 12, false, ""},
-        {"start past the file", {}, 300, false, "data cut short: 12 of 300 bytes"},
+        {"trailer", {0x80, 0xAA, 10, 0}, 12, ""},
+        {"marker alone", {0x80}, 12, ""},
+        {"no trailer", {}, 12, ""},
+        {"other byte behind", {0x00, 0xAA, 10, 0}, 12, ""},
+        {"start past the file", {}, 300, "data cut short: 12 of 300 bytes"},
     };
     for (const Case& c : cases) {
         std::vector<u8> body = program;
@@ -174,7 +175,9 @@ TEST(HoBetaLoad, VariablesAndWhatIsMissing) {
         body.insert(body.end(), c.tail.begin(), c.tail.end());
         const Program p = programOf(header("x", c.start, 6), body);
         EXPECT_EQ(p.variables, vars) << c.what;
-        EXPECT_EQ(p.variablesMarkedBehind, c.markedBehind) << c.what;
+        // Saved without its end marker, the area is whole however the
+        // file goes on behind it.
+        EXPECT_EQ(variablesDamage(describeVariables(p.variables, p.variablesSavedWithoutMarker)), "") << c.what;
         EXPECT_EQ(p.missing ? describeMissing(*p.missing) : "", c.missing) << c.what;
     }
     const Program none = programOf(header("x", 300, 6), {});

@@ -2,6 +2,7 @@
 // (missing or short data blocks, headerless blocks, unknown TZX blocks).
 #include <gtest/gtest.h>
 
+#include "basic/variables.h"
 #include "container_helpers.h"
 #include "formats/detect.h"
 #include "formats/tape.h"
@@ -116,6 +117,26 @@ TEST(Tapes, ProgramBytesVariablesAndTitle) {
     EXPECT_EQ(cat.program(0)->basic, kProgram);
     EXPECT_EQ(cat.program(0)->variables, kVariables);
     EXPECT_EQ(cat.program(0)->title, "NAME: prog        SIZE: 13     BASIC SIZE: 6      START LINE: 10   ");
+}
+
+// SAVE writes E_LINE - PROG - 1 bytes: the variables without their end
+// marker. Such an area is whole; one that breaks off inside a variable is
+// not.
+TEST(Tapes, VariablesSavedWithoutTheirEndMarker) {
+    const std::vector<u8> saved(kVariables.begin(), kVariables.end() - 1);
+    const std::vector<u8> cut(kVariables.begin(), kVariables.end() - 3);
+    const struct {
+        const std::vector<u8>& vars;
+        const char* damage;
+    } cases[] = {{saved, ""}, {cut, "damaged variables area at byte 0: number a runs past the end of the area"}};
+    for (const auto& c : cases) {
+        const u16 size = static_cast<u16>(kProgram.size() + c.vars.size());
+        const Catalogue cat =
+            openTape(concat({tapBlock(0, tapeHeader(0, "prog", size, 10, 6)), tapBlock(0xFF, concat({kProgram, c.vars}))}));
+        ASSERT_NE(cat.program(0), nullptr);
+        const Program& p = *cat.program(0);
+        EXPECT_EQ(variablesDamage(describeVariables(p.variables, p.variablesSavedWithoutMarker)), c.damage);
+    }
 }
 
 // TZX: signature, version 1.20, then blocks.
