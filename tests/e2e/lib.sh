@@ -232,13 +232,19 @@ expect_clean_terminal() {
     wait_for '^isig icanon echo ?$' 5
 }
 
-# save_in_dialog PROMPT NAME: F2, wait for the dialog's PROMPT, type NAME,
-# Enter; fails unless the file NAME is then there.
-save_in_dialog() {
+# type_in_save_dialog NAME [PROMPT]: F2, wait for the dialog's PROMPT
+# ("Save file as:" by default), type NAME, Enter; whatever comes of it.
+type_in_save_dialog() {
     keys F2
-    wait_for "$1"
-    t send-keys -t e2e -l "$2"
+    wait_for "${2:-Save file as:}"
+    t send-keys -t e2e -l "$1"
     keys Enter
+}
+
+# save_in_dialog PROMPT NAME: the same, and fails unless the dialog goes
+# and the file NAME is then there.
+save_in_dialog() {
+    type_in_save_dialog "$2" "$1"
     wait_gone "$1"
     [ -f "$2" ] || fail "no file $2 written"
 }

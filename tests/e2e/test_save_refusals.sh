@@ -11,21 +11,15 @@ start_shell 80 25
 run_cmd "cd $WORK && $KELMOT tour.hobeta"
 wait_for 'NAME:'
 
-save_as() {
-    keys F2
-    wait_for 'Save file as:'
-    t send-keys -t e2e -l "$1"
-    keys Enter
-}
 
-save_as read-only.txt
+type_in_save_dialog read-only.txt
 wait_for "Can't save the listing to"
 pane | grep -q 'It is read-only' || fail "no reason given for refusing a read-only file"
 keys Space
 wait_gone "Can't save the listing to"
 [ "$(cat "$WORK/read-only.txt")" = "keep me" ] || fail "the read-only file was replaced"
 
-save_as /dev/null
+type_in_save_dialog /dev/null
 wait_gone 'Save file as:'
 pane | grep -q "Can't save" && fail "F2 onto /dev/null was refused"
 [ -c /dev/null ] || fail "/dev/null is no longer a device"

@@ -13,15 +13,9 @@ start_shell 80 25
 run_cmd "cd $WORK && $KELMOT victim.hobeta"
 wait_for 'NAME:'
 
-save_as() {
-    keys F2
-    wait_for 'Save file as:'
-    t send-keys -t e2e -l "$1"
-    keys Enter
-}
 
 for name in victim.hobeta link.hobeta "$WORK/victim.hobeta"; do
-    save_as "$name"
+    type_in_save_dialog "$name"
     wait_for "Can't save the listing to"
     pane | grep -q 'It is the file being viewed' || fail "no reason given for refusing $name"
     keys Space
@@ -30,7 +24,7 @@ done
 [ "$(sha256sum < "$WORK/victim.hobeta")" = "$sum_before" ] || fail "the viewed file was changed"
 [ -L "$WORK/link.hobeta" ] || fail "the symlink was replaced"
 
-save_as other.txt
+type_in_save_dialog other.txt
 wait_gone 'Save file as:'
 keys F10
 expect_clean_terminal
