@@ -87,6 +87,10 @@ bool readsSeveralFiles(const Options& options) {
 
 std::string severalFilesRefusal(const Options& options, bool outIsTerminal) {
     if (options.save) return "kelmot: --save takes one FILE; see 'kelmot --help'";
+    // A page is made of one file's programs; several files would come out
+    // as plain text under an HTML name.
+    if (options.format == PrintFormat::Html && !options.find && !options.list)
+        return "kelmot: --format=html makes the page of one FILE; see 'kelmot --help'";
     const bool printing = options.print || options.list || options.find || options.audit || options.xref;
     if (outIsTerminal && !printing)
         return "kelmot: directories are printed (--print), listed (--list) or searched (--find), not viewed; "

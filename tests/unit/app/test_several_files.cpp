@@ -68,6 +68,13 @@ TEST(SeveralFiles, EachProgramUnderAHeadingNamingItsFileAndAFailureDoesNotStopTh
     // does not is still the PROGRAM within the first.
     EXPECT_EQ(run({"--print", tree.a, tree.b}).status, kExitOk);
     EXPECT_EQ(run({"--print", tree.a, "alpha"}).out, "   10 PRINT \"apple\"\n   20 PRINT \"pear\"\n");
+
+    // A web page holds one file's programs: several are refused, not
+    // printed as text under an HTML name.
+    const ViewerRun page = run({"--print", "--format=html", tree.a, tree.b});
+    EXPECT_EQ(page.status, kExitUsage);
+    EXPECT_EQ(page.out, "");
+    EXPECT_EQ(page.err, "kelmot: --format=html makes the page of one FILE; see 'kelmot --help'\n");
 }
 
 TEST(SeveralFiles, DirectoriesAreWalkedWithRecursivePassingOverWhatIsNoSpectrumFile) {
