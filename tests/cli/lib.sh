@@ -1,5 +1,6 @@
 # Shared by the tests of the real binary outside a terminal: a temporary
-# directory removed at the end, fail MESSAGE, skipped WHY and same_output.
+# directory removed at the end, fail MESSAGE, skipped WHY, sanitized BINARY
+# and same_output.
 set -euo pipefail
 WORK=$(mktemp -d)
 SKIPPED=()
@@ -19,4 +20,8 @@ trap _end EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # skipped WHY: a check that cannot run on this machine.
 skipped() { SKIPPED+=("$*;"); }
+# sanitized BINARY: built with a sanitizer runtime (which reserves huge
+# address space and cannot run under valgrind). grep reads all of ldd's
+# output: with pipefail, grep -q stopping early would fail the pipeline.
+sanitized() { ldd "$1" 2> /dev/null | grep -c 'libasan\|libtsan\|libubsan' > /dev/null; }
 . "$(dirname "${BASH_SOURCE[0]}")/../same_output.sh"

@@ -56,7 +56,7 @@ grep -q '^warning: read only the first 16384 blocks of the tape$' out || fail "m
 # Memory running out (here a 40 MB limit and a 60 MB file) is a message
 # and status 1, never an abort. Not under a sanitizer, whose runtime
 # reserves far more address space than such a limit.
-if ! ldd "$KELMOT" | grep -q 'libasan\|libtsan'; then
+if ! sanitized "$KELMOT"; then
     head -c 60000000 /dev/zero | tr '\0' x > big.bin
     status=0
     (ulimit -v 40000; exec "$KELMOT" --list big.bin) > out 2> err || status=$?

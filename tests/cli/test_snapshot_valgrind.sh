@@ -2,11 +2,13 @@
 # Snapshots shorter than their headers under valgrind: the library that
 # reads snapshots trusts a .z80 file's headers, so kelmot must refuse
 # these before handing them over; valgrind sees any read past our buffer.
-# Skipped (77) without valgrind.
+# Skipped (77) without valgrind, and for a sanitizer build.
 # Usage: test_snapshot_valgrind.sh KELMOT
 . "$(dirname "$0")/lib.sh"
 KELMOT=$1
 command -v valgrind > /dev/null || { echo "valgrind is not installed"; exit 77; }
+# A sanitizer build checks our own reads itself; valgrind cannot run it.
+if sanitized "$KELMOT"; then echo "SKIPPED: valgrind cannot run a sanitizer build"; exit 77; fi
 cd "$WORK"
 
 # Version 1 headers cut short; a version 2 header (PC 0, 23 more bytes)
