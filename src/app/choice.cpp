@@ -30,8 +30,7 @@ Choice chooseProgram(const Catalogue& catalogue, const std::optional<std::string
 }
 
 std::string programHeading(const Catalogue& catalogue, std::size_t entry) {
-    std::string name = catalogue.entries[entry].name;
-    while (!name.empty() && name.back() == ' ') name.pop_back();
+    const std::string name = unpaddedName(catalogue.entries[entry]);
     const std::string& member = catalogue.entries[entry].member;
     return "== " + std::to_string(entry + 1) + " " + (member.empty() ? "" : member + ": ") + name + " ==\n";
 }

@@ -18,11 +18,6 @@ struct FileOutcome {
     bool trouble = false;  // a program's data missing or cut short
 };
 
-std::string trimmed(std::string name) {
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
-
 // --print and its kin for the programs chosen in the file, each after a
 // heading that names the file when several files are read.
 int printPrograms(const Catalogue& catalogue, const std::string& shown, bool headed, const ConfigBlock& config,
@@ -57,12 +52,9 @@ FileOutcome findInFile(const Catalogue& catalogue, const std::string& shown, con
         const CatalogueEntry& entry = catalogue.entries[i];
         if (!entry.isBasic) continue;
         // A program read only in part is searched as far as it goes.
-        if (entry.program.missing) {
-            err << programPlace(catalogue, i, shown) << ": " << describeMissing(*entry.program.missing) << '\n';
-            outcome.trouble = true;
-        }
+        if (reportMissing(entry.program.missing, programPlace(catalogue, i, shown), err)) outcome.trouble = true;
         const std::string member = entry.member.empty() ? "" : entry.member + ":";
-        const std::string label = catalogue.format == "HoBeta" ? shown : shown + ":" + member + trimmed(entry.name);
+        const std::string label = catalogue.format == "HoBeta" ? shown : shown + ":" + member + unpaddedName(entry);
         const std::vector<FoundLine> lines = finder.find(entry.program, config.flags, colours);
         outcome.matched = outcome.matched || !lines.empty();
         if (options.count) outcome.text += label + ":" + std::to_string(lines.size()) + "\n";

@@ -7,17 +7,17 @@ namespace app {
 std::string programPlace(const Catalogue& catalogue, std::size_t entry, const std::string& shownFile) {
     // A file of one program is named by the file alone.
     if (catalogue.format == "HoBeta" || catalogue.format == "+3DOS file") return shownFile;
-    std::string name = catalogue.entries[entry].name;
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return shownFile + ": " + name;
+    return shownFile + ": " + unpaddedName(catalogue.entries[entry]);
+}
+
+bool reportMissing(const std::optional<MissingData>& missing, std::string_view place, TextOut& err) {
+    if (!missing) return false;
+    err << place << ": " << describeMissing(*missing) << '\n';
+    return true;
 }
 
 bool reportTrouble(const Program& program, const Options& options, std::string_view place, TextOut& err) {
-    bool trouble = false;
-    if (program.missing) {
-        err << place << ": " << describeMissing(*program.missing) << '\n';
-        trouble = true;
-    }
+    bool trouble = reportMissing(program.missing, place, err);
     if (options.vars) {
         const std::string damage = variablesDamage(describeVariables(program.variables, program.variablesSavedWithoutMarker));
         if (!damage.empty()) {
@@ -30,11 +30,9 @@ bool reportTrouble(const Program& program, const Options& options, std::string_v
 
 bool reportMissingEntries(const Catalogue& catalogue, const std::string& shownFile, TextOut& err) {
     bool trouble = false;
-    for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
-        if (!catalogue.entries[i].missing) continue;
-        err << programPlace(catalogue, i, shownFile) << ": " << describeMissing(*catalogue.entries[i].missing) << '\n';
-        trouble = true;
-    }
+    for (std::size_t i = 0; i < catalogue.entries.size(); ++i)
+        if (catalogue.entries[i].missing)
+            trouble = reportMissing(catalogue.entries[i].missing, programPlace(catalogue, i, shownFile), err) || trouble;
     return trouble;
 }
 

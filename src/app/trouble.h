@@ -18,6 +18,10 @@ namespace app {
 // program.
 std::string programPlace(const Catalogue& catalogue, std::size_t entry, const std::string& shownFile);
 
+// `missing`, when there is any, as one line on `err` after `place`. True
+// when it was.
+bool reportMissing(const std::optional<MissingData>& missing, std::string_view place, TextOut& err);
+
 // What is wrong with `program` as `options` print it, one line each on
 // `err`, after `place` ("disk.trd: UDGEdit: data cut short: 1,232 of
 // 4,226 bytes"): what of its data is missing and, when its variables are

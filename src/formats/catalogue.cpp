@@ -11,6 +11,12 @@ std::string_view trimRight(std::string_view s) {
     return s;
 }
 
+}  // namespace
+
+std::string unpaddedName(const CatalogueEntry& entry) { return std::string(trimRight(entry.name)); }
+
+namespace {
+
 // The row number of "#N", 0 when `text` is not of that form.
 std::size_t rowNumber(std::string_view text) {
     if (text.size() < 2 || text[0] != '#') return 0;

@@ -64,6 +64,10 @@ struct Catalogue {
     const Program* program(std::size_t index) const;
 };
 
+// The entry's name without the blanks that pad it, as headings and
+// messages name it ("UDGEdit", not "UDGEdit ").
+std::string unpaddedName(const CatalogueEntry& entry);
+
 // File name bytes as every catalogue text shows them: printable ASCII as it
 // is, every other byte (control codes, the Spectrum's characters above 127)
 // as '?'. Nothing from a file can reach a terminal as a control character.
