@@ -3,15 +3,16 @@
 #include <cmath>
 
 #include "basic/numbers.h"
+#include "basic/tokens.h"
 
 namespace {
 
-constexpr u8 kEnter = 13;
-constexpr u8 kNumberMarker = 14;
+using line_bytes::kEnter;
+using line_bytes::kNumberMarker;
 constexpr u8 kQuote = '"';
 constexpr u8 kVal = 176;
 constexpr u8 kUsr = 192;
-constexpr u8 kRem = 234;
+using line_bytes::kRem;
 constexpr std::size_t kNumberBytes = 5;
 constexpr u32 kNoAddress = 0x10000;
 // The highest line number the ROM runs; a higher one ends the program.

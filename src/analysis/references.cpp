@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr u8 kEnter = 13;
-constexpr u8 kMarker = 0x0E;
+using line_bytes::kEnter;
+using line_bytes::kNumberMarker;
 constexpr u8 kQuote = '"';
 constexpr u8 kVal = 176;
 constexpr u8 kLine = 202;
@@ -61,7 +61,7 @@ std::string packed(std::string text) {
 bool readDigitsTarget(const Body& body, std::size_t p, Reference& ref) {
     std::size_t q = p;
     while (q < body.end && isLiteralChar(body.program[q])) ++q;
-    if (q + kNumberBytes >= body.end || body.program[q] != kMarker) return false;
+    if (q + kNumberBytes >= body.end || body.program[q] != kNumberMarker) return false;
     if (!body.statementEndsAt(q + 1 + kNumberBytes)) return false;
     u8 bytes[kNumberBytes];
     std::copy_n(body.program.begin() + static_cast<std::ptrdiff_t>(q + 1), kNumberBytes, bytes);

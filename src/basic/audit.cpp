@@ -4,10 +4,11 @@
 
 #include "basic/decoder.h"
 #include "basic/numbers.h"
+#include "basic/tokens.h"
 
 namespace {
 
-constexpr u8 kMarker = 0x0E;
+using line_bytes::kNumberMarker;
 constexpr u8 kBin = 196;
 constexpr std::size_t kNumberBytes = 5;
 // How far back from the marker a literal is looked for. Longer runs of
@@ -104,7 +105,7 @@ std::vector<AuditEntry> programNumbers(std::span<const u8> program) {
     // Room for as many entries as there are marker bytes, most of them
     // numbers: the list then grows without moving.
     std::vector<AuditEntry> entries;
-    entries.reserve(static_cast<std::size_t>(std::count(program.begin(), program.end(), kMarker)));
+    entries.reserve(static_cast<std::size_t>(std::count(program.begin(), program.end(), kNumberMarker)));
     forEachNumber(program, [&](AuditEntry&& e) { entries.push_back(std::move(e)); });
     return entries;
 }

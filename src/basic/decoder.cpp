@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr u8 kEnter = 13;
+using line_bytes::kEnter;
 constexpr u8 kQuote = '"';
 constexpr u8 kColon = ':';
 constexpr u8 kThen = 203;
-constexpr u8 kRem = 234;
+using line_bytes::kRem;
 constexpr u8 kBin = 196;
 constexpr int kNumberBytes = 5;
 

@@ -15,6 +15,14 @@ struct Token {
     u8 type;
 };
 
+// The bytes every part that reads a line's text agrees on; named here once.
+namespace line_bytes {
+inline constexpr u8 kEnter = 13;          // ends every line
+inline constexpr u8 kNumberMarker = 14;   // five bytes of a number's value follow
+inline constexpr u8 kFirstKeyword = 165;  // keywords are 165..255
+inline constexpr u8 kRem = 234;
+}  // namespace line_bytes
+
 inline constexpr int noTokens = 91;
 // Keywords 165..255; the entry for code c is tokenTable[c - 165].
 extern const Token tokenTable[noTokens];

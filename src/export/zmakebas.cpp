@@ -6,10 +6,11 @@
 #include "analysis/machine_code.h"
 #include "basic/audit.h"
 #include "export/zmakebas_line.h"
+#include "basic/tokens.h"
 
 namespace {
 
-constexpr u8 kEnter = 0x0D;
+using line_bytes::kEnter;
 constexpr std::size_t kLineHead = 4;  // number (high byte first), length
 constexpr int kLastLine = 9999;       // the highest zmakebas takes
 // The longest text line zmakebas reads (line number and content, without

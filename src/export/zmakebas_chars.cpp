@@ -9,7 +9,7 @@ namespace zmb {
 
 namespace {
 
-constexpr u8 kFirstKeyword = 165;
+using line_bytes::kFirstKeyword;
 constexpr u8 kValString = 174;
 constexpr u8 kPound = 96;
 constexpr u8 kCopyright = 127;

@@ -5,14 +5,15 @@
 #include "basic/numbers.h"
 #include "export/zmakebas_chars.h"
 #include "export/zmakebas_number_check.h"
+#include "basic/tokens.h"
 
 namespace zmb {
 
 namespace {
 
-constexpr u8 kRem = 234;
+using line_bytes::kRem;
 constexpr u8 kBin = 196;
-constexpr u8 kFirstKeyword = 165;
+using line_bytes::kFirstKeyword;
 constexpr std::size_t kNumberBytes = 6;  // the marker and five bytes
 
 bool isLetter(u8 b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }

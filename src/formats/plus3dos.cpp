@@ -6,6 +6,7 @@
 
 #include "formats/hobeta.h"
 #include "formats/little_endian.h"
+#include "basic/tokens.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ constexpr std::size_t kParam2At = 20;      // program length without variables
 constexpr std::size_t kFileLengthAt = 11;  // the whole file, header included
 constexpr unsigned kNoAutostart = 32768;
 constexpr u8 kQuote = '"';
-constexpr u8 kRem = 0xEA;
-constexpr u8 kNumberMarker = 14;
-constexpr u8 kEnter = 13;
+using line_bytes::kRem;
+using line_bytes::kNumberMarker;
+using line_bytes::kEnter;
 
 // What a file of each +3DOS type is, for the catalogue.
 char typeLetter(u8 type) {

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr u8 kQuote = '"';
-constexpr u8 kFirstKeyword = 165;
+using line_bytes::kFirstKeyword;
 
 // The program offset of the keyword right before a target: the spaces
 // between the two are passed over.
