@@ -18,6 +18,11 @@ _end() {
 }
 trap _end EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# matches GREP-ARGS...: grep -q for the end of a pipeline. grep -q stops
+# reading at the first match, and under pipefail the writer's SIGPIPE then
+# fails the whole pipeline (bash's echo writes line by line), so this reads
+# everything and only throws the matched lines away.
+matches() { grep "$@" > /dev/null; }
 # skipped WHY: a check that cannot run on this machine.
 skipped() { SKIPPED+=("$*;"); }
 # sanitized BINARY: built with a sanitizer runtime (which reserves huge

@@ -45,9 +45,9 @@ dsktrans -itype dsk cf2dd.dsk -otype edsk extended.dsk > /dev/null 2>&1 || fail 
 for disk in pcw.dsk cf2dd.dsk cpcdata.dsk extended.dsk; do
     listed=$("$KELMOT" --list "$disk") || fail "$disk: --list failed"
     [ "$(echo "$listed" | head -1)" = "+3 disk, 3 files" ] || fail "$disk: heading: $listed"
-    echo "$listed" | grep -q '^#1  PLAY.BAS  B  *18  *18  *10$' || fail "$disk: PLAY.BAS: $listed"
-    echo "$listed" | grep -q "^#2  BIG.BAS   B  *$(stat -c %s big.raw) .* 10  user 3$" || fail "$disk: BIG.BAS: $listed"
-    echo "$listed" | grep -q '^#3  OLD.BAS   B .* deleted$' || fail "$disk: erased OLD.BAS: $listed"
+    echo "$listed" | matches '^#1  PLAY.BAS  B  *18  *18  *10$' || fail "$disk: PLAY.BAS: $listed"
+    echo "$listed" | matches "^#2  BIG.BAS   B  *$(stat -c %s big.raw) .* 10  user 3$" || fail "$disk: BIG.BAS: $listed"
+    echo "$listed" | matches '^#3  OLD.BAS   B .* deleted$' || fail "$disk: erased OLD.BAS: $listed"
     for name in PLAY.BAS BIG.BAS OLD.BAS; do
         "$KELMOT" --print "$disk" "$name" > from-disk || fail "$disk: --print $name"
         "$KELMOT" --print "files/$name" > loose

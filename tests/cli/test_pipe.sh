@@ -83,7 +83,7 @@ zmakebas -r -o "$WORK/z.raw" "$WORK/z.bas" && zmakebas -a 10 -n zed -o "$WORK/z.
     fail "zmakebas could not make the fixture"
 "$KELMOT" --format=zmakebas "$WORK/z.tap" > "$WORK/z2.bas" 2> "$WORK/err" || fail "--format=zmakebas failed"
 [ ! -s "$WORK/err" ] || fail "--format=zmakebas said: $(cat "$WORK/err")"
-head -n 1 "$WORK/z2.bas" | grep -qx '# zmakebas -a 10 -n "zed" -o zed.tap this.bas' ||
+head -n 1 "$WORK/z2.bas" | matches -x '# zmakebas -a 10 -n "zed" -o zed.tap this.bas' ||
     fail "--format=zmakebas began: $(head -n 1 "$WORK/z2.bas")"
 zmakebas -r -o "$WORK/z2.raw" "$WORK/z2.bas" && cmp -s "$WORK/z.raw" "$WORK/z2.raw" ||
     fail "zmakebas made another program of: $(cat "$WORK/z2.bas")"

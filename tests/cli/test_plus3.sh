@@ -23,8 +23,8 @@ printf '\x00\x0a\x03\x00\x91x\x0d' > next.raw
 [ "$("$KELMOT" --print --basic=48 play.bas | head -1)" = '   10 [164]"a"' ] || fail "--basic=48: $("$KELMOT" --print --basic=48 play.bas | head -1)"
 
 listed=$("$KELMOT" --list disk.dsk)
-echo "$listed" | grep -q '^#1  PLAY.BAS  B .* 10$' || fail "disk catalogue: $listed"
-echo "$listed" | grep -q '^#2  OLD.BAS   B .* deleted$' || fail "deleted file: $listed"
+echo "$listed" | matches '^#1  PLAY.BAS  B .* 10$' || fail "disk catalogue: $listed"
+echo "$listed" | matches '^#2  OLD.BAS   B .* deleted$' || fail "deleted file: $listed"
 [ "$("$KELMOT" --print disk.dsk PLAY.BAS | head -1)" = '   10 PLAY "a"' ] || fail "program picked from the disk"
 
 status=0
@@ -32,7 +32,7 @@ status=0
 [ "$status" = 1 ] || fail "wrong checksum: status $status"
 [ "$(cat err)" = "bad.bas has a wrong +3DOS header checksum" ] || fail "wrong checksum message: $(cat err)"
 [ ! -s out ] || fail "wrong checksum printed a listing"
-"$KELMOT" --force --print bad.bas | grep -q 'PLAY "a"' || fail "--force did not open it"
+"$KELMOT" --force --print bad.bas | matches 'PLAY "a"' || fail "--force did not open it"
 
 "$KELMOT" --print next.bas > out 2> err || fail "a NextBASIC program does not print"
 [ "$(cat err)" = "kelmot: NextBASIC: extended keywords shown as codes" ] || fail "NextBASIC notice: $(cat err)"

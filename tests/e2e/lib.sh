@@ -42,6 +42,11 @@ trap 'exit 143' TERM
 # A command that fails under set -e says where, instead of ending silently.
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
+# matches GREP-ARGS...: grep -q for the end of a pipeline. grep -q stops
+# reading at the first match, and under pipefail the writer's SIGPIPE then
+# fails the whole pipeline (bash's echo writes line by line), so this reads
+# everything and only throws the matched lines away.
+matches() { grep "$@" > /dev/null; }
 fail() {
     echo "FAIL: $*" >&2
     echo "--- pane ---" >&2
@@ -113,7 +118,7 @@ row() { pane | sed -n "${1}p"; }
 wait_for() {
     local re=$1 limit=${2:-10} i
     for ((i = 0; i < limit * 20; i++)); do
-        if pane | grep -qE -- "$re"; then return 0; fi
+        if pane | matches -E -- "$re"; then return 0; fi
         sleep 0.05
     done
     fail "timed out waiting for /$re/"
@@ -123,7 +128,7 @@ wait_for() {
 wait_row() {
     local n=$1 re=$2 limit=${3:-10} i
     for ((i = 0; i < limit * 20; i++)); do
-        if row "$n" | grep -qE -- "$re"; then return 0; fi
+        if row "$n" | matches -E -- "$re"; then return 0; fi
         sleep 0.05
     done
     fail "timed out waiting for /$re/ on line $n"
@@ -133,7 +138,7 @@ wait_row() {
 wait_gone() {
     local re=$1 limit=${2:-10} i
     for ((i = 0; i < limit * 20; i++)); do
-        if ! pane | grep -qE -- "$re"; then return 0; fi
+        if ! pane | matches -E -- "$re"; then return 0; fi
         sleep 0.05
     done
     fail "timed out waiting for /$re/ to go"
@@ -159,7 +164,7 @@ run_clean() {
     local i
     _type_line clear
     for ((i = 0; i < 200; i++)); do
-        [ "$(pane | grep -c .)" = 1 ] && pane | grep -qE '^\$ ?$' && break
+        [ "$(pane | grep -c .)" = 1 ] && pane | matches -E '^\$ ?$' && break
         sleep 0.05
     done
     run_cmd "$1"

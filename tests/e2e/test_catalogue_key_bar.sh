@@ -26,7 +26,7 @@ click_bar() {
     run_clean "$KELMOT many.trd"
     wait_for '^# +Name'
     wait_row 25 'Quit'
-    row 24 | grep -q '^#22 ' || fail "the catalogue does not fill the screen: '$(row 24)'"
+    row 24 | matches '^#22 ' || fail "the catalogue does not fill the screen: '$(row 24)'"
     bar=$(row 25)
     column=$(awk -v bar="$bar" -v word="$word" 'BEGIN { i = index(bar, word); print i ? i + int(length(word) / 2) : 0 }')
     [ "$column" != 0 ] || fail "no '$word' on the key bar: '$bar'"
@@ -36,7 +36,7 @@ click_bar() {
 
 for word in Enter Open; do
     click_bar "$word"
-    row 1 | grep -q '^NAME: prog1 ' || fail "a click on '$word' opened '$(row 1)', not the chosen program prog1"
+    row 1 | matches '^NAME: prog1 ' || fail "a click on '$word' opened '$(row 1)', not the chosen program prog1"
     wait_for '^   10 REM program 1$'
     keys F10
     [ "$(last_status)" = 0 ] || fail "status after F10 (opened by a click on '$word')"
@@ -45,7 +45,7 @@ done
 
 for word in Esc 10; do
     click_bar "$word"
-    pane | grep -q '^NAME:' && fail "a click on '$word' opened '$(row 1)' instead of quitting"
+    pane | matches '^NAME:' && fail "a click on '$word' opened '$(row 1)' instead of quitting"
     [ "$(last_status)" = 0 ] || fail "status after a click on '$word'"
     expect_clean_terminal
 done

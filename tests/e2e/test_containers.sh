@@ -20,7 +20,7 @@ for image in disk.trd disk.scl; do
     start_shell 80 25
     run_cmd "$KELMOT $image"
     wait_for '^#   Name'
-    row 3 | grep -q '^#1  first' || fail "$image: first row is '$(row 3)'"
+    row 3 | matches '^#1  first' || fail "$image: first row is '$(row 3)'"
     keys Down Enter
     wait_for '^NAME: second  \.B'
     wait_for '^   10 REM second'
@@ -36,7 +36,7 @@ done
 start_shell 80 25
 run_cmd "$KELMOT one.tap"
 wait_for '^NAME: tapeprog'
-row 1 | grep -q 'START LINE: 10' || fail "tape title: $(row 1)"
+row 1 | matches 'START LINE: 10' || fail "tape title: $(row 1)"
 wait_for '^   20 PRINT "one"'
 keys q
 [ "$(last_status)" = 0 ] || fail "status after q on a tape"
@@ -49,7 +49,7 @@ for image in teledisk cartridge; do
     start_shell 80 25
     run_cmd "$KELMOT $image"
     wait_for '^#   Name'
-    row 3 | grep -q '^#1  first' || fail "$image: first row is '$(row 3)'"
+    row 3 | matches '^#1  first' || fail "$image: first row is '$(row 3)'"
     keys Down Enter
     wait_for '^NAME: second'
     wait_for '^   20 PRINT "two"'

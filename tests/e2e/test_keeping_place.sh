@@ -33,7 +33,7 @@ wait_row 2 '^    0 PRINT "zero two"'
 for key in F3 F4 F8 m m F8 F4 F3; do
     keys "$key"
     settled
-    row 2 | grep -q '0 PRINT "zero two"' || fail "after $key the top row is '$(row 2)'"
+    row 2 | matches '0 PRINT "zero two"' || fail "after $key the top row is '$(row 2)'"
 done
 
 # Go-to with a repeated number: the first, and the same number again steps on.
@@ -43,7 +43,7 @@ for which in "1st:zero one" "2nd:zero two" "3rd:zero three" "1st:zero one"; do
     t send-keys -t e2e -l 0
     keys Enter
     wait_row 25 "^At line 0 \\(${which%%:*} of 3\\); F5 0 again: the next"
-    row 2 | grep -q "0 PRINT \"${which#*:}\"" || fail "go to 0 (${which%%:*}): top row '$(row 2)'"
+    row 2 | matches "0 PRINT \"${which#*:}\"" || fail "go to 0 (${which%%:*}): top row '$(row 2)'"
 done
 
 # Esc right after a notice only dismisses it; the viewer stays.
@@ -53,7 +53,7 @@ keys D
 wait_row 25 '^No USR call'
 keys Escape
 wait_row 25 '^1Help +2SaveAs'
-row 1 | grep -q '^NAME: loader' || fail "the viewer went away: $(row 1)"
+row 1 | matches '^NAME: loader' || fail "the viewer went away: $(row 1)"
 
 # The help window's own bar; the listing's comes back when it closes.
 keys F1
@@ -73,7 +73,7 @@ expect_clean_terminal
 start_shell 80 25
 run_cmd "COLUMNS=20 LINES=5 $KELMOT loader.hobeta"
 wait_row 25 '^1Help +2SaveAs 3CtrlCd 4RlNum  5GoTo   6       7       8ShREM  9       10Quit'
-row 1 | grep -q 'BASIC SIZE' || fail "title cut: $(row 1)"
+row 1 | matches 'BASIC SIZE' || fail "title cut: $(row 1)"
 keys F10
 [ "$(last_status)" = 0 ] || fail "status after F10 with COLUMNS=20"
 expect_clean_terminal

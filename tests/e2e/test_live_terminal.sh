@@ -6,7 +6,7 @@
 
 sgr() { t send-keys -t e2e -l $'\e'"[<$1"; }  # "b;x;yM" or "...m", 1-based cells
 click() { sgr "$1;$2;$3M"; sgr "$1;$2;$3m"; }
-top_is() { wait_for "^ +$1 " 5; row 2 | grep -qE "^ +$1 " || fail "line $1 is not on top"; }
+top_is() { wait_for "^ +$1 " 5; row 2 | matches -E "^ +$1 " || fail "line $1 is not on top"; }
 
 start_shell 80 25
 # A short command line, whatever the checkout's path: a line that fills the
@@ -37,7 +37,7 @@ wait_for 'Line number:'
 keys M-x
 t send-keys -t e2e -l $'\e[99~'
 sleep 0.3
-pane | grep -q 'Line number:' || fail "an unknown key closed the go-to dialog"
+pane | matches 'Line number:' || fail "an unknown key closed the go-to dialog"
 # The right button cancels it; a click on the key bar's F5 field opens it.
 click 2 40 12
 wait_gone 'Line number:'
@@ -45,7 +45,7 @@ click 0 36 25
 wait_for 'Line number:'
 keys Escape
 wait_gone 'Line number:'
-row 1 | grep -q 'NAME:' || fail "the viewer did not keep running"
+row 1 | matches 'NAME:' || fail "the viewer did not keep running"
 
 # Resizing: wider and taller, too small, and back.
 keys Down
@@ -57,7 +57,7 @@ t resize-window -t e2e -x 60 -y 20
 wait_for 'Terminal too small: 80x25 needed, 60x20 given' 5
 t resize-window -t e2e -x 80 -y 25
 wait_row 25 '10Quit' 5
-row 1 | grep -q '^NAME:' || fail "no title after the notice"
+row 1 | matches '^NAME:' || fail "no title after the notice"
 top_is 2
 
 # A burst of resizes ends with the screen of the last size.
@@ -70,10 +70,10 @@ sleep 0.3
 for ((y = 2; y <= 34; y++)); do
     [ "$(row "$y" | wc -c)" -le 121 ] || fail "line $y is wider than the window"
 done
-row 34 | grep -q 'Quit' && fail "an old key bar is left on row 34"
+row 34 | matches 'Quit' && fail "an old key bar is left on row 34"
 top_is 2
 
 keys q
 expect_clean_terminal
-pane | grep -q '\[<' && fail "a pointer report reached the shell"
+pane | matches '\[<' && fail "a pointer report reached the shell"
 echo "PASS"

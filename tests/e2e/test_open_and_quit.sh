@@ -19,10 +19,10 @@ for quit in Escape F10; do
         fail "key bar colours: $(colours 25)"
     [ "$(pane_flag alternate_on)" = 1 ] || fail "not on the alternate screen"
     [ "$(pane_flag cursor_flag)" = 0 ] || fail "cursor visible in the listing"
-    row 2 | grep -q '^    1 REM ' || fail "first listing row is '$(row 2)'"
+    row 2 | matches '^    1 REM ' || fail "first listing row is '$(row 2)'"
     keys "$quit"
     [ "$(last_status)" = 0 ] || fail "status after $quit is not 0"
     expect_clean_terminal
-    pane | grep -q "kelmot $sample" || fail "the shell's screen did not come back"
+    pane | matches "kelmot $sample" || fail "the shell's screen did not come back"
 done
 echo "ok"

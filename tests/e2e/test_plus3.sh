@@ -14,10 +14,10 @@ printf '\x00\x0a\x03\x00\x91x\x0d' > next.raw
 start_shell 80 25
 run_cmd "$KELMOT disk.dsk"
 wait_for '^#   Name'
-row 1 | grep -q '^+3 disk: disk.dsk' || fail "catalogue title: $(row 1)"
+row 1 | matches '^+3 disk: disk.dsk' || fail "catalogue title: $(row 1)"
 keys Enter
 wait_for '^[+]3DOS: PLAY.BAS'
-row 1 | grep -q '\[128K\]$' || fail "program title: $(row 1)"
+row 1 | matches '\[128K\]$' || fail "program title: $(row 1)"
 wait_for '^   10 PLAY "a"'
 keys F10
 [ "$(last_status)" = 0 ] || fail "status after F10"
@@ -26,9 +26,9 @@ expect_clean_terminal
 start_shell 80 25
 run_cmd "$KELMOT next.bas"
 wait_for '^   10 \[145\]x'
-row 25 | grep -q 'NextBASIC: extended keywords shown as codes' || fail "no notice: $(row 25)"
+row 25 | matches 'NextBASIC: extended keywords shown as codes' || fail "no notice: $(row 25)"
 keys Down
-wait_for_gone() { for _ in $(seq 50); do row 25 | grep -q NextBASIC || return 0; sleep 0.1; done; return 1; }
+wait_for_gone() { for _ in $(seq 50); do row 25 | matches NextBASIC || return 0; sleep 0.1; done; return 1; }
 wait_for_gone || fail "the notice stayed after a key"
 keys q
 [ "$(last_status)" = 0 ] || fail "status after q"

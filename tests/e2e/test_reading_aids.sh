@@ -67,5 +67,5 @@ expect_clean_terminal
 # The audit and the variables without a screen.
 audit=$("$KELMOT" --audit aids.hobeta) || fail "--audit ended with status $?"
 [ "$audit" = "$(printf '30:1\t20\t9000')" ] || fail "--audit: $audit"
-"$KELMOT" -p --vars aids.hobeta | grep -qx 'a = 7' || fail "--vars did not print the variable"
+"$KELMOT" -p --vars aids.hobeta | matches -x 'a = 7' || fail "--vars did not print the variable"
 echo "PASS"

@@ -14,16 +14,16 @@ wait_for 'NAME:'
 
 type_in_save_dialog read-only.txt
 wait_for "Can't save the listing to"
-pane | grep -q 'It is read-only' || fail "no reason given for refusing a read-only file"
+pane | matches 'It is read-only' || fail "no reason given for refusing a read-only file"
 keys Space
 wait_gone "Can't save the listing to"
 [ "$(cat "$WORK/read-only.txt")" = "keep me" ] || fail "the read-only file was replaced"
 
 type_in_save_dialog /dev/null
 wait_gone 'Save file as:'
-pane | grep -q "Can't save" && fail "F2 onto /dev/null was refused"
+pane | matches "Can't save" && fail "F2 onto /dev/null was refused"
 [ -c /dev/null ] || fail "/dev/null is no longer a device"
 keys F10
 expect_clean_terminal
-ls -A "$WORK" | grep -q '^\.read-only' && fail "a temporary file was left behind"
+ls -A "$WORK" | matches '^\.read-only' && fail "a temporary file was left behind"
 echo "PASS"

@@ -17,7 +17,7 @@ wait_for 'NAME:'
 for name in victim.hobeta link.hobeta "$WORK/victim.hobeta"; do
     type_in_save_dialog "$name"
     wait_for "Can't save the listing to"
-    pane | grep -q 'It is the file being viewed' || fail "no reason given for refusing $name"
+    pane | matches 'It is the file being viewed' || fail "no reason given for refusing $name"
     keys Space
     wait_gone "Can't save the listing to"
 done
@@ -31,5 +31,5 @@ expect_clean_terminal
 grep -q 'PRINT' "$WORK/other.txt" || fail "other.txt does not hold the listing"
 grep -q 'old text' "$WORK/other.txt" && fail "other.txt still holds its old text"
 [ "$(sha256sum < "$WORK/victim.hobeta")" = "$sum_before" ] || fail "the viewed file was changed"
-ls -A "$WORK" | grep -q '^\.other' && fail "a temporary file was left behind"
+ls -A "$WORK" | matches '^\.other' && fail "a temporary file was left behind"
 echo "PASS"

@@ -47,8 +47,8 @@ done
 # Standard output not a terminal: the listing is printed instead, plain.
 out=$("$KELMOT" "$sample" < /dev/null 2>&1 | cat) && status=0 || status=$?
 [ "$status" = 0 ] || fail "printing into a pipe exited with $status"
-printf '%s' "$out" | grep -q '^   10 BORDER 0:PAPER 0:INK 7:CLS$' || fail "no listing in the pipe: $out"
-if printf '%s' "$out" | grep -q $'\e'; then fail "escape codes written into a pipe"; fi
+printf '%s' "$out" | matches '^   10 BORDER 0:PAPER 0:INK 7:CLS$' || fail "no listing in the pipe: $out"
+if printf '%s' "$out" | matches $'\e'; then fail "escape codes written into a pipe"; fi
 
 # Standard input a pipe, output the terminal: keys come from the terminal.
 start_shell 80 25
@@ -61,7 +61,7 @@ expect_clean_terminal 0
 # No controlling terminal at all: one line and status 1.
 run_clean "setsid -w $KELMOT $sample < /dev/null"
 expect_status 1
-pane | grep -qx 'kelmot: no terminal to read keys from' || fail "no message without a terminal"
+pane | matches -x 'kelmot: no terminal to read keys from' || fail "no message without a terminal"
 
 # A terminal that curses cannot take on: the terminal type is good when the
 # program looks at it first and unknown when curses reads it again for the

@@ -35,7 +35,7 @@ for size in "80 25" "120 40"; do
     # End shows the last line on the last listing row; Home goes back.
     keys End
     wait_for 'Thanks for playing'
-    row "$last" | grep -q '^ 9010 PRINT "Thanks for playing."' || fail "End: last row is '$(row "$last")'"
+    row "$last" | matches '^ 9010 PRINT "Thanks for playing."' || fail "End: last row is '$(row "$last")'"
     keys Home
     wait_for '^    1 REM Adventure'
 
@@ -74,7 +74,7 @@ for size in "80 25" "120 40"; do
     wait_gone 'Save file as:'
     [ "$(pane)" = "$before" ] || fail "the screen is not as before the save dialog"
     [ -f "$WORK/listing-$cols.txt" ] || fail "no file written"
-    head -c 44 "$WORK/listing-$cols.txt" | od -c | grep -q '\\r  \\n' || fail "no CR LF line end"
+    head -c 44 "$WORK/listing-$cols.txt" | od -c | matches '\\r  \\n' || fail "no CR LF line end"
     grep -q $'^ 9010 PRINT "Thanks for playing.":STOP\r$' "$WORK/listing-$cols.txt" || fail "last line missing"
 
     # A place where no file can be made: the user is told, nothing is
@@ -84,7 +84,7 @@ for size in "80 25" "120 40"; do
     t send-keys -t e2e -l "/nonexistent-dir/listing.txt"
     keys Enter
     wait_for "Can't save the listing to"
-    pane | grep -q 'No such file or directory' || fail "no reason given for the failed save"
+    pane | matches 'No such file or directory' || fail "no reason given for the failed save"
     keys x
     wait_gone "Can't save the listing to"
     [ "$(pane)" = "$before" ] || fail "the screen is not as before the failed save"

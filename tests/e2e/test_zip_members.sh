@@ -17,9 +17,9 @@ zip -q disks.zip a.trd b.trd
 start_shell 80 25
 run_cmd "$KELMOT disks.zip"
 wait_for '^#   File   Name'
-row 1 | grep -q '^zip archive: disks.zip' || fail "title: $(row 1)"
-row 3 | grep -q '^#1  a.trd  first' || fail "first row: $(row 3)"
-row 4 | grep -q '^#2  b.trd  second' || fail "second row: $(row 4)"
+row 1 | matches '^zip archive: disks.zip' || fail "title: $(row 1)"
+row 3 | matches '^#1  a.trd  first' || fail "first row: $(row 3)"
+row 4 | matches '^#2  b.trd  second' || fail "second row: $(row 4)"
 keys Down Enter
 wait_for '^   20 PRINT "two"'
 keys Escape
