@@ -97,13 +97,25 @@ std::string setCharset(Options& o, const char* value) {
 
 std::string setFormat(Options& o, const char* value) {
     static constexpr std::pair<std::string_view, PrintFormat> kFormats[] = {
-        {"text", PrintFormat::Text}, {"zmakebas", PrintFormat::Zmakebas}, {"html", PrintFormat::Html}};
+        {"text", PrintFormat::Text}, {"zmakebas", PrintFormat::Zmakebas}, {"html", PrintFormat::Html},
+        {"png", PrintFormat::Png}};
     for (const auto& [word, format] : kFormats)
         if (word == value) {
             o.format = format;
             return {};
         }
-    return "kelmot: --format takes text, zmakebas or html, not " + quoted(value);
+    return "kelmot: --format takes text, zmakebas, html or png, not " + quoted(value);
+}
+
+std::string setScale(Options& o, const char* value) {
+    constexpr int kLargest = 16;
+    const char* end = value + std::strlen(value);
+    int n = 0;
+    const auto [stop, problem] = std::from_chars(value, end, n);
+    if (*value == '\0' || *value == '+' || problem != std::errc{} || stop != end || n < 1 || n > kLargest)
+        return "kelmot: --scale must be a whole number from 1 to 16, not " + quoted(value);
+    o.scale = n;
+    return {};
 }
 
 std::string setBasic(Options& o, const char* value) {
@@ -138,8 +150,13 @@ constexpr Row kRows[] = {
     {"format", 0, Value::Required, "FORMAT",
      "what --print writes: text (the listing, the default)\nor zmakebas (text that zmakebas turns back into\n"
      "the program; what cannot go back is told on\nstandard error), or html (one standalone web page\n"
-     "in the palette's colours); --save writes it too,\nand F2 in the viewer",
+     "in the palette's colours), or png (the picture of a\nSCREEN$ file or entry, or of a snapshot's screen,\n"
+     "256x192); --save writes it too, and F2 in the viewer",
      setFormat},
+    {"scale", 0, Value::Required, "N", "--format=png: each Spectrum pixel as N x N pixels\n(1 to 16)", setScale},
+    {"border", 0, Value::None, nullptr,
+     "--format=png: the picture in a white border 32\npixels wide",
+     [](Options& o, const char*) { o.border = true; return std::string(); }},
     {"save", 's', Value::Required, "FILE",
      "save the listing to FILE as F2 does (code page 437,\nCR LF), without opening the view", setSave},
     {"color", 0, Value::Optional, "WHEN",

@@ -33,6 +33,9 @@ struct Options {
     std::optional<std::string> save;
     ColorMode color = ColorMode::Auto;
     PrintFormat format = PrintFormat::Text;
+    // --format=png: pixels per Spectrum pixel, and the border around it.
+    int scale = 1;
+    bool border = false;
     // Columns of the screen that printed or saved lines are wrapped for.
     std::optional<int> width;
     // Display switches named by --show (true) and --hide (false), in the

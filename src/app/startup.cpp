@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "app/screenless_html.h"
+#include "app/screenless_png.h"
 #include "app/usage.h"
 #include "base/shown.h"
 #include "config/palette.h"
@@ -17,9 +18,11 @@
 #include "app/trouble.h"
 #include "formats/detect.h"
 #include "formats/hobeta.h"
+#include "picture/picture_entry.h"
 #include "ui/catalogue.h"
 #include "ui/credits.h"
 #include "ui/listing_screen.h"
+#include "ui/picture_screen.h"
 #include "ui/run_loop.h"
 #include "version.h"
 
@@ -209,14 +212,21 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
         if (status != kExitOk) return status;
         return app::reportMissingEntries(*catalogue, fileName, io.err) ? kExitFailure : kExitOk;
     }
-    const Choice choice = chooseProgram(*catalogue, options.program, fileName);
+    if (options.format == app::PrintFormat::Png && !onScreen) return app::runPng(*catalogue, options, io, fileName);
+    Choice choice = chooseProgram(*catalogue, options.program, fileName);
+    // No program, but a picture to look at.
+    if (const std::optional<std::size_t> shown = picture::chosenPicture(*catalogue, options.program);
+        !choice.error.empty() && onScreen && shown && picture::isPictureEntry(catalogue->entries[*shown]))
+        choice = Choice{{*shown}, {}};
     if (!choice.error.empty()) {
         (onScreen ? io.out : io.err) << choice.error << '\n';
         return kExitFailure;
     }
     config.flags = options.appliedTo(config.flags);
     if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
-    return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, options.format);
+    // The viewer saves listings; a picture's PNG is made with --save.
+    const ListingFormat saveFormat = options.format == ListingFormat::Png ? ListingFormat::Text : options.format;
+    return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, saveFormat);
 }
 
 }  // namespace
@@ -236,7 +246,12 @@ int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen
         return kExitFailure;
     }
     std::unique_ptr<ui::Screen> first;
-    if (chosen.size() == 1)
+    const CatalogueEntry& entry = catalogue.entries[chosen[0]];
+    if (chosen.size() == 1 && picture::isPictureEntry(entry) && catalogue.entries.size() > 1)
+        first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config, saveFormat);
+    else if (chosen.size() == 1 && picture::isPictureEntry(entry))
+        first = std::make_unique<ui::PictureScreen>(picture::pictureBytes(entry), unpaddedName(entry), config.palette);
+    else if (chosen.size() == 1)
         first = std::make_unique<ui::ListingScreen>(*catalogue.program(chosen[0]), config,
                                                     SaveAs{saveFormat, catalogue.entries[chosen[0]].name});
     else

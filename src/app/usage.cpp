@@ -5,6 +5,7 @@
 #include "ui/disassembly_screen.h"
 #include "ui/field_dialog.h"
 #include "ui/listing_commands.h"
+#include "ui/picture_screen.h"
 #include "ui/referrers.h"
 #include "version.h"
 
@@ -54,6 +55,7 @@ std::string keysHelp() {
            "\nKeys in the window of the lines that refer to a line (x):\n" +
            ui::usageLines(ui::infosOf(ui::referrerCommands())) +
            "\nKeys in the disassembly:\n" + ui::usageLines(ui::infosOf(ui::disassemblyCommands())) +
+           "\nKeys in the picture:\n" + ui::usageLines(ui::infosOf(ui::pictureCommands())) +
            "\nKeys in the go-to, find and save windows:\n" + ui::usageLines(ui::infosOf(ui::fieldCommands()));
 }
 

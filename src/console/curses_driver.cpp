@@ -25,6 +25,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
@@ -37,6 +38,7 @@
 
 #include "base/shown.h"
 #include "console/escape_input.h"
+#include "console/rgb_colours.h"
 #include "base/cp437.h"
 
 namespace conio {
@@ -293,6 +295,7 @@ public:
             }
         placeCursor();
         wrefresh(stdscr);
+        showTrueColour();
     }
 
     Event readEvent() override {
@@ -374,6 +377,10 @@ private:
         // The pointer reports are decoded here, not by curses.
         if (const char* kmous = capability("kmous")) define_key(kmous, 0);
         if (has_colors() && start_color() == OK) colourDepth_ = COLORS >= 16 ? 16 : 8;
+        // A cell's own colours: 24-bit where COLORTERM says so (written
+        // past curses, see showTrueColour), else the cube where there is one.
+        cube_ = colourDepth_ > 0 && COLORS >= 256;
+        trueColour_ = colourDepth_ > 0 && localeIsUtf8() && takesTrueColour(std::getenv("COLORTERM"));
         prepareGlyphs();
         prepareRestoreBytes();
         // Until curses has been left once and come back to, it takes itself
@@ -549,7 +556,14 @@ private:
         const Cell& cell = shown_[static_cast<std::size_t>(y) * width_ + x];
         Glyph g = glyphs_[cell.ch];
         if (cell.glyph != 0 && showable(cell.glyph)) g = {static_cast<wchar_t>(cell.glyph), A_NORMAL};
-        const Look& l = look(cell.attr);
+        Look l = look(cell.attr);
+        if (cell.hasRgb() && cube_) {
+            // curses keeps the cube's colours for the cell; a 24-bit
+            // terminal gets the cell's own written over them.
+            const short pair = pairFor(static_cast<short>(cubeIndex(cell.fgRgb)), static_cast<short>(cubeIndex(cell.bgRgb)));
+            if (pair >= 0) l = Look{A_NORMAL, pair};
+            if (trueColour_) trueColourCells_.push_back(y * width_ + x);
+        }
         const wchar_t text[2] = {g.ch, L'\0'};
         cchar_t cc;
         setcchar(&cc, text, l.attrs | g.attrs, l.pair, nullptr);
@@ -572,6 +586,24 @@ private:
         fullRedraw_ = false;
         placeCursor();
         wrefresh(stdscr);
+        showTrueColour();
+    }
+
+    // The cells with colours of their own painted since the last refresh,
+    // written again in 24-bit colour behind curses' back: curses knows
+    // them in the cube's colours, which it never sends again while they
+    // stay. Then the attributes back to normal, as curses leaves them
+    // after a refresh, and the cursor where curses has it.
+    void showTrueColour() {
+        if (trueColourCells_.empty()) return;
+        std::string bytes;
+        for (int i : trueColourCells_)
+            bytes += trueColourCell(i % width_, i / width_, shown_[static_cast<std::size_t>(i)]);
+        trueColourCells_.clear();
+        char back[32];
+        std::snprintf(back, sizeof back, "\033[0m\033[%d;%dH", getcury(curscr) + 1, getcurx(curscr) + 1);
+        bytes += back;
+        writeAll(STDOUT_FILENO, bytes.data(), bytes.size());
     }
 
     void setCursor(int state) {
@@ -719,6 +751,9 @@ private:
     SCREEN* screen_ = nullptr;
     bool started_ = false;
     int colourDepth_ = 0;  // 0 monochrome, 8 or 16 colours
+    bool cube_ = false;        // 256 colours for cells with their own
+    bool trueColour_ = false;  // 24-bit colours for them
+    std::vector<int> trueColourCells_;
     std::vector<Cell> shown_;  // the last presented frame
     bool fullRedraw_ = true;
     int cursorX_ = 0;

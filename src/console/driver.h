@@ -13,10 +13,19 @@ namespace conio {
 // (background in the high nibble, foreground in the low nibble). A glyph
 // the code page lacks (the Spectrum's block graphics, say) is carried as
 // its Unicode code point; `ch` then holds a stand-in from the code page.
+// A cell of a picture may carry colours of its own, as 0xRRGGBB: a
+// terminal that takes them shows those (24-bit or the nearest of the 256
+// colours), any other the attribute's, which then holds the nearest of the
+// console's colours.
+inline constexpr u32 kNoRgb = 0xFF000000;
+
 struct Cell {
     u8 ch = ' ';
     u8 attr = 0x07;
     char32_t glyph = 0;  // 0: the code page character `ch`
+    u32 fgRgb = kNoRgb;
+    u32 bgRgb = kNoRgb;
+    bool hasRgb() const { return fgRgb != kNoRgb; }
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

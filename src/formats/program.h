@@ -77,6 +77,9 @@ struct Program {
     bool from128 = false;
     bool keywords128 = false;
     std::string notice;
+    // The screen a snapshot was taken on: the display file and attributes
+    // (6,912 bytes) from its memory. Empty for programs from files.
+    std::vector<u8> screen;
 
     int basicSize() const { return static_cast<int>(basic.size()); }
 };

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The display file and attributes, from the start of RAM.
+constexpr std::size_t kScreenBytes = 6912;
+
 unsigned wordAt(std::span<const u8> ram, unsigned address) { return readU16(&ram[address - kRamStart]); }
 
 std::span<const u8> nameBytes(std::string_view name) {
@@ -59,6 +62,7 @@ std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_
     e.program.basic.assign(at(prog), at(vars));
     e.program.variables.assign(at(vars), at(eLine));
     e.program.variablesSavedWithoutMarker = false;  // memory holds the marker
+    e.program.screen.assign(ram.begin(), ram.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(ram.size(), kScreenBytes)));
     e.program.title = snapshotTitle(fileName, e.totalSize, e.programSize);
     e.program.prog = static_cast<u16>(prog);
     e.program.stop = Program::StopState{static_cast<u16>(wordAt(ram, kPpcAddress)), ram[kSubPpcAddress - kRamStart],

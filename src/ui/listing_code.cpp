@@ -5,6 +5,7 @@
 #include "analysis/machine_code.h"
 #include "ui/disassembly_screen.h"
 #include "ui/listing_screen.h"
+#include "ui/picture_screen.h"
 
 namespace ui {
 
@@ -37,6 +38,15 @@ Reaction ListingScreen::openDisassembly() {
     std::optional<CodeBlock> rem = remBody(v_.program.basic, *top);
     return Reaction::open(std::make_unique<DisassemblyScreen>(
         v_.program, v_.palette, rem, "Line " + std::to_string(lines[*top].number) + " has no REM"));
+}
+
+// A snapshot's screen: the picture the machine showed when it was taken.
+Reaction ListingScreen::openPicture() {
+    if (v_.program.screen.empty()) {
+        v_.notice = "No picture: only a snapshot holds the screen it was taken on";
+        return Reaction::stay();
+    }
+    return Reaction::open(std::make_unique<PictureScreen>(v_.program.screen, v_.saveAs.name, v_.palette));
 }
 
 Reaction ListingScreen::openUsrTarget() {

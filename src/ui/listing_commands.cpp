@@ -66,6 +66,8 @@ const Command<L> kListing[] = {
      [](L& s) { return s.openDisassembly(); }},
     {{{'D'}, 0, nullptr, "disassemble from where the top line's USR call goes", nullptr, "code"},
      [](L& s) { return s.openUsrTarget(); }},
+    {{{'p'}, 0, nullptr, "a snapshot's picture: the screen it was taken on", nullptr, "picture"},
+     [](L& s) { return s.openPicture(); }},
 };
 
 constexpr int kFunctionKeys = 10;

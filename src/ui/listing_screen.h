@@ -55,6 +55,7 @@ public:
     Reaction switchAddresses();
     Reaction openDisassembly();
     Reaction openUsrTarget();
+    Reaction openPicture();
 
 private:
     // What a dialog this screen opened was asked for.

@@ -90,6 +90,7 @@ Reaction saveListing(Viewer& v, const std::string& typedName) {
     bool saved = false;
     switch (v.saveAs.format) {
         case ListingFormat::Text:
+        case ListingFormat::Png:  // a listing is no picture: the viewer is never given this
             saved = exportListing(listingToSave(v, plain), path, v.program.file, error);
             break;
         case ListingFormat::Zmakebas: {
