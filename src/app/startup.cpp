@@ -48,8 +48,9 @@ struct ConsoleSession {
     ~ConsoleSession() { detach(); }
 };
 
+// `chosen` opens directly, unless there are several or `inCatalogue`.
 int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              TextOut& out, const std::string& fileName, ListingFormat saveFormat);
+              TextOut& out, const std::string& fileName, ListingFormat saveFormat, bool inCatalogue);
 
 }  // namespace
 
@@ -114,7 +115,7 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
 
 int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
                  const DriverFactory& makeDriver, const app::ProcessIo& io, const std::string& fileName,
-                 ListingFormat saveFormat) {
+                 ListingFormat saveFormat, bool inCatalogue) {
     std::string why;
     std::unique_ptr<Driver> drv = makeDriver(why);
     if (!drv) {
@@ -124,7 +125,7 @@ int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& cho
     attach(std::move(drv));
     try {
         ConsoleSession session;
-        return runViewer(catalogue, chosen, config, io.out, fileName, saveFormat);
+        return runViewer(catalogue, chosen, config, io.out, fileName, saveFormat, inCatalogue);
     } catch (const std::bad_alloc&) {
         throw;  // said where every run ends, the terminal back as it was
     } catch (const std::exception& e) {
@@ -214,10 +215,14 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
     }
     if (options.format == app::PrintFormat::Png && !onScreen) return app::runPng(*catalogue, options, io, fileName);
     Choice choice = chooseProgram(*catalogue, options.program, fileName);
-    // No program, but a picture to look at.
+    // No program, but a picture to look at: named, it opens; else the
+    // catalogue opens on it, unless it is all the file holds.
+    bool inCatalogue = false;
     if (const std::optional<std::size_t> shown = picture::chosenPicture(*catalogue, options.program);
-        !choice.error.empty() && onScreen && shown && picture::isPictureEntry(catalogue->entries[*shown]))
+        !choice.error.empty() && onScreen && shown && picture::isPictureEntry(catalogue->entries[*shown])) {
         choice = Choice{{*shown}, {}};
+        inCatalogue = !options.program && catalogue->entries.size() > 1;
+    }
     if (!choice.error.empty()) {
         (onScreen ? io.out : io.err) << choice.error << '\n';
         return kExitFailure;
@@ -226,7 +231,7 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
     if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
     // The viewer saves listings; a picture's PNG is made with --save.
     const ListingFormat saveFormat = options.format == ListingFormat::Png ? ListingFormat::Text : options.format;
-    return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, saveFormat);
+    return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, saveFormat, inCatalogue);
 }
 
 }  // namespace
@@ -236,7 +241,7 @@ namespace {
 // The console is attached: checks its size, then shows the program (or the
 // catalogue to pick programs from) until the user quits.
 int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              TextOut& out, const std::string& fileName, ListingFormat saveFormat) {
+              TextOut& out, const std::string& fileName, ListingFormat saveFormat, bool inCatalogue) {
     text_info textInfo;
     gettextinfo(&textInfo);
     if (textInfo.screenwidth < ui::kMinCols || textInfo.screenheight < ui::kMinRows) {
@@ -247,7 +252,7 @@ int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen
     }
     std::unique_ptr<ui::Screen> first;
     const CatalogueEntry& entry = catalogue.entries[chosen[0]];
-    if (chosen.size() == 1 && picture::isPictureEntry(entry) && catalogue.entries.size() > 1)
+    if (chosen.size() == 1 && inCatalogue)
         first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config, saveFormat);
     else if (chosen.size() == 1 && picture::isPictureEntry(entry))
         first = std::make_unique<ui::PictureScreen>(picture::pictureBytes(entry), unpaddedName(entry), config.palette);

@@ -68,10 +68,27 @@ void appendLine(const u8* line, std::string& out) {
     out += '\n';
 }
 
+void appendBase64(std::string_view bytes, std::string& out) {
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        u32 v = 0;
+        for (std::size_t k = 0; k < 3; ++k) v = (v << 8) | (k < n ? static_cast<u8>(bytes[i + k]) : 0);
+        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+}
+
 void appendSection(const HtmlSection& section, std::string& out) {
     out += "<section>\n<h2>";
     appendHtmlEscaped(section.heading, out);
-    out += "</h2>\n<pre>\n";  // a parser drops the line end right after <pre>
+    out += "</h2>\n";
+    if (!section.png.empty()) {
+        // Twice the size, each pixel kept square and sharp.
+        out += "<img style=\"display:block;image-rendering:pixelated\" width=\"512\" height=\"384\" alt=\"the screen\" src=\"data:image/png;base64,";
+        appendBase64(section.png, out);
+        out += "\">\n";
+    }
+    out += "<pre>\n";  // a parser drops the line end right after <pre>
     if (section.lines != nullptr)
         for (unsigned i = 0; i < section.lines->size(); ++i) appendLine((*section.lines)[i], out);
     for (const std::string& line : section.after) {

@@ -19,7 +19,10 @@ struct HtmlSection {
     // Its display lines, as laid out for the screen or for --print.
     const SList* lines = nullptr;
     // Plain text lines after the listing (the variables), printable ASCII.
-    std::vector<std::string> after;
+    std::vector<std::string> after = {};
+    // A picture above the listing (a snapshot's screen, a loading screen):
+    // the bytes of a PNG, embedded as a data: URL. Empty for none.
+    std::string png = {};
 };
 
 // The CSS colour ("#rrggbb") of DOS colour `dos` (0-15) as a VGA card

@@ -66,7 +66,8 @@ const Command<L> kListing[] = {
      [](L& s) { return s.openDisassembly(); }},
     {{{'D'}, 0, nullptr, "disassemble from where the top line's USR call goes", nullptr, "code"},
      [](L& s) { return s.openUsrTarget(); }},
-    {{{'p'}, 0, nullptr, "a snapshot's picture: the screen it was taken on", nullptr, "picture"},
+    // Not in the help window, whose key reference fills the smallest screen.
+    {{{'p'}, 0, nullptr, "a snapshot's picture: the screen it was taken on"},
      [](L& s) { return s.openPicture(); }},
 };
 

@@ -1,8 +1,8 @@
 #!/usr/bin/perl
 # Reads `tmux capture-pane -p -e -N` output on stdin and prints, for the row
 # given as argument (1-based), its colours as runs "FG,BG*COUNT" separated
-# by blanks. FG and BG are ANSI colour numbers 0-15 (8-15 bright), or "d" for
-# the terminal's default.
+# by blanks. FG and BG are ANSI colour numbers 0-15 (8-15 bright), 256-colour
+# numbers, "#rrggbb" for 24-bit colours, or "d" for the terminal's default.
 use strict;
 use warnings;
 binmode STDIN, ':utf8';
@@ -28,7 +28,7 @@ while (my $line = <STDIN>) {
                 elsif ($c == 49) { $bg = 'd' }
                 elsif ($c == 38 || $c == 48) {
                     my $kind = shift @p // 0;
-                    my $v = $kind == 5 ? (shift @p // 0) : do { splice(@p, 0, 3); 'rgb' };
+                    my $v = $kind == 5 ? (shift @p // 0) : sprintf('#%02x%02x%02x', map { $_ // 0 } splice(@p, 0, 3));
                     if ($c == 38) { $fg = $v } else { $bg = $v }
                 }
             }

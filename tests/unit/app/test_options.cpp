@@ -97,7 +97,7 @@ TEST(Options, RefusedCommandLines) {
         {{"f", "--bogus=1"}, "kelmot: unknown option '--bogus'" + seeHelp},
         {{"-x", "f"}, "kelmot: unknown option '-x'" + seeHelp},
         {{"-px", "f"}, "kelmot: unknown option '-x'" + seeHelp},
-        {{"--s", "f"}, "kelmot: ambiguous option '--s' (--save, --show)" + seeHelp},
+        {{"--s", "f"}, "kelmot: ambiguous option '--s' (--scale, --save, --show)" + seeHelp},
         {{"--print=yes", "f"}, "kelmot: option '--print' takes no value" + seeHelp},
         {{"f", "--save"}, "kelmot: option '--save' needs a value" + seeHelp},
         {{"f", "-s"}, "kelmot: option '--save' needs a value" + seeHelp},
@@ -150,7 +150,7 @@ TEST(Options, ForceAndFormatAbbreviations) {
         {{"--format", "zmakebas", "--f", "a"}, true, app::PrintFormat::Zmakebas, ""},
         {{"--save", "--f", "a"}, false, app::PrintFormat::Text, ""},  // a file named --f
         {{"--fo=html", "a"}, false, app::PrintFormat::Text, "kelmot: ambiguous option '--fo' (--format, --force)" + seeHelp},
-        {{"--format=pdf", "a"}, false, app::PrintFormat::Text, "kelmot: --format takes text, zmakebas or html, not 'pdf'"},
+        {{"--format=pdf", "a"}, false, app::PrintFormat::Text, "kelmot: --format takes text, zmakebas, html or png, not 'pdf'"},
     };
     for (const Case& c : cases) {
         const app::ParseResult r = parse(c.args);
