@@ -562,7 +562,7 @@ private:
             // terminal gets the cell's own written over them.
             const short pair = pairFor(static_cast<short>(cubeIndex(cell.fgRgb)), static_cast<short>(cubeIndex(cell.bgRgb)));
             if (pair >= 0) l = Look{A_NORMAL, pair};
-            if (trueColour_) trueColourCells_.push_back(y * width_ + x);
+            if (trueColour_) trueColourRows_.push_back(y);
         }
         const wchar_t text[2] = {g.ch, L'\0'};
         cchar_t cc;
@@ -589,17 +589,22 @@ private:
         showTrueColour();
     }
 
-    // The cells with colours of their own painted since the last refresh,
-    // written again in 24-bit colour behind curses' back: curses knows
-    // them in the cube's colours, which it never sends again while they
-    // stay. Then the attributes back to normal, as curses leaves them
-    // after a refresh, and the cursor where curses has it.
+    // The cells with colours of their own, written again in 24-bit colour
+    // behind curses' back: curses knows them in the cube's colours. All of
+    // them on each row where one was painted since the last refresh: to
+    // save cursor moves curses may send unchanged cells of a row it
+    // updates again. Then the attributes back to normal, as curses leaves
+    // them after a refresh, and the cursor where curses has it.
     void showTrueColour() {
-        if (trueColourCells_.empty()) return;
+        if (trueColourRows_.empty()) return;
+        std::sort(trueColourRows_.begin(), trueColourRows_.end());
+        trueColourRows_.erase(std::unique(trueColourRows_.begin(), trueColourRows_.end()), trueColourRows_.end());
         std::string bytes;
-        for (int i : trueColourCells_)
-            bytes += trueColourCell(i % width_, i / width_, shown_[static_cast<std::size_t>(i)]);
-        trueColourCells_.clear();
+        for (int y : trueColourRows_)
+            for (int x = 0; x < width_ && x < COLS; ++x)
+                if (const Cell& cell = shown_[static_cast<std::size_t>(y) * width_ + x]; cell.hasRgb())
+                    bytes += trueColourCell(x, y, cell);
+        trueColourRows_.clear();
         char back[32];
         std::snprintf(back, sizeof back, "\033[0m\033[%d;%dH", getcury(curscr) + 1, getcurx(curscr) + 1);
         bytes += back;
@@ -753,7 +758,7 @@ private:
     int colourDepth_ = 0;  // 0 monochrome, 8 or 16 colours
     bool cube_ = false;        // 256 colours for cells with their own
     bool trueColour_ = false;  // 24-bit colours for them
-    std::vector<int> trueColourCells_;
+    std::vector<int> trueColourRows_;
     std::vector<Cell> shown_;  // the last presented frame
     bool fullRedraw_ = true;
     int cursorX_ = 0;

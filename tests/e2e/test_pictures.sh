@@ -44,7 +44,7 @@ for colorterm in truecolor ""; do
     [ "${got:0:${#want}}" = "$want" ] || fail "COLORTERM=$colorterm: full-size row 2 is '$got'"
     # Pixel rows 2 and 3 are PAPER: each cell in PAPER's colour twice.
     got=$(colours 3)
-    [ -z "$colorterm" ] || [ "${got:0:26}" = '#d7d7d7,#d7d7d7*8 #ffffff' ] || fail "row 3 is '$got'"
+    [ -z "$colorterm" ] || [ "${got:0:35}" = '#d7d7d7,#d7d7d7*8 #ffffff,#ffffff*8' ] || fail "row 3 is '$got'"
     keys Escape
     wait_for '^#   Name'
     keys Enter
