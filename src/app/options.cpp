@@ -96,15 +96,10 @@ std::string setCharset(Options& o, const char* value) {
 }
 
 std::string setFormat(Options& o, const char* value) {
-    static constexpr std::pair<std::string_view, PrintFormat> kFormats[] = {
-        {"text", PrintFormat::Text}, {"zmakebas", PrintFormat::Zmakebas}, {"html", PrintFormat::Html},
-        {"png", PrintFormat::Png}};
-    for (const auto& [word, format] : kFormats)
-        if (word == value) {
-            o.format = format;
-            return {};
-        }
-    return "kelmot: --format takes text, zmakebas, html or png, not " + quoted(value);
+    const OutputFormat* format = findOutputFormat(value);
+    if (format == nullptr) return "kelmot: --format takes " + outputFormatNames() + ", not " + quoted(value);
+    o.format = PrintFormat(*format);
+    return {};
 }
 
 std::string setScale(Options& o, const char* value) {
@@ -150,8 +145,8 @@ constexpr Row kRows[] = {
     {"format", 0, Value::Required, "FORMAT",
      "what --print writes: text (the listing, the default)\nor zmakebas (text that zmakebas turns back into\n"
      "the program; what cannot go back is told on\nstandard error), or html (one standalone web page\n"
-     "in the palette's colours), or png (the picture of a\nSCREEN$ file or entry, or of a snapshot's screen,\n"
-     "256x192); --save writes it too, and F2 in the viewer",
+     "in the palette's colours); --save writes it too, and\nF2 in the viewer; or png (the picture of a SCREEN$\n"
+     "file or entry, or of a snapshot's screen, 256x192)",
      setFormat},
     {"scale", 0, Value::Required, "N", "--format=png: each Spectrum pixel as N x N pixels\n(1 to 16)", setScale},
     {"border", 0, Value::None, nullptr,

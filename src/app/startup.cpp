@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/options.h"
-#include "app/screenless_html.h"
-#include "app/screenless_png.h"
+#include "app/screenless.h"
+#include "app/screenless_picture.h"
 #include "app/usage.h"
 #include "base/shown.h"
 #include "config/palette.h"
@@ -50,7 +50,7 @@ struct ConsoleSession {
 
 // `chosen` opens directly, unless there are several or `inCatalogue`.
 int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              TextOut& out, const std::string& fileName, ListingFormat saveFormat, bool inCatalogue);
+              TextOut& out, const std::string& fileName, const OutputFormat& saveFormat, bool inCatalogue);
 
 }  // namespace
 
@@ -94,15 +94,15 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
         return kExitFailure;
     }
     // The page holds every program, each in its section.
-    if (options.format == app::PrintFormat::Html && !options.audit && !options.xref) {
-        const int status = app::runHtml(catalogue, chosen, config, options, io, shown);
+    if (options.format->onePage && !options.audit && !options.xref) {
+        const int status = app::runOnePage(catalogue, chosen, config, options, io, shown);
         if (status != kExitOk) return status;
         for (std::size_t entry : chosen) told(entry);
         return trouble ? kExitFailure : kExitOk;
     }
     for (std::size_t entry : chosen) {
         // Behind "#", zmakebas passes over the heading.
-        const std::string comment = options.format == app::PrintFormat::Zmakebas ? "# " : "";
+        const std::string comment(options.format->headingMark);
         if (chosen.size() > 1)
             if (const int s = app::writeOrReport(comment + programHeading(catalogue, entry), io); s != kExitOk) return s;
         const int status =
@@ -115,7 +115,7 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
 
 int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
                  const DriverFactory& makeDriver, const app::ProcessIo& io, const std::string& fileName,
-                 ListingFormat saveFormat, bool inCatalogue) {
+                 const OutputFormat& saveFormat, bool inCatalogue) {
     std::string why;
     std::unique_ptr<Driver> drv = makeDriver(why);
     if (!drv) {
@@ -213,7 +213,7 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
         if (status != kExitOk) return status;
         return app::reportMissingEntries(*catalogue, fileName, io.err) ? kExitFailure : kExitOk;
     }
-    if (options.format == app::PrintFormat::Png && !onScreen) return app::runPng(*catalogue, options, io, fileName);
+    if (options.format->writes == Writes::Picture && !onScreen) return app::runPicture(*catalogue, options, io, fileName);
     Choice choice = chooseProgram(*catalogue, options.program, fileName);
     // No program, but a picture to look at: named, it opens; else the
     // catalogue opens on it, unless it is all the file holds.
@@ -230,7 +230,7 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
     config.flags = options.appliedTo(config.flags);
     if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
     // The viewer saves listings; a picture's PNG is made with --save.
-    const ListingFormat saveFormat = options.format == ListingFormat::Png ? ListingFormat::Text : options.format;
+    const OutputFormat& saveFormat = options.format->writes == Writes::Picture ? textFormat() : *options.format;
     return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, saveFormat, inCatalogue);
 }
 
@@ -241,7 +241,7 @@ namespace {
 // The console is attached: checks its size, then shows the program (or the
 // catalogue to pick programs from) until the user quits.
 int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              TextOut& out, const std::string& fileName, ListingFormat saveFormat, bool inCatalogue) {
+              TextOut& out, const std::string& fileName, const OutputFormat& saveFormat, bool inCatalogue) {
     text_info textInfo;
     gettextinfo(&textInfo);
     if (textInfo.screenwidth < ui::kMinCols || textInfo.screenheight < ui::kMinRows) {
@@ -258,7 +258,7 @@ int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen
         first = std::make_unique<ui::PictureScreen>(picture::pictureBytes(entry), unpaddedName(entry), config.palette);
     else if (chosen.size() == 1)
         first = std::make_unique<ui::ListingScreen>(*catalogue.program(chosen[0]), config,
-                                                    SaveAs{saveFormat, catalogue.entries[chosen[0]].name});
+                                                    SaveAs{&saveFormat, catalogue.entries[chosen[0]].name});
     else
         first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config, saveFormat);
     return ui::run(std::move(first));

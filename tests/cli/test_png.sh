@@ -4,7 +4,8 @@
 # its first phase), screens cut short (6,144 and 6,192 bytes: the missing
 # attributes are PAPER 7, INK 0), a +3DOS file of 7,040 bytes, a picture
 # entry of a TR-DOS disk by #N and by name, a snapshot's screen, --scale
-# and --border; and the refusals: no picture, another mode's screen.
+# and --border; the picture on the web page of a disk and a snapshot; and
+# the refusals: no picture, another mode's screen.
 # Usage: test_png.sh KELMOT MKIMAGE
 . "$(dirname "$0")/lib.sh"
 KELMOT=$1
@@ -142,3 +143,17 @@ status=0
 err=$("$KELMOT" --format=png --scale=0 card.scr 2>&1 > /dev/null) || status=$?
 [ "$status" = 2 ] || fail "--scale=0: status $status"
 echo "$err" | matches "^kelmot: --scale must be a whole number from 1 to 16, not '0'$" || fail "--scale=0: $err"
+
+# The web page of a disk with a loading screen, and of a snapshot, shows
+# the picture above the listing as a data: PNG.
+"$KELMOT" --format=html disk.trd boot > disk.html
+"$KELMOT" --format=html shot.sna > shot.html
+for page in disk.html shot.html; do
+    "$PYTHON" - "$page" <<'PY' || fail "$page: no picture above the listing"
+import base64, re, sys
+page = open(sys.argv[1]).read()
+found = re.search(r'<img [^>]*src="data:image/png;base64,([A-Za-z0-9+/=]+)">\n<pre>', page)
+assert found, 'no img before the pre'
+assert base64.b64decode(found.group(1)) == open('card.scr.png', 'rb').read(), 'another picture'
+PY
+done

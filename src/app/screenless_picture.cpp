@@ -1,4 +1,4 @@
-#include "app/screenless_png.h"
+#include "app/screenless_picture.h"
 
 #include <optional>
 
@@ -6,7 +6,6 @@
 #include "base/shown.h"
 #include "export/export.h"
 #include "picture/picture_entry.h"
-#include "picture/png.h"
 #include "picture/screen_picture.h"
 
 namespace app {
@@ -24,9 +23,10 @@ std::string notDrawn(std::size_t size) {
 
 }  // namespace
 
-int runPng(const Catalogue& catalogue, const Options& options, const ProcessIo& io, const std::string& shownFile) {
+int runPicture(const Catalogue& catalogue, const Options& options, const ProcessIo& io, const std::string& shownFile) {
+    const OutputFormat& format = *options.format;
     if (io.outIsTerminal && (options.print || !options.save)) {
-        io.err << "kelmot: a PNG picture isn't printed on a terminal; --save it or send it into a pipe\n";
+        io.err << "kelmot: --format=" << format.name << " isn't printed on a terminal; --save it or send it into a pipe\n";
         return kExitUsage;
     }
     const std::optional<std::size_t> chosen = picture::chosenPicture(catalogue, options.program);
@@ -37,13 +37,13 @@ int runPng(const Catalogue& catalogue, const Options& options, const ProcessIo& 
     }
     const CatalogueEntry& entry = catalogue.entries[*chosen];
     const std::span<const u8> bytes = picture::pictureBytes(entry);
-    const std::optional<picture::ScreenPicture> screen = picture::screenPictureOf(bytes);
-    if (!screen) {
+    if (!picture::screenPictureOf(bytes)) {
         io.err << "kelmot: " << shownFile << ": " << unpaddedName(entry) << ' ' << notDrawn(bytes.size()) << '\n';
         return kExitFailure;
     }
     const picture::PngLook look{.scale = options.scale, .border = options.border ? std::optional<int>(kWhite) : std::nullopt};
-    const std::string png = picture::screenPng(*screen, look);
+    const FormatPart part{.name = entry.name, .picture = bytes};
+    const std::string png = format.file(FormatInput{.parts = {&part, 1}, .look = look}).bytes;
     int status = kExitOk;
     if (options.save) {
         std::string error;
