@@ -54,7 +54,7 @@ PictureScreen::PictureScreen(std::span<const u8> bytes, std::string name, const 
         pixels_ = picture::pixelsOf(*picture_);
         flashes_ = picture_->flashes();
     } else if (const std::optional<std::string> mode = picture::otherScreenMode(bytes.size())) {
-        why_ = "This is " + *mode + " (" + sizeText(bytes.size()) + " bytes), which kelmot doesn't draw";
+        why_ = "Not drawn: " + *mode + " (" + sizeText(bytes.size()) + " bytes)";
     } else {
         why_ = "No SCREEN$: " + sizeText(bytes.size()) + " bytes";
     }
