@@ -6,6 +6,7 @@
 #include "app/input_files.h"
 #include "app/trouble.h"
 #include "formats/detect.h"
+#include "formats/screen_file.h"
 
 namespace app {
 
@@ -120,6 +121,8 @@ public:
             }
             return kExitOk;
         }
+        // A picture found in a directory holds no program to print or find.
+        if (!file.named && opened.catalogue->format == kScreenFileFormat) return kExitOk;
         const int status = show(*opened.catalogue, shownPath(file.path));
         // As grep: under --find any trouble, a failed write too, is 2.
         return options_.find && status == kExitFailure ? kExitUsage : status;

@@ -28,7 +28,7 @@ namespace {
 // collection.
 constexpr std::size_t kMaxZipFiles = 1024;
 
-enum class Kind { HoBeta, ForcedHoBeta, HoBetaScreen, Scl, Trd, Tape, Snapshot, NoLibspectrum, Unknown, Plus3File, Plus3Dsk, ScreenFile };
+enum class Kind { HoBeta, ForcedHoBeta, Scl, Trd, Tape, Snapshot, NoLibspectrum, Unknown, Plus3File, Plus3Dsk, ScreenFile };
 
 struct Recognised {
     Kind kind = Kind::Unknown;
@@ -127,11 +127,6 @@ std::optional<HoHdr> hobetaHeader(std::span<const u8> bytes) {
     return decodeHeader(raw);
 }
 
-// A HoBeta file of code whose header holds and whose length is a SCREEN$'s.
-bool isHoBetaScreen(const HoHdr& header) {
-    return checkSum(header) == header.checkSum && header.file.type == 'C' && header.file.length == 6912;
-}
-
 Recognised recognise(std::span<const u8> bytes, std::string_view name, const OpenOptions& options) {
     const std::optional<HoHdr> header = hobetaHeader(bytes);
     if (header && isHoBetaBasic(*header)) return {Kind::HoBeta};
@@ -150,27 +145,8 @@ Recognised recognise(std::span<const u8> bytes, std::string_view name, const Ope
     if (lib.type == LIBSPECTRUM_ID_DISK_TRD || extensionOf(name) == "trd") return {Kind::Trd};
     if (options.force && header && isConsistentHoBetaBasic(*header, static_cast<long long>(bytes.size())))
         return {Kind::ForcedHoBeta};
-    if (header && isHoBetaScreen(*header)) return {Kind::HoBetaScreen};
     if (looksLikeScreenFile(bytes.size(), extensionOf(name))) return {Kind::ScreenFile};
     return {Kind::Unknown, lib.type};
-}
-
-// The HoBeta file of code as a catalogue of one.
-Catalogue hobetaScreenCatalogue(const HoHdr& header, std::span<const u8> body) {
-    CatalogueEntry e;
-    e.name = shownName(std::span<const u8>(header.file.name));
-    e.type = 'C';
-    e.totalSize = header.file.length;
-    e.codeStart = header.file.start;
-    e.code.assign(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(body.size(), e.totalSize)));
-    if (e.code.size() < e.totalSize) {
-        e.missing = bytesMissing(e.code.size(), e.totalSize);
-        e.note = e.code.empty() ? "no data in the file" : "data cut short";
-    }
-    Catalogue catalogue;
-    catalogue.format = "HoBeta";
-    catalogue.entries.push_back(std::move(e));
-    return catalogue;
 }
 
 Catalogue hobetaCatalogue(const HoHdr& header, Program program) {
@@ -255,8 +231,6 @@ OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::stri
             result.catalogue->warnings.push_back("non-standard HoBeta checksum");
             return result;
         }
-        case Kind::HoBetaScreen:
-            return {hobetaScreenCatalogue(*hobetaHeader(bytes), bytes.subspan(kHoHdrSize)), ""};
         case Kind::ScreenFile:
             return {readScreenFile(bytes, baseName(name)), ""};
         case Kind::Scl:

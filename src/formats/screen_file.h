@@ -10,6 +10,9 @@
 
 #include "formats/catalogue.h"
 
+// The catalogue format of a screen file.
+inline constexpr std::string_view kScreenFileFormat = "screen file";
+
 // A file of `size` bytes with the extension `ext` (lower case) is a screen:
 // one of the screen extensions, or 6,912 bytes under any name.
 bool looksLikeScreenFile(std::size_t size, std::string_view ext);

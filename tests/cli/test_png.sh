@@ -4,8 +4,9 @@
 # its first phase), screens cut short (6,144 and 6,192 bytes: the missing
 # attributes are PAPER 7, INK 0), a +3DOS file of 7,040 bytes, a picture
 # entry of a TR-DOS disk by #N and by name, a snapshot's screen, --scale
-# and --border; the picture on the web page of a disk and a snapshot; and
-# the refusals: no picture, another mode's screen.
+# and --border; the picture on the web page of a disk and a snapshot; a
+# screen file passed over by -r; and the refusals: no picture, another
+# mode's screen.
 # Usage: test_png.sh KELMOT MKIMAGE
 . "$(dirname "$0")/lib.sh"
 KELMOT=$1
@@ -127,6 +128,11 @@ for y in range(0, 512, 3):
         want = small.getpixel(((x - 64) // 2, (y - 64) // 2)) if inside else (0xD7, 0xD7, 0xD7)
         assert big.getpixel((x, y)) == want, (x, y, big.getpixel((x, y)), want)
 ' || fail "--scale=2 --border"
+
+# Found in a directory, a screen file is passed over as no program file.
+mkdir tree
+cp card.scr disk.trd tree/
+"$KELMOT" -r --print tree > /dev/null || fail "-r over a screen file: status $?"
 
 # Refusals: a file with no picture, another mode's screen, a bad scale.
 printf '10 PRINT 1\n' > p.bas
