@@ -80,6 +80,9 @@ struct Program {
     // The screen a snapshot was taken on: the display file and attributes
     // (6,912 bytes) from its memory. Empty for programs from files.
     std::vector<u8> screen;
+    // Its user-defined graphics A to U: the 168 bytes at the address in
+    // the system variable UDG. Empty for programs from files.
+    std::vector<u8> udgs;
 
     int basicSize() const { return static_cast<int>(basic.size()); }
 };

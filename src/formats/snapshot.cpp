@@ -11,6 +11,9 @@ namespace {
 
 // The display file and attributes, from the start of RAM.
 constexpr std::size_t kScreenBytes = 6912;
+// UDG: where the 21 user-defined graphics (8 bytes each) stand.
+constexpr unsigned kUdgAddress = 23675;
+constexpr unsigned kUdgBytes = 21 * 8;
 
 unsigned wordAt(std::span<const u8> ram, unsigned address) { return readU16(&ram[address - kRamStart]); }
 
@@ -62,6 +65,8 @@ std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_
     e.program.basic.assign(at(prog), at(vars));
     e.program.variables.assign(at(vars), at(eLine));
     e.program.variablesSavedWithoutMarker = false;  // memory holds the marker
+    if (const unsigned udg = wordAt(ram, kUdgAddress); udg >= kRamStart && udg - kRamStart + kUdgBytes <= ram.size())
+        e.program.udgs.assign(ram.begin() + (udg - kRamStart), ram.begin() + (udg - kRamStart + kUdgBytes));
     e.program.screen.assign(ram.begin(), ram.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(ram.size(), kScreenBytes)));
     e.program.title = snapshotTitle(fileName, e.totalSize, e.programSize);
     e.program.prog = static_cast<u16>(prog);

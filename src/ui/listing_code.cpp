@@ -46,7 +46,7 @@ Reaction ListingScreen::openPicture() {
         v_.notice = "No picture: only a snapshot holds the screen it was taken on";
         return Reaction::stay();
     }
-    return Reaction::open(std::make_unique<PictureScreen>(v_.program.screen, v_.saveAs.name, v_.palette));
+    return Reaction::open(std::make_unique<PictureScreen>(v_.program.screen, v_.saveAs.name, v_.palette, v_.program.udgs));
 }
 
 Reaction ListingScreen::openUsrTarget() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/conio.h"
+#include "picture/udg_sheet.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_rows.h"
 
@@ -20,9 +21,11 @@ const Command<P> kPicture[] = {
     {{{'z'}, 1, "Zoom  ", "the picture at full size (arrows scroll it) or all of it"}, [](P& s) { return s.zoom(); }},
     {{{'f'}, 2, "Flash ", "FLASH's other phase: INK and PAPER of flashing cells change places"},
      [](P& s) { return s.flash(); }},
-    {{{kEsc}, 3, "Back  ", "back to where the picture was opened from", nullptr, nullptr, true},
+    {{{'u'}, 3, "UDGs  ", "a snapshot's 21 user-defined graphics (A to U), or the picture again"},
+     [](P& s) { return s.switchUdgs(); }},
+    {{{kEsc}, 4, "Back  ", "back to where the picture was opened from", nullptr, nullptr, true},
      [](P&) { return Reaction::close(); }},
-    {{{kF10, 'q'}, 4, "Quit  ", "quit", nullptr, nullptr, true}, [](P&) { return Reaction::quit(); }},
+    {{{kF10, 'q'}, 5, "Quit  ", "quit", nullptr, nullptr, true}, [](P&) { return Reaction::quit(); }},
     {{{kUp, 'k'}, 0, nullptr, "full size: up"}, [](P& s) { return s.scroll(kUp); }},
     {{{kDown, 'j'}, 0, nullptr, "full size: down"}, [](P& s) { return s.scroll(kDown); }},
     {{{kLeft, 'h'}, 0, nullptr, "full size: left"}, [](P& s) { return s.scroll(kLeft); }},
@@ -48,8 +51,10 @@ const KeyBar& pictureKeyBar() {
     return bar;
 }
 
-PictureScreen::PictureScreen(std::span<const u8> bytes, std::string name, const Palette& palette)
-    : picture_(picture::screenPictureOf(bytes)), name_(std::move(name)), palette_(palette) {
+PictureScreen::PictureScreen(std::span<const u8> bytes, std::string name, const Palette& palette,
+                             std::span<const u8> udgs)
+    : picture_(picture::screenPictureOf(bytes)), name_(std::move(name)), palette_(palette),
+      udgs_(udgs.begin(), udgs.end()) {
     if (picture_) {
         pixels_ = picture::pixelsOf(*picture_);
         flashes_ = picture_->flashes();
@@ -67,6 +72,7 @@ void PictureScreen::layOut(int width, int height) {
 }
 
 std::string PictureScreen::titleText() const {
+    if (showsUdgs_) return "UDGs of " + name_ + ": A to U";
     std::string text = "SCREEN$: " + name_;
     if (!picture_) return text;
     if (picture_->attributesGiven < picture::kAttributesSize)
@@ -88,6 +94,10 @@ void PictureScreen::draw() {
 void PictureScreen::drawBand() {
     const int rows = bandRows();
     for (int r = 0; r < rows; ++r) putRow(2 + r, "", kBackground, width_ + 1);
+    if (showsUdgs_) {
+        putCells(fittedCells(picture::udgSheet(udgs_), picture::kUdgSheetWidth, picture::kUdgSheetHeight, width_, rows));
+        return;
+    }
     if (!picture_) {
         putRow(2 + rows / 2, "  " + why_, palette_[Role::Text], width_);
         return;
@@ -95,9 +105,20 @@ void PictureScreen::drawBand() {
     const PictureCells shown =
         fullSize_ ? fullSizeCells(pixels_, picture::kWidth, picture::kHeight, left_, top_, width_, rows)
                   : fittedCells(pixels_, picture::kWidth, picture::kHeight, width_, rows);
+    putCells(shown);
+}
+
+// `shown` in the middle of the band.
+void PictureScreen::putCells(const PictureCells& shown) const {
     if (shown.columns == 0 || shown.rows == 0) return;
-    const int x = 1 + (width_ - shown.columns) / 2, y = 2 + (rows - shown.rows) / 2;
+    const int x = 1 + (width_ - shown.columns) / 2, y = 2 + (bandRows() - shown.rows) / 2;
     puttextCells(x, y, x + shown.columns - 1, y + shown.rows - 1, shown.cells.data());
+}
+
+Reaction PictureScreen::switchUdgs() {
+    if (udgs_.empty()) return Reaction::stay();
+    showsUdgs_ = !showsUdgs_;
+    return Reaction::redraw();
 }
 
 bool PictureScreen::isWayOut(int key) const { return isWayOutIn(pictureCommands(), key); }
@@ -105,14 +126,14 @@ bool PictureScreen::isWayOut(int key) const { return isWayOutIn(pictureCommands(
 Reaction PictureScreen::onKey(int key) { return runCommand(pictureCommands(), *this, key); }
 
 Reaction PictureScreen::zoom() {
-    if (!picture_) return Reaction::stay();
+    if (!picture_ || showsUdgs_) return Reaction::stay();
     fullSize_ = !fullSize_;
     left_ = top_ = 0;
     return Reaction::redraw();
 }
 
 Reaction PictureScreen::flash() {
-    if (!picture_ || !flashes_) return Reaction::stay();
+    if (!picture_ || !flashes_ || showsUdgs_) return Reaction::stay();
     secondPhase_ = !secondPhase_;
     pixels_ = picture::pixelsOf(*picture_, secondPhase_);
     return Reaction::redraw();
@@ -138,7 +159,7 @@ Reaction PictureScreen::scroll(int key) {
     }
     left = std::clamp(left, 0, lastLeft);
     top = std::clamp(top, 0, lastTop);
-    if (!fullSize_ || (left == left_ && top == top_)) return Reaction::stay();
+    if (!fullSize_ || showsUdgs_ || (left == left_ && top == top_)) return Reaction::stay();
     left_ = left;
     top_ = top;
     return Reaction::redraw();

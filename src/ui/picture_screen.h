@@ -13,14 +13,17 @@
 #include "config/palette.h"
 #include "picture/screen_picture.h"
 #include "ui/commands.h"
+#include "ui/picture_cells.h"
 
 namespace ui {
 
 class PictureScreen : public Screen {
 public:
     // `bytes` (a SCREEN$ or a screen of another mode) and `name` (safe
-    // text) are copied.
-    PictureScreen(std::span<const u8> bytes, std::string name, const Palette& palette);
+    // text) are copied; so are `udgs`, a snapshot's user-defined graphics,
+    // which u shows as a sheet.
+    PictureScreen(std::span<const u8> bytes, std::string name, const Palette& palette,
+                  std::span<const u8> udgs = {});
 
     void layOut(int width, int height) override;
     void draw() override;
@@ -33,6 +36,7 @@ public:
     // The commands.
     Reaction zoom();
     Reaction flash();
+    Reaction switchUdgs();
     Reaction scroll(int key);
 
     // What the title row says (for tests).
@@ -42,12 +46,15 @@ public:
 private:
     int bandRows() const { return std::max(1, height_ - 2); }
     void drawBand();
+    void putCells(const PictureCells& shown) const;
 
     std::optional<picture::ScreenPicture> picture_;
     std::string why_;  // what the bytes are, when they are not drawn
     std::string name_;
     const Palette& palette_;
     std::vector<u8> pixels_;
+    std::vector<u8> udgs_;
+    bool showsUdgs_ = false;
     bool flashes_ = false;
     bool secondPhase_ = false;
     bool fullSize_ = false;

@@ -240,3 +240,28 @@ TEST(Snapshots, FormatsWithoutASignatureNeedTheirExtension) {
 }
 
 }  // namespace
+
+// The picture a snapshot holds: the screen from 16384, and the 21 UDGs
+// where the system variable UDG points (none when it points outside RAM).
+TEST(Snapshots, TheScreenAndTheUdgsComeWithTheProgram) {
+    Memory memory = Memory::withProgram(23755);
+    std::vector<u8> screen(6912);
+    for (std::size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<u8>(i * 7);
+    memory.poke(0x4000, screen);
+    std::vector<u8> udgs(168);
+    for (std::size_t i = 0; i < udgs.size(); ++i) udgs[i] = static_cast<u8>(255 - i);
+    memory.poke(0xFF58, udgs);
+    memory.pokeWord(23675, 0xFF58);
+    const OpenResult r = openContainerBytes(snapshotFile(memory, LIBSPECTRUM_ID_SNAPSHOT_Z80), "game.z80", "game.z80");
+    ASSERT_TRUE(r.catalogue.has_value()) << r.error;
+    const Program& program = r.catalogue->entries[0].program;
+    EXPECT_EQ(program.screen, screen);
+    EXPECT_EQ(program.udgs, udgs);
+    // UDG in the ROM, or too near the top of memory for all 21: none.
+    for (unsigned udg : {0x3D00u, 0xFFA0u}) {
+        memory.pokeWord(23675, udg);
+        const OpenResult other = openContainerBytes(snapshotFile(memory, LIBSPECTRUM_ID_SNAPSHOT_Z80), "game.z80", "game.z80");
+        ASSERT_TRUE(other.catalogue.has_value());
+        EXPECT_TRUE(other.catalogue->entries[0].program.udgs.empty()) << udg;
+    }
+}

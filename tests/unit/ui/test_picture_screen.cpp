@@ -1,7 +1,7 @@
 // The picture screen on the scripted driver: the title says how the
 // picture is shown, z switches to full size and back, f to FLASH's other
-// phase, the arrows scroll only at full size, Esc closes; a screen of
-// another mode is named, not drawn.
+// phase, u to a snapshot's UDGs, the arrows scroll only at full size, Esc
+// closes; a screen of another mode is named, not drawn.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -88,4 +88,28 @@ TEST_F(PictureScreenTest, AnotherModesScreenIsNamedNotDrawn) {
     EXPECT_NE(band.find("Not drawn: a Timex hi-colour or LoRes screen (12,288 bytes)"),
               std::string::npos);
     EXPECT_EQ(screen.onKey('z').kind, ui::Reaction::Kind::Stay);
+}
+
+TEST_F(PictureScreenTest, USwitchesToTheSheetOfTheSnapshotsUdgsAndBack) {
+    std::vector<u8> udgs(168, 0);
+    udgs[0] = 0x80;        // A: top left pixel
+    udgs[20 * 8 + 7] = 1;  // U: bottom right pixel
+    ui::PictureScreen screen(flashing(), "shot.z80", config.palette, udgs);
+    screen.layOut(80, 25);
+    ASSERT_EQ(screen.onKey('u').kind, ui::Reaction::Kind::Redraw);
+    screen.draw();
+    EXPECT_EQ(titleRow(), "UDGs of shot.z80: A to U");
+    // The sheet (72 x 32 pixels: 72 x 16 cells) in the middle of the band,
+    // from column 5 and row 5; A's first pixel is (2, 2) of the sheet.
+    EXPECT_EQ(conio::cellAt(5 + 2, 5 + 1), ui::pictureCell(0, 7));
+    EXPECT_EQ(conio::cellAt(5 + 3, 5 + 1), ui::pictureCell(7, 7));
+    // U is the last of the third row: its last pixel at (69, 29).
+    EXPECT_EQ(conio::cellAt(5 + 69, 5 + 14), ui::pictureCell(7, 0));
+    EXPECT_EQ(screen.onKey('z').kind, ui::Reaction::Kind::Stay);
+    ASSERT_EQ(screen.onKey('u').kind, ui::Reaction::Kind::Redraw);
+    screen.draw();
+    EXPECT_EQ(titleRow(), "SCREEN$: shot.z80  scaled down (z: full size)  FLASH: 1st phase (f)");
+    // Without UDGs (a file's picture) u does nothing.
+    ui::PictureScreen plain(flashing(), "LOADER", config.palette);
+    EXPECT_EQ(plain.onKey('u').kind, ui::Reaction::Kind::Stay);
 }
