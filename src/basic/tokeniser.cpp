@@ -50,17 +50,29 @@ struct KeywordMatch {
     std::size_t length;
 };
 
+// The keyword codes by the first character of their names (lower case),
+// so that a letter is matched against a few names, not all 91.
+struct KeywordIndex {
+    std::array<std::vector<u8>, 128> byFirst;
+    KeywordIndex() {
+        for (int code = kFirstKeyword; code <= 255; ++code)
+            byFirst[static_cast<unsigned char>(lower(keywordName(static_cast<u8>(code)).front())) & 127].push_back(
+                static_cast<u8>(code));
+    }
+};
+
 // The longest keyword at `at`. One spelled with letters must be a whole
 // run of letters: no letter before it (the caller sees to that) nor after.
 std::optional<KeywordMatch> keywordAt(std::string_view text, std::size_t at) {
+    static const KeywordIndex index;
     std::optional<KeywordMatch> best;
-    for (int code = kFirstKeyword; code <= 255; ++code) {
-        const std::string_view name = keywordName(static_cast<u8>(code));
+    for (const u8 code : index.byFirst[static_cast<unsigned char>(lower(text[at])) & 127]) {
+        const std::string_view name = keywordName(code);
         const std::size_t length = matchName(text, at, name);
         if (length == 0) continue;
         const std::size_t end = at + length;
         if (isLetter(name.back()) && end < text.size() && isLetter(text[end])) continue;
-        if (!best || length > best->length) best = KeywordMatch{static_cast<u8>(code), length};
+        if (!best || length > best->length) best = KeywordMatch{code, length};
     }
     return best;
 }
