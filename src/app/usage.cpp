@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "ui/catalogue.h"
+#include "ui/confirm.h"
 #include "ui/disassembly_screen.h"
 #include "ui/field_dialog.h"
 #include "ui/listing_commands.h"
@@ -54,7 +55,9 @@ std::string keysHelp() {
            "\nKeys in the window of the lines that refer to a line (x):\n" +
            ui::usageLines(ui::infosOf(ui::referrerCommands())) +
            "\nKeys in the disassembly:\n" + ui::usageLines(ui::infosOf(ui::disassemblyCommands())) +
-           "\nKeys in the go-to, find and save windows:\n" + ui::usageLines(ui::infosOf(ui::fieldCommands()));
+           "\nKeys in the go-to, find, save and edit windows:\n" + ui::usageLines(ui::infosOf(ui::fieldCommands())) +
+           "\nKeys in the window that asks before a changed program is left:\n" +
+           ui::usageLines(ui::infosOf(ui::confirmCommands()));
 }
 
 }  // namespace

@@ -126,6 +126,19 @@ std::string zmakebasCommand(std::string_view name, std::optional<u16> startLine)
     return command + " -o " + file + ".tap this.bas\n";
 }
 
+std::string zmakebasLine(std::span<const u8> program, std::size_t offset) {
+    Walk walk{program, programNumbers(program), {}};
+    writeLine(walk, offset);
+    // The text's last line is the BASIC line (the notes stand before it),
+    // under the number zmakebas would be given: the line's own goes there.
+    std::string_view text = walk.result.text;
+    text.remove_suffix(1);
+    text.remove_prefix(text.rfind('\n') + 1);
+    if (text.starts_with("# ")) text.remove_prefix(2);
+    const unsigned number = static_cast<unsigned>(program[offset] << 8 | program[offset + 1]);
+    return std::to_string(number) + std::string(text.substr(text.find(' ')));
+}
+
 ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name, std::optional<u16> startLine) {
     Walk walk{program, programNumbers(program), {}};
     walk.result.text = zmakebasCommand(name, startLine);

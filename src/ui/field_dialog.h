@@ -29,8 +29,10 @@ inline constexpr int kLongestEntry = 4095;
 
 class FieldDialog : public Screen {
 public:
-    FieldDialog(WinShape shape, std::vector<WinText> texts, EntryField field, const Palette& palette)
-        : shape_(std::move(shape)), texts_(std::move(texts)), field_(field), palette_(palette) {}
+    // `text`: what the field holds when it opens.
+    FieldDialog(WinShape shape, std::vector<WinText> texts, EntryField field, const Palette& palette,
+                std::string text = {})
+        : shape_(std::move(shape)), texts_(std::move(texts)), field_(field), palette_(palette), text_(std::move(text)) {}
 
     void layOut(int, int height) override { height_ = height; }
     // The key bar, the window, its texts, the field with what was typed

@@ -26,7 +26,7 @@ const Command<L> kListing[] = {
     {{{kF8}, 8, "ShREM ", "show or hide comments", "F8 - show/hide comments (except TR DOS commands)"},
      [](L& s) { return s.switchFlag(s.viewer().flags.comments); }},
     {{{kF10, 'q'}, 10, "Quit  ", "quit", "F10 or ESC - quit", nullptr, true},
-     [](L&) { return Reaction::quit(); }},
+     [](L& s) { return s.quit(); }},
     {{{kEsc}, 0, nullptr, "back to the catalogue, when there is one; else quit", nullptr, nullptr, true},
      [](L& s) { return s.escape(); }},
     {{{kUp, 'k'}, 0, nullptr, "one line up", "Arrow keys - scroll text"}, [](L& s) { return s.move(kUp); }},
@@ -66,6 +66,8 @@ const Command<L> kListing[] = {
      [](L& s) { return s.openDisassembly(); }},
     {{{'D'}, 0, nullptr, "disassemble from where the top line's USR call goes", nullptr, "code"},
      [](L& s) { return s.openUsrTarget(); }},
+    {{{'e'}, 0, nullptr, "edit the selected or top line (Enter enters it, as typed on the Spectrum)", nullptr, "edit"},
+     [](L& s) { return s.editLine(); }},
 };
 
 constexpr int kFunctionKeys = 10;
