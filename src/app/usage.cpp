@@ -23,6 +23,8 @@ constexpr const char* kIntro =
     "FILE may also be a +3DOS file or a +3 disk image (.dsk, CPCEMU).\n"
     "Disks and cartridges beyond those: TR-DOS disks kept as .fdi, .udi or\n"
     "Teledisk .td0, +D/DISCiPLE disks (.mgt) and microdrive cartridges (.mdr).\n"
+    "FILE may also be zmakebas text: kelmot's own --format=zmakebas text opens as\n"
+    "the very program it was made of, other text as the Spectrum types it in.\n"
     "\n"
     "   or: kelmot --print|--list|--find=TEXT [OPTION]... FILE|DIR...\n"
     "Prints, lists or searches several files (and, with -r, the directories\n"
