@@ -27,7 +27,8 @@ struct SaveAs {
 struct Viewer {
     // The viewer's own copy, which editing a line changes.
     Program program;
-    // A line was edited since the program was opened.
+    // A line was edited since the program was opened or last saved in a
+    // program format (the title keeps saying CHANGED).
     bool changed = false;
     DisplayFlags flags;
     // Console attributes, one per screen role (see config/palette.h).

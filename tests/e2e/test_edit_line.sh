@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Editing a line in the viewer: e opens the top line in a field, Enter
 # enters it (its unchanged number keeps the hidden 24999), a new number
-# adds a line; the title says CHANGED, F2 saves the changed program, and
-# quitting asks first. The file viewed stays as it was.
+# adds a line; the title says CHANGED, quitting asks first, F2 saves the
+# changed program. The file viewed stays as it was.
 . "$(dirname "$0")/lib.sh"
 
 cd "$WORK"
@@ -42,17 +42,20 @@ t send-keys -t e2e -l '15 PRINT "new"'
 keys Enter
 wait_for '^ +15 PRINT "new"'
 
-save_in_dialog "$prompt" "$saved"
-
-# Quitting asks first; n stays, y leaves.
+# Quitting asks first; n stays.
 keys q
 wait_for 'Leave it anyway\? \(y/n\)'
 keys n
 wait_gone 'Leave it anyway'
 wait_for '^ +15 PRINT "new"'
+
+# Saved as a program, nothing is lost by leaving; saved as text, y leaves.
+save_in_dialog "$prompt" "$saved"
 keys q
-wait_for 'Leave it anyway'
-keys y
+if [ "$format" != tap ]; then
+    wait_for 'Leave it anyway'
+    keys y
+fi
 expect_clean_terminal
 
 cmp -s prog.bas original.bas || fail "the file viewed was changed"
