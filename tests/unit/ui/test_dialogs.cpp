@@ -338,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFieldCase{"SixtyFifthIgnored", keys(std::string(70, 'a')), std::string(64, 'a'), 68},
         SaveFieldCase{"BlanksAndHighCodes", keys("a b\x82\xE9\xFF\x7F"), "a b\x82\xE9\xFF\x7F", 11},
         SaveFieldCase{"ControlCodesIgnored", {'a', 1, 7, 9, 10, 31, 'b'}, "ab", 6},
-        SaveFieldCase{"ExtendedKeysIgnored", {'a', kUp, kF2, kHome, kDelete, 'b'}, "ab", 6},
+        SaveFieldCase{"ExtendedKeysIgnored", {'a', kUp, kF2, kPgUp, kInsert, 'b'}, "ab", 6},
+        SaveFieldCase{"CursorKeysEdit", keys("abc", {kLeft, kLeft, 'x', kEnd, 'y', kHome, kDelete, kRight}), "xbcy", 5},
         SaveFieldCase{"BackspaceDropsLast", keys("abc", {kBackspace, kBackspace}), "a", 5},
         SaveFieldCase{"BackspaceOnEmpty", {kBackspace}, "", 4}),
     [](const auto& info) { return std::string(info.param.name); });
