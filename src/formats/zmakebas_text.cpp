@@ -231,7 +231,9 @@ bool looksLikeZmakebasText(std::span<const u8> bytes) {
     for (const TextLine& line : textLines(all)) {
         const std::string_view text = line.content();
         if (text.starts_with('#') || isBlank(text)) continue;
-        if (!numberedLine(text)) return false;
+        // The number in the first column, as every zmakebas program has it
+        // (a listing's right-aligned numbers are not taken for one).
+        if (!isDigit(text.front()) || !numberedLine(text)) return false;
         anyLine = true;
     }
     return anyLine;

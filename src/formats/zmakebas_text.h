@@ -34,8 +34,8 @@ inline constexpr std::string_view kVariables = "variables";
 }  // namespace text_notes
 
 // True when `bytes` read as zmakebas text: printable ASCII lines (tabs and
-// CR allowed), each blank, a "#" comment or starting with a line number,
-// at least one of them a program line.
+// CR allowed), each blank, a "#" comment or starting with a line number in
+// its first column, at least one of them a program line.
 bool looksLikeZmakebasText(std::span<const u8> bytes);
 
 struct TextProgram {

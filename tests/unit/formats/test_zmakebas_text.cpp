@@ -117,6 +117,7 @@ TEST(ZmakebasText, IsRecognisedByItsContent) {
     EXPECT_TRUE(looksLikeZmakebasText(bytesOf("# zmakebas -o x.tap this.bas\r\n10 STOP\r\n")));
     EXPECT_FALSE(looksLikeZmakebasText(bytesOf("# only a comment\n")));
     EXPECT_FALSE(looksLikeZmakebasText(bytesOf("Dear diary,\n10 things\n")));
+    EXPECT_FALSE(looksLikeZmakebasText(bytesOf("   10 PRINT 1\r\n   20 STOP\r\n"))) << "a listing";
     EXPECT_FALSE(looksLikeZmakebasText(bytesOf("10 PRINT \"\xA3\"\n")));
     const std::string text = "# zmakebas -a 10 -n \"TXT\" -o TXT.tap this.bas\n10 PRINT 1\n";
     const OpenResult opened = openContainerBytes(bytesOf(text), "prog.bas", "prog.bas");
