@@ -9,7 +9,8 @@ namespace {
 using C = ConfirmWindow;
 
 const Command<C> kConfirm[] = {
-    {{{'y', conio::kEnter}, 1, "Yes   ", "yes: leave the changes unsaved"}, [](C&) { return Reaction::close(kYes); }},
+    {{{'y', conio::kEnter}, 1, "Yes   ", "yes: leave the changes unsaved", nullptr, nullptr, true},
+     [](C&) { return Reaction::close(kYes); }},
     {{{'n', conio::kEsc}, 2, "No    ", "no: back to the listing", nullptr, nullptr, true},
      [](C&) { return Reaction::close(); }},
 };
