@@ -16,7 +16,7 @@ cp prog.bas original.bas
 
 # A tape writer, when kelmot has one, else zmakebas text.
 format=zmakebas saved=edited.bas prompt='Save zmakebas text as:'
-if "$KELMOT" --help | matches -E -- '--format=.*tap'; then
+if "$KELMOT" --help | matches -w 'tap,'; then
     format=tap saved=edited.tap prompt='Save .* as:'
 fi
 
@@ -62,7 +62,7 @@ cmp -s prog.bas original.bas || fail "the file viewed was changed"
 if [ "$format" = tap ]; then
     command -v listbasic > /dev/null || { echo "SKIPPED: listbasic is not installed"; exit 77; }
     listbasic "$saved" > listed.txt
-    matches -F 'RANDOMIZE USR 0:BEEP 1,2' listed.txt || fail "listbasic: $(cat listed.txt)"
+    matches -E 'RANDOMIZE USR 0: ?BEEP 1,2' listed.txt || fail "listbasic: $(cat listed.txt)"
     matches -F '15 PRINT "new"' listed.txt || fail "listbasic: $(cat listed.txt)"
 else
     "$KELMOT" --print --show=numbers "$saved" > listed.txt
