@@ -88,6 +88,10 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
         const std::string place = app::programPlace(catalogue, entry, shown);
         trouble = app::reportTrouble(*catalogue.program(entry), options, place, io.err) || trouble;
     };
+    if (chosen.size() > 1 && options.format->isBinary() && !options.audit && !options.xref) {
+        io.err << "kelmot: " << shownText(*options.file) << " holds several programs; name the one to write after the file\n";
+        return kExitFailure;
+    }
     if (chosen.size() > 1 && options.save) {
         io.err << "kelmot: " << shownText(*options.file)
                << " holds several programs; name the one to save after the file\n";
@@ -195,6 +199,12 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
 
     if ((options.regex || options.count) && !options.find) {
         io.err << "kelmot: --regex and --count go with --find; see 'kelmot --help'\n";
+        return kExitUsage;
+    }
+    if (options.print && io.outIsTerminal && options.format->isBinary() && !options.list && !options.audit &&
+        !options.xref && !options.find) {
+        io.err << "kelmot: --format=" << options.format->name
+               << " writes bytes, not text for a terminal; send --print to a file or a pipe, or use --save\n";
         return kExitUsage;
     }
     if (app::readsSeveralFiles(options)) return runSeveral(argv[0], options, io);

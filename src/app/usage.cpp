@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "ui/catalogue.h"
+#include "ui/confirm.h"
 #include "ui/disassembly_screen.h"
 #include "ui/field_dialog.h"
 #include "ui/listing_commands.h"
@@ -23,6 +24,8 @@ constexpr const char* kIntro =
     "FILE may also be a +3DOS file or a +3 disk image (.dsk, CPCEMU).\n"
     "Disks and cartridges beyond those: TR-DOS disks kept as .fdi, .udi or\n"
     "Teledisk .td0, +D/DISCiPLE disks (.mgt) and microdrive cartridges (.mdr).\n"
+    "FILE may also be zmakebas text: kelmot's own --format=zmakebas text opens as\n"
+    "the very program it was made of, other text as the Spectrum types it in.\n"
     "\n"
     "   or: kelmot --print|--list|--find=TEXT [OPTION]... FILE|DIR...\n"
     "Prints, lists or searches several files (and, with -r, the directories\n"
@@ -56,7 +59,9 @@ std::string keysHelp() {
            ui::usageLines(ui::infosOf(ui::referrerCommands())) +
            "\nKeys in the disassembly:\n" + ui::usageLines(ui::infosOf(ui::disassemblyCommands())) +
            "\nKeys in the picture:\n" + ui::usageLines(ui::infosOf(ui::pictureCommands())) +
-           "\nKeys in the go-to, find and save windows:\n" + ui::usageLines(ui::infosOf(ui::fieldCommands()));
+           "\nKeys in the go-to, find, save and edit windows:\n" + ui::usageLines(ui::infosOf(ui::fieldCommands())) +
+           "\nKeys in the window that asks before a changed program is left:\n" +
+           ui::usageLines(ui::infosOf(ui::confirmCommands()));
 }
 
 }  // namespace

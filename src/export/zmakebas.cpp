@@ -6,7 +6,9 @@
 #include "analysis/machine_code.h"
 #include "basic/audit.h"
 #include "export/zmakebas_line.h"
+#include "export/zmakebas_notes.h"
 #include "basic/tokens.h"
+#include "formats/zmakebas_text.h"
 
 namespace {
 
@@ -76,17 +78,18 @@ std::size_t writeLine(Walk& walk, std::size_t pos) {
                                     [begin](const AuditEntry& e) { return e.marker >= begin; });
     const auto last = std::find_if(first, walk.numbers.end(), [end](const AuditEntry& e) { return e.marker >= end; });
     const int written = writtenNumber(walk, number);
-    std::string& out = walk.result.text;
-    const std::size_t lineStart = out.size();
-    out += written < 0 ? "# " + std::to_string(number) : std::to_string(written);
+    std::string out = written < 0 ? "# " + std::to_string(number) : std::to_string(written);
     out += ' ';
+    const std::size_t contentStart = out.size();
     zmb::appendLine({p, begin, contentEnd, static_cast<u16>(number), std::span<const AuditEntry>(first, last)}, out,
                     walk.result.warnings);
-    if (const std::size_t size = out.size() - lineStart; size > kLongestLine)
+    if (const std::size_t size = out.size(); size > kLongestLine)
         walk.result.warnings.push_back(lineWarning(
             number, "its text is " + std::to_string(size) + " characters, longer than the " +
                         std::to_string(kLongestLine) + " zmakebas reads in one line; zmakebas will refuse it"));
-    out += '\n';
+    walk.result.text += zmb::lineNotes(p.subspan(pos, end - pos), written, std::string_view(out).substr(contentStart));
+    walk.result.text += out;
+    walk.result.text += '\n';
     if (written >= 0) walk.lastWritten = written;
     return end;
 }
@@ -123,19 +126,35 @@ std::string zmakebasCommand(std::string_view name, std::optional<u16> startLine)
     return command + " -o " + file + ".tap this.bas\n";
 }
 
+std::string zmakebasLine(std::span<const u8> program, std::size_t offset) {
+    Walk walk{program, programNumbers(program), {}};
+    writeLine(walk, offset);
+    // The text's last line is the BASIC line (the notes stand before it),
+    // under the number zmakebas would be given: the line's own goes there.
+    std::string_view text = walk.result.text;
+    text.remove_suffix(1);
+    text.remove_prefix(text.rfind('\n') + 1);
+    if (text.starts_with("# ")) text.remove_prefix(2);
+    const unsigned number = static_cast<unsigned>(program[offset] << 8 | program[offset + 1]);
+    return std::to_string(number) + std::string(text.substr(text.find(' ')));
+}
+
 ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name, std::optional<u16> startLine) {
     Walk walk{program, programNumbers(program), {}};
     walk.result.text = zmakebasCommand(name, startLine);
     std::size_t pos = 0;
     while (pos + kLineHead <= program.size()) pos = writeLine(walk, pos);
-    if (pos < program.size())
+    if (pos < program.size()) {
         walk.result.warnings.push_back("the " + std::to_string(program.size() - pos) +
                                        " bytes after the last line are lost");
+        walk.result.text += zmb::byteNotes(text_notes::kAfter, program.subspan(pos));
+    }
     return std::move(walk.result);
 }
 
 ZmakebasText zmakebasProgram(const Program& program, std::string_view name) {
     ZmakebasText made = zmakebasProgram(program.basic, name, autostartOf(program));
+    made.text += zmb::byteNotes(text_notes::kVariables, program.variables);
     originWarnings(program, made.warnings);
     return made;
 }

@@ -40,5 +40,9 @@ ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name,
 // program when its PROG is not the tape's.
 ZmakebasText zmakebasProgram(const Program& program, std::string_view name);
 
+// The BASIC line starting at `offset` of `program` as zmakebas text: its
+// number, a space and its content, as the program's text has it.
+std::string zmakebasLine(std::span<const u8> program, std::size_t offset);
+
 // The "#" line that says how to rebuild the program, with its line end.
 std::string zmakebasCommand(std::string_view name, std::optional<u16> startLine);

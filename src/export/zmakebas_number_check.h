@@ -1,8 +1,8 @@
 // Whether zmakebas gives a line its hidden numbers back: it finds numbers
 // in the written text by its own rules and makes their five bytes by its
 // own arithmetic, so a line whose digits show the stored value can still
-// come back with other bytes (.7 is 80 33 33 33 34 from the ROM, 80 33 33
-// 33 33 from zmakebas), a hidden number where the line has none ("st35"
+// come back with other bytes (.5 is 7F 7F FF FF FF from the ROM, 80 00 00
+// 00 00 from zmakebas), a hidden number where the line has none ("st35"
 // holds 5 for it) or none where the line has one.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Numbers as Debian's zmakebas makes them: the text it takes for a number
 // and the five hidden bytes it writes behind it. Its arithmetic is not the
-// Spectrum's: the ROM stores .7 as 80 33 33 33 34, zmakebas 80 33 33 33 33,
+// Spectrum's: the ROM stores .5 as 7F 7F FF FF FF, zmakebas 80 00 00 00 00,
 // so a program can come back with other bytes though its digits are kept.
 //
 // zmakebas reads a number with the C library's strtod (a decimal literal

@@ -20,6 +20,7 @@
 #include "formats/snapshot_bounds.h"
 #include "formats/tape.h"
 #include "formats/trdos.h"
+#include "formats/zmakebas_text.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ namespace {
 // collection.
 constexpr std::size_t kMaxZipFiles = 1024;
 
-enum class Kind { HoBeta, ForcedHoBeta, Scl, Trd, Tape, Snapshot, NoLibspectrum, Unknown, Plus3File, Plus3Dsk, ScreenFile };
+enum class Kind { HoBeta, ForcedHoBeta, Scl, Trd, Tape, Snapshot, NoLibspectrum, Unknown, Plus3File, Plus3Dsk, ScreenFile, Text };
 
 struct Recognised {
     Kind kind = Kind::Unknown;
@@ -134,6 +135,7 @@ Recognised recognise(std::span<const u8> bytes, std::string_view name, const Ope
     if (looksLikeTrd(bytes)) return {Kind::Trd};
     if (hasPlus3Signature(bytes)) return {Kind::Plus3File};
     if (looksLikeDsk(bytes)) return {Kind::Plus3Dsk};
+    if (looksLikeZmakebasText(bytes)) return {Kind::Text};
     const SpectrumKind lib = identifyWithLibspectrum(bytes.data(), bytes.size(), std::string(name).c_str());
     if (lib.missing && (looksLikeTap(bytes) || mayBeForLibspectrum(bytes, name))) return {Kind::NoLibspectrum};
     // Only the types in kLibspectrumTypes are read.
@@ -171,6 +173,24 @@ OpenResult openHoBeta(std::span<const u8> bytes, std::string_view shown) {
     if (loaded.status == LoadStatus::EmptyProgram) return failure(std::string(shown) + ": the header gives the BASIC program no bytes");
     if (loaded.status != LoadStatus::Ok) return failure(std::string(shown) + " isn't HoBeta Basic file");
     return {hobetaCatalogue(loaded.header, std::move(loaded.program)), ""};
+}
+
+OpenResult openText(std::span<const u8> bytes, std::string_view shown) {
+    std::string error;
+    std::optional<TextProgram> read = readZmakebasText(bytes, error);
+    if (!read) return failure(std::string(shown) + ": " + error);
+    CatalogueEntry e;
+    e.name = shownName(std::string_view(read->name));
+    e.type = 'B';
+    e.isBasic = true;
+    e.programSize = static_cast<unsigned>(read->program.basic.size());
+    e.totalSize = static_cast<unsigned>(e.programSize + read->program.variables.size());
+    e.startLine = read->program.startLine;
+    e.program = std::move(read->program);
+    Catalogue catalogue;
+    catalogue.format = "zmakebas text";
+    catalogue.entries.push_back(std::move(e));
+    return {std::move(catalogue), ""};
 }
 
 OpenResult openSnapshot(std::span<const u8> bytes, int type, std::string_view name, std::string_view shown) {
@@ -250,6 +270,8 @@ OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::stri
             return openPlus3File(bytes, name, shown, options.force);
         case Kind::Plus3Dsk:
             return openPlus3Dsk(bytes, shown);
+        case Kind::Text:
+            return openText(bytes, shown);
         case Kind::Unknown:
             if (found.libType == LIBSPECTRUM_ID_TAPE_WARAJEVO)
                 return failure(std::string(shown) + " is a Warajevo tape file, which kelmot doesn't read (tapeconv makes a .tzx of it)");

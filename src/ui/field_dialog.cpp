@@ -1,5 +1,6 @@
 #include "ui/field_dialog.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "console/conio.h"
@@ -16,7 +17,12 @@ const Command<F> kField[] = {
     {{{kEnter}, 1, "OK    ", "take what is typed"}, [](F& s) { return s.accept(); }},
     {{{kEsc}, 2, "Cancel", "close the window, nothing taken", nullptr, nullptr, true},
      [](F&) { return Reaction::close(); }},
-    {{{kBackspace}, 0, nullptr, "delete the last character"}, [](F& s) { return s.eraseLast(); }},
+    {{{kBackspace}, 0, nullptr, "delete the character before the cursor"}, [](F& s) { return s.eraseLast(); }},
+    {{{kDelete}, 0, nullptr, "delete the character under the cursor"}, [](F& s) { return s.eraseHere(); }},
+    {{{kLeft}, 0, nullptr, "cursor one character left"}, [](F& s) { return s.moveCursor(-1); }},
+    {{{kRight}, 0, nullptr, "cursor one character right"}, [](F& s) { return s.moveCursor(1); }},
+    {{{kHome}, 0, nullptr, "cursor to the start"}, [](F& s) { return s.moveCursor(-kLongestField); }},
+    {{{kEnd}, 0, nullptr, "cursor to the end"}, [](F& s) { return s.moveCursor(kLongestField); }},
 };
 
 }  // namespace
@@ -34,10 +40,11 @@ void FieldDialog::draw() {
     conio::textattr(field_.attr);
     putAt(field_.column, field_.row, std::string(static_cast<std::size_t>(field_.cells), ' ').c_str());
     // The last cell stays free for the cursor behind the text: a longer
-    // text scrolls, its end in view.
+    // text scrolls, the cursor in view (at the end, the text's end).
     const std::size_t room = static_cast<std::size_t>(field_.cells - 1);
-    const std::string shown = text_.size() > room ? text_.substr(text_.size() - room) : text_;
-    putAt(field_.column, field_.row, shown.c_str());
+    const std::size_t first = cursor_ > room ? cursor_ - room : 0;
+    putAt(field_.column, field_.row, text_.substr(first, room).c_str());
+    conio::gotoxy(field_.column + static_cast<int>(cursor_ - first), field_.row);
 }
 
 bool FieldDialog::isWayOut(int key) const { return isWayOutIn(fieldCommands(), key); }
@@ -58,13 +65,26 @@ Reaction FieldDialog::type(int key) {
         full_ = true;
         return Reaction::redraw();
     }
-    text_.push_back(static_cast<char>(key));
+    text_.insert(text_.begin() + static_cast<std::ptrdiff_t>(cursor_++), static_cast<char>(key));
     return Reaction::redraw();
 }
 
 Reaction FieldDialog::eraseLast() {
-    if (text_.empty()) return Reaction::stay();
-    text_.pop_back();
+    if (cursor_ == 0) return Reaction::stay();
+    text_.erase(--cursor_, 1);
+    return Reaction::redraw();
+}
+
+Reaction FieldDialog::eraseHere() {
+    if (cursor_ >= text_.size()) return Reaction::stay();
+    text_.erase(cursor_, 1);
+    return Reaction::redraw();
+}
+
+Reaction FieldDialog::moveCursor(int by) {
+    const long to = std::clamp(static_cast<long>(cursor_) + by, 0L, static_cast<long>(text_.size()));
+    if (static_cast<std::size_t>(to) == cursor_) return Reaction::stay();
+    cursor_ = static_cast<std::size_t>(to);
     return Reaction::redraw();
 }
 

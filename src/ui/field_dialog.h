@@ -26,16 +26,25 @@ struct EntryField {
 
 // Paths and texts to find: as long as a path can be.
 inline constexpr int kLongestEntry = 4095;
+// More than any field holds: Home and End move the cursor this far.
+inline constexpr int kLongestField = 1 << 24;
 
 class FieldDialog : public Screen {
 public:
-    FieldDialog(WinShape shape, std::vector<WinText> texts, EntryField field, const Palette& palette)
-        : shape_(std::move(shape)), texts_(std::move(texts)), field_(field), palette_(palette) {}
+    // `text`: what the field holds when it opens.
+    FieldDialog(WinShape shape, std::vector<WinText> texts, EntryField field, const Palette& palette,
+                std::string text = {})
+        : shape_(std::move(shape)),
+          texts_(std::move(texts)),
+          field_(field),
+          palette_(palette),
+          text_(std::move(text)),
+          cursor_(text_.size()) {}
 
     void layOut(int, int height) override { height_ = height; }
     // The key bar, the window, its texts, the field with what was typed
-    // (its end, when that is longer than the field); the cursor just behind
-    // the text.
+    // (the part around the cursor, when that is longer than the field); the
+    // cursor where the next character goes.
     void draw() override;
     bool opaque() const override { return false; }
     bool showsCursor() const override { return true; }
@@ -47,6 +56,8 @@ public:
     // The commands.
     Reaction accept() { return Reaction::close(text_); }
     Reaction eraseLast();
+    Reaction eraseHere();
+    Reaction moveCursor(int by);
 
 private:
     // A character key: stored, if the field has room for it.
@@ -57,6 +68,7 @@ private:
     EntryField field_;
     Palette palette_;
     std::string text_;
+    std::size_t cursor_ = 0;  // where the next character goes, 0..text_.size()
     bool full_ = false;  // the last key found the field full
     int height_ = 25;
 };

@@ -96,7 +96,7 @@ void ListingScreen::followReferrer(const std::string& result) {
 
 // Esc lets go of a selected target first; without one it leaves.
 Reaction ListingScreen::escape() {
-    if (!v_.selectedSpot()) return Reaction::close();
+    if (!v_.selectedSpot()) return leave();
     v_.jumps.selected.reset();
     return Reaction::redraw();
 }

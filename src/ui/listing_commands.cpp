@@ -26,7 +26,7 @@ const Command<L> kListing[] = {
     {{{kF8}, 8, "ShREM ", "show or hide comments", "F8 - show/hide comments (except TR DOS commands)"},
      [](L& s) { return s.switchFlag(s.viewer().flags.comments); }},
     {{{kF10, 'q'}, 10, "Quit  ", "quit", "F10 or ESC - quit", nullptr, true},
-     [](L&) { return Reaction::quit(); }},
+     [](L& s) { return s.quit(); }},
     {{{kEsc}, 0, nullptr, "back to the catalogue, when there is one; else quit", nullptr, nullptr, true},
      [](L& s) { return s.escape(); }},
     {{{kUp, 'k'}, 0, nullptr, "one line up", "Arrow keys - scroll text"}, [](L& s) { return s.move(kUp); }},
@@ -69,6 +69,8 @@ const Command<L> kListing[] = {
     // Not in the help window, whose key reference fills the smallest screen.
     {{{'p'}, 0, nullptr, "a snapshot's picture: the screen it was taken on"},
      [](L& s) { return s.openPicture(); }},
+    {{{'e'}, 0, nullptr, "edit the selected or top line (Enter enters it, as typed on the Spectrum)", nullptr, "edit"},
+     [](L& s) { return s.editLine(); }},
 };
 
 constexpr int kFunctionKeys = 10;

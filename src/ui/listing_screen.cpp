@@ -1,6 +1,7 @@
 #include "ui/listing_screen.h"
 
 #include "console/conio.h"
+#include "ui/confirm.h"
 #include "ui/find.h"
 #include "ui/gotoline.h"
 #include "ui/help.h"
@@ -98,6 +99,9 @@ Reaction ListingScreen::onResult(const std::string& result) {
         case Asked::Find: startFind(v_, result, true); break;
         case Asked::FindBackward: startFind(v_, result, false); break;
         case Asked::Referrer: followReferrer(result); break;
+        case Asked::Edit: lineEntered(result); break;
+        case Asked::Quit: return result == kYes ? Reaction::quit() : Reaction::redraw();
+        case Asked::Leave: return result == kYes ? Reaction::close() : Reaction::redraw();
         case Asked::Nothing: break;
     }
     return Reaction::redraw();

@@ -51,6 +51,11 @@ public:
     Reaction goBack();
     Reaction showReferrers();
     Reaction escape();
+    // Editing (edit_line.cpp): the selected or top line opened in a field;
+    // leaving a changed program asks first.
+    Reaction editLine();
+    Reaction quit();
+    Reaction leave();
     // Machine code (listing_code.cpp).
     Reaction switchAddresses();
     Reaction openDisassembly();
@@ -59,7 +64,7 @@ public:
 
 private:
     // What a dialog this screen opened was asked for.
-    enum class Asked { Nothing, Save, GoTo, Find, FindBackward, Referrer };
+    enum class Asked { Nothing, Save, GoTo, Find, FindBackward, Referrer, Edit, Quit, Leave };
 
     Reaction command(int key);
     // Brings the BASIC line at `lineIndex` (program order) to the top,
@@ -68,12 +73,19 @@ private:
     void jumpTo(std::size_t lineIndex, std::optional<std::size_t> select);
     // What the window of referring lines closed with: a reference's index.
     void followReferrer(const std::string& result);
+    // The line to edit: the selected target's, else the top one (decoded
+    // line index); none among the variables.
+    std::optional<std::size_t> lineToEdit() const;
+    // What the edit field closed with, entered into the program.
+    void lineEntered(const std::string& typed);
 
     Viewer v_;
     bool laidOut_ = false;
     Asked asked_ = Asked::Nothing;
     // The line (by its place) the last go-to brought to the top.
     std::optional<std::size_t> goneTo_;
+    // Where the line being edited starts in the program.
+    std::size_t editedAt_ = 0;
 };
 
 }  // namespace ui

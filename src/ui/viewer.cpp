@@ -68,6 +68,16 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
     flags.keywords128 = program.keywords128;
 }
 
+void Viewer::markChanged() {
+    changed = true;
+    title = titleOf(program);
+    title.erase(title.find_last_not_of(' ') + 1);
+    title += "  CHANGED";
+    jumps = Jumps{};
+    searchIndexReady = false;
+    match.reset();
+}
+
 void Viewer::decodeProgram() {
     lying.clear();
     Decoder decoder(program.basic, flags, decoded);

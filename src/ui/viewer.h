@@ -25,7 +25,11 @@ struct SaveAs {
 };
 
 struct Viewer {
-    const Program& program;
+    // The viewer's own copy, which editing a line changes.
+    Program program;
+    // A line was edited since the program was opened or last saved in a
+    // program format (the title keeps saying CHANGED).
+    bool changed = false;
     DisplayFlags flags;
     // Console attributes, one per screen role (see config/palette.h).
     Palette palette;
@@ -64,6 +68,10 @@ struct Viewer {
     Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows);
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
+
+    // After an edit: the title marked, what was learnt of the old program
+    // (jumps, the find index, the match) forgotten.
+    void markChanged();
 
     // One decoding pass with the current switches, laid out at winCols;
     // cur becomes 0.

@@ -88,10 +88,10 @@ TEST(CommandTables, TheScreensShowTheTablesRows) {
         if (ch != '\a' && ch != '\b') bar += ch;
     EXPECT_EQ(run.frames[0].row(25).substr(0, bar.size()), bar);
     // The help window's keyboard reference, a line per row from window row 8
-    // (screen row 10), from window column 5 (screen column 14).
+    // (screen row 9), from window column 5 (screen column 14).
     const std::vector<std::string> lines = ui::keyReference();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(run.frames[1].row(10 + static_cast<int>(i)).substr(13, lines[i].size()), lines[i]);
+        EXPECT_EQ(run.frames[1].row(9 + static_cast<int>(i)).substr(13, lines[i].size()), lines[i]);
         // Inside the frame, whose right side is screen column 71.
         EXPECT_LE(13 + lines[i].size(), 70u) << lines[i];
     }

@@ -176,11 +176,12 @@ TEST_P(DialogCentring, OpensCentredAndClosesWithoutTrace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, DialogCentring,
-    // The help window has two rows more than it once had: the reading aids'
-    // keys, then the jump keys' second "Also:" line, a row lower down.
-    ::testing::Values(CentringCase{"Help80x25", runHelp, 61, 21, 80, 25, 10, 3},
-                      CentringCase{"Help81x25", runHelp, 61, 21, 81, 25, 10, 3},
-                      CentringCase{"Help100x50", runHelp, 61, 21, 100, 50, 20, 16},
+    // The help window has three rows more than it once had: the reading
+    // aids' keys, then the jump keys' second "Also:" line, a row lower down,
+    // then the edit key's third, a row higher up.
+    ::testing::Values(CentringCase{"Help80x25", runHelp, 61, 22, 80, 25, 10, 2},
+                      CentringCase{"Help81x25", runHelp, 61, 22, 81, 25, 10, 2},
+                      CentringCase{"Help100x50", runHelp, 61, 22, 100, 50, 20, 15},
                       CentringCase{"Goto80x25", runInput, 21, 5, 80, 25, 30, 10},
                       CentringCase{"Goto100x50", runInput, 21, 5, 100, 50, 40, 23},
                       CentringCase{"Save80x25", runSave, 70, 7, 80, 25, 5, 9},
@@ -191,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DialogTest, HelpShowsItsTextsInTheWindowColour) {
     runDialog(runHelp, {kEsc});
-    // Window column c, row r is screen column 9 + c, row 2 + r.
-    const auto at = [&](int c, int r, const std::string& text) { expectShown(9 + c, 2 + r, text, kPalette[9]); };
+    // Window column c, row r is screen column 9 + c, row 1 + r.
+    const auto at = [&](int c, int r, const std::string& text) { expectShown(9 + c, 1 + r, text, kPalette[9]); };
     const auto centred = [&](int r, const std::string& text) {
         at((62 - static_cast<int>(text.size())) / 2, r, text);
     };
@@ -218,7 +219,7 @@ class HelpClosingKey : public DialogTest, public ::testing::WithParamInterface<i
 
 TEST_P(HelpClosingKey, OnlyClosesTheWindow) {
     runDialog(runHelp, {GetParam()});
-    EXPECT_EQ(shownText(38, 3, 7), " About ");
+    EXPECT_EQ(shownText(38, 2, 7), " About ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HelpClosingKey, ::testing::Values(kEsc, kF10, kF1, kUp, kEnter, 'x'));
@@ -337,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFieldCase{"SixtyFifthIgnored", keys(std::string(70, 'a')), std::string(64, 'a'), 68},
         SaveFieldCase{"BlanksAndHighCodes", keys("a b\x82\xE9\xFF\x7F"), "a b\x82\xE9\xFF\x7F", 11},
         SaveFieldCase{"ControlCodesIgnored", {'a', 1, 7, 9, 10, 31, 'b'}, "ab", 6},
-        SaveFieldCase{"ExtendedKeysIgnored", {'a', kUp, kF2, kHome, kDelete, 'b'}, "ab", 6},
+        SaveFieldCase{"ExtendedKeysIgnored", {'a', kUp, kF2, kPgUp, kInsert, 'b'}, "ab", 6},
+        SaveFieldCase{"CursorKeysEdit", keys("abc", {kLeft, kLeft, 'x', kEnd, 'y', kHome, kDelete, kRight}), "xbcy", 5},
         SaveFieldCase{"BackspaceDropsLast", keys("abc", {kBackspace, kBackspace}), "a", 5},
         SaveFieldCase{"BackspaceOnEmpty", {kBackspace}, "", 4}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,86 @@
+// Editing a line: the field, the line entered into the viewer's copy of
+// the program, and asking before a changed program is left.
+#include "ui/edit_line.h"
+
+#include "basic/program_edit.h"
+#include "export/zmakebas.h"
+#include "ui/confirm.h"
+#include "ui/field_dialog.h"
+#include "ui/listing_screen.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kWidth = 78;
+constexpr int kHeight = 6;
+// Enough for the longest line written with an escape for every byte.
+constexpr int kLongestLineText = 65535 * 6 + 8;
+
+}  // namespace
+
+std::unique_ptr<Screen> editLineDialog(const Palette& palette, std::string text) {
+    return std::make_unique<FieldDialog>(
+        WinShape{kWidth, kHeight, 0, kWidth / 2, kHeight / 2, palette[Role::Dialog], " Edit line "},
+        std::vector<WinText>{{3, 2, "Line number and text (\\{n} for byte n); Enter enters it:"},
+                             {3, 4, "["},
+                             {77, 4, "]"},
+                             {3, 6, "A number alone deletes its line; another number adds the line there."}},
+        EntryField{.column = 4, .row = 4, .cells = 73, .maxLength = kLongestLineText, .firstCode = 32, .lastCode = 126,
+                   .attr = palette[Role::Field], .full = "The line is at its longest"},
+        palette, std::move(text));
+}
+
+std::optional<std::size_t> ListingScreen::lineToEdit() const {
+    if (const Match* spot = v_.selectedSpot()) return spot->at.line;
+    if (v_.cur >= v_.programLines || v_.decoded.lines().empty()) return std::nullopt;
+    return v_.placeOf(v_.cur).line;
+}
+
+Reaction ListingScreen::editLine() {
+    const std::optional<std::size_t> line = lineToEdit();
+    if (!line) {
+        v_.notice = "Only the program's lines can be edited";
+        return Reaction::redraw();
+    }
+    editedAt_ = v_.decoded.lines()[*line].at;
+    asked_ = Asked::Edit;
+    return Reaction::open(editLineDialog(v_.palette, zmakebasLine(v_.program.basic, editedAt_)));
+}
+
+// The program changes in the viewer's copy only; the listing shows the
+// line entered on top (after a deletion, the line that followed it).
+void ListingScreen::lineEntered(const std::string& typed) {
+    EnteredLine entered = enterLine(v_.program.basic, editedAt_, typed);
+    if (!entered.error.empty()) {
+        v_.notice = entered.error;
+        return;
+    }
+    const Viewer::TopPlace top = v_.topPlace();
+    v_.program.basic = std::move(entered.basic);
+    v_.markChanged();
+    v_.decode();
+    const auto& lines = v_.decoded.lines();
+    std::size_t shown = std::min(top.line, lines.empty() ? 0 : lines.size() - 1);
+    const std::size_t at = entered.offset.value_or(editedAt_);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].at >= at) {
+            shown = i;
+            break;
+        }
+    v_.putOnTop({shown});
+}
+
+Reaction ListingScreen::quit() {
+    if (!v_.changed) return Reaction::quit();
+    asked_ = Asked::Quit;
+    return Reaction::open(leaveChangedDialog(v_.palette));
+}
+
+Reaction ListingScreen::leave() {
+    if (!v_.changed) return Reaction::close();
+    asked_ = Asked::Leave;
+    return Reaction::open(leaveChangedDialog(v_.palette));
+}
+
+}  // namespace ui
