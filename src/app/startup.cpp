@@ -159,6 +159,28 @@ int runSeveral(const char* argv0, const app::Options& options, const app::Proces
 
 namespace {
 
+// --renumber on the programs chosen. What it could not move is said on
+// standard error, or counted on the viewer's first notice.
+int renumberChosen(Catalogue& catalogue, const std::vector<std::size_t>& chosen, RenumberSteps steps,
+                   const std::string& fileName, bool onScreen, const app::ProcessIo& io) {
+    for (const std::size_t entry : chosen) {
+        Program& program = catalogue.entries[entry].program;
+        std::vector<std::string> warnings;
+        if (const std::string error = renumber(program, steps, warnings); !error.empty()) {
+            (onScreen ? io.out : io.err) << "kelmot: can't renumber " << app::programPlace(catalogue, entry, fileName)
+                                         << ": " << error << '\n';
+            return kExitFailure;
+        }
+        if (!onScreen)
+            for (const std::string& warning : warnings) io.err << "kelmot: " << warning << '\n';
+        else if (!warnings.empty() && program.notice.empty())
+            program.notice = "Renumbered; " + std::to_string(warnings.size()) +
+                             (warnings.size() == 1 ? " reference" : " references") +
+                             " to check: kelmot --renumber --print FILE names them";
+    }
+    return kExitOk;
+}
+
 int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const app::ProcessIo& io);
 
 }  // namespace
@@ -224,6 +246,10 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
         (onScreen ? io.out : io.err) << choice.error << '\n';
         return kExitFailure;
     }
+    if (options.renumber)
+        if (const int s = renumberChosen(*catalogue, choice.entries, *options.renumber, fileName, onScreen, io);
+            s != kExitOk)
+            return s;
     config.flags = options.appliedTo(config.flags);
     if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
     return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, *options.format);
