@@ -13,6 +13,7 @@
 #include "config/palette.h"
 #include "console/conio.h"
 #include "app/choice.h"
+#include "app/diff_mode.h"
 #include "app/several_files.h"
 #include "app/trouble.h"
 #include "formats/detect.h"
@@ -159,6 +160,16 @@ int runSeveral(const char* argv0, const app::Options& options, const app::Proces
 
 namespace {
 
+int runDiffMode(const char* argv0, const app::Options& options, const app::ProcessIo& io) {
+    ConfigBlock config;
+    if (!loadConfig(argv0, config)) {
+        io.err << "Can't open cfg file " << shownText(argv0 ? argv0 : "") << '\n';
+        return kExitUsage;
+    }
+    config.flags = options.appliedTo(config.flags);
+    return app::runDiff(config, options, io);
+}
+
 // --renumber on the programs chosen. What it could not move is said on
 // standard error, or counted on the viewer's first notice.
 int renumberChosen(Catalogue& catalogue, const std::vector<std::size_t>& chosen, RenumberSteps steps,
@@ -225,6 +236,7 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
                << " writes bytes, not text for a terminal; send --print to a file or a pipe, or use --save\n";
         return kExitUsage;
     }
+    if (options.diff) return runDiffMode(argv[0], options, io);
     if (app::readsSeveralFiles(options)) return runSeveral(argv[0], options, io);
 
     // Like git and bat: a listing that goes to a pipe or a file is printed.
