@@ -1,6 +1,7 @@
 #include "analysis/renumber.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "analysis/references.h"
 #include "basic/numbers.h"
@@ -155,6 +156,29 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+// A whole number from `lowest` to 9999, all digits.
+std::optional<u16> lineNumberIn(std::string_view text, unsigned lowest) {
+    unsigned n = 0;
+    const auto [stop, problem] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || problem != std::errc{} || stop != text.data() + text.size() || n < lowest ||
+        n > kHighestTypedLine)
+        return std::nullopt;
+    return static_cast<u16>(n);
+}
+
+}  // namespace
+
+std::optional<RenumberSteps> parseRenumberSteps(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    const std::optional<u16> start = lineNumberIn(text.substr(0, comma), 0);
+    const std::optional<u16> step =
+        comma == std::string_view::npos ? std::optional<u16>(RenumberSteps{}.step) : lineNumberIn(text.substr(comma + 1), 1);
+    if (!start || !step) return std::nullopt;
+    return RenumberSteps{*start, *step};
+}
 
 Renumbered renumberProgram(std::span<const u8> program, std::optional<u16> autostart, RenumberSteps steps,
                            bool keywords128) {

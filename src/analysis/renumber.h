@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/program.h"
@@ -31,6 +32,10 @@ struct Renumbered {
 
 // The highest line number the Spectrum takes as typed.
 inline constexpr unsigned kHighestTypedLine = 9999;
+
+// "START" or "START,STEP": START from 0 and STEP from 1, both up to 9999
+// (a missing STEP is 10); none for anything else.
+std::optional<RenumberSteps> parseRenumberSteps(std::string_view text);
 
 // `program` (tokenised BASIC) renumbered by `steps`; `autostart` is its
 // autostart line, if any. Refused when the last line's number would pass

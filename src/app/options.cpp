@@ -102,29 +102,10 @@ std::string setFormat(Options& o, const char* value) {
     return {};
 }
 
-// A whole number from `lowest` to 9999, all digits.
-std::optional<u16> lineNumberIn(std::string_view text, unsigned lowest) {
-    unsigned n = 0;
-    const auto [stop, problem] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (text.empty() || problem != std::errc{} || stop != text.data() + text.size() || n < lowest ||
-        n > kHighestTypedLine)
-        return std::nullopt;
-    return static_cast<u16>(n);
-}
-
 std::string setRenumber(Options& o, const char* value) {
-    RenumberSteps steps;
-    if (value != nullptr) {
-        const std::string_view text = value;
-        const std::size_t comma = text.find(',');
-        const std::optional<u16> start = lineNumberIn(text.substr(0, comma), 0);
-        const std::optional<u16> step =
-            comma == std::string_view::npos ? std::optional<u16>(steps.step) : lineNumberIn(text.substr(comma + 1), 1);
-        if (!start || !step)
-            return "kelmot: --renumber takes START or START,STEP (START 0 to 9999, STEP 1 to 9999), not " +
-                   quoted(text);
-        steps = {*start, *step};
-    }
+    const std::optional<RenumberSteps> steps = value == nullptr ? RenumberSteps{} : parseRenumberSteps(value);
+    if (!steps)
+        return "kelmot: --renumber takes START or START,STEP (START 0 to 9999, STEP 1 to 9999), not " + quoted(value);
     o.renumber = steps;
     return {};
 }

@@ -1,10 +1,13 @@
 #include "ui/listing_screen.h"
 
+#include "analysis/renumber.h"
+
 #include "console/conio.h"
 #include "ui/find.h"
 #include "ui/gotoline.h"
 #include "ui/help.h"
 #include "ui/listing_commands.h"
+#include "ui/renumber_dialog.h"
 #include "ui/save.h"
 #include "ui/view.h"
 
@@ -19,7 +22,7 @@ constexpr int kInitialRows = 23;
 }  // namespace
 
 ListingScreen::ListingScreen(const Program& program, const ConfigBlock& config, SaveAs saveAs)
-    : v_(program, config, kInitialCols, kInitialRows) {
+    : program_(program), v_(program_, config, kInitialCols, kInitialRows) {
     v_.saveAs = std::move(saveAs);
 }
 
@@ -98,6 +101,7 @@ Reaction ListingScreen::onResult(const std::string& result) {
         case Asked::Find: startFind(v_, result, true); break;
         case Asked::FindBackward: startFind(v_, result, false); break;
         case Asked::Referrer: followReferrer(result); break;
+        case Asked::Renumber: renumberBy(result); break;
         case Asked::Nothing: break;
     }
     return Reaction::redraw();
@@ -108,6 +112,32 @@ Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.palette
 Reaction ListingScreen::askSave() {
     asked_ = Asked::Save;
     return Reaction::open(saveDialog(v_.palette, *v_.saveAs.format));
+}
+
+Reaction ListingScreen::askRenumber() {
+    asked_ = Asked::Renumber;
+    return Reaction::open(renumberDialog(v_.palette));
+}
+
+void ListingScreen::renumberBy(const std::string& typed) {
+    const std::optional<RenumberSteps> steps = parseRenumberSteps(typed);
+    if (!steps) {
+        v_.notice = "Renumber takes START or START,STEP (START 0-9999, STEP 1-9999)";
+        return;
+    }
+    std::vector<std::string> warnings;
+    if (const std::string error = renumber(program_, *steps, warnings); !error.empty()) {
+        v_.notice = "Not renumbered: " + error;
+        return;
+    }
+    v_.title = viewerTitle(program_);
+    const Viewer::TopPlace top = v_.topPlace();
+    v_.decode();
+    v_.putOnTop(top);
+    v_.notice = warnings.empty() ? "Renumbered"
+                                 : "Renumbered; " + std::to_string(warnings.size()) +
+                                       (warnings.size() == 1 ? " reference" : " references") +
+                                       " to check: kelmot --renumber --print FILE names them";
 }
 
 Reaction ListingScreen::askGoTo() {

@@ -34,6 +34,7 @@ public:
     Reaction openHelp();
     Reaction askSave();
     Reaction askGoTo();
+    Reaction askRenumber();
     Reaction askFind(bool forward);
     Reaction findAgain(bool sameDirection);
     Reaction switchFlag(bool& flag);
@@ -58,7 +59,7 @@ public:
 
 private:
     // What a dialog this screen opened was asked for.
-    enum class Asked { Nothing, Save, GoTo, Find, FindBackward, Referrer };
+    enum class Asked { Nothing, Save, GoTo, Find, FindBackward, Referrer, Renumber };
 
     Reaction command(int key);
     // Brings the BASIC line at `lineIndex` (program order) to the top,
@@ -67,7 +68,11 @@ private:
     void jumpTo(std::size_t lineIndex, std::optional<std::size_t> select);
     // What the window of referring lines closed with: a reference's index.
     void followReferrer(const std::string& result);
+    // Renumbers the program by the START,STEP typed.
+    void renumberBy(const std::string& typed);
 
+    // The viewer's own copy of the program, which renumbering changes.
+    Program program_;
     Viewer v_;
     bool laidOut_ = false;
     Asked asked_ = Asked::Nothing;
