@@ -14,11 +14,15 @@ using line_bytes::kNumberMarker;
 constexpr u8 kQuote = '"';
 constexpr std::size_t kLineHeader = 4;  // number (high byte first), length
 constexpr std::size_t kNumberBytes = 5;
+// A line number from here on is where the machine's program ends: its top
+// bits mark the variables area.
+constexpr unsigned kFirstNonLine = 16384;
 
 // Where each line's body stands, walked as the listing walks the program:
 // a length that is below 2 or runs past the end takes the rest.
 struct LineSpan {
     std::size_t at, bodyBegin, bodyEnd;
+    bool whole;  // its length field says where it ends
 };
 
 std::vector<LineSpan> linesOf(std::span<const u8> program) {
@@ -26,8 +30,9 @@ std::vector<LineSpan> linesOf(std::span<const u8> program) {
     for (std::size_t at = 0; program.size() - at >= kLineHeader;) {
         const std::size_t begin = at + kLineHeader;
         std::size_t size = program[at + 2] | program[at + 3] << 8;
-        if (size > program.size() - begin || size < 2) size = program.size() - begin;
-        lines.push_back({at, begin, begin + size});
+        const bool whole = size <= program.size() - begin && size >= 2;
+        if (!whole) size = program.size() - begin;
+        lines.push_back({at, begin, begin + size, whole});
         at = begin + size;
     }
     return lines;
@@ -73,25 +78,35 @@ class Renumberer {
 public:
     Renumberer(std::span<const u8> program, RenumberSteps steps, bool keywords128)
         : program_(program), steps_(steps), xref_(collectReferences(program, keywords128)), lines_(linesOf(program)),
-          landings_(xref_.lineNumbers) {}
+          landings_(xref_.lineNumbers),
+          count_(static_cast<std::size_t>(
+              std::find_if(xref_.lineNumbers.begin(), xref_.lineNumbers.end(),
+                           [](u16 n) { return n >= kFirstNonLine; }) -
+              xref_.lineNumbers.begin())) {}
 
     std::string refusal() const {
-        if (lines_.empty()) return {};
-        const unsigned last = steps_.start + static_cast<unsigned>(lines_.size() - 1) * steps_.step;
+        if (count_ == 0) return {};
+        const unsigned last = steps_.start + static_cast<unsigned>(count_ - 1) * steps_.step;
         if (last <= kHighestTypedLine) return {};
-        return "numbering " + std::to_string(lines_.size()) + " lines from " + std::to_string(steps_.start) +
+        return "numbering " + std::to_string(count_) + " lines from " + std::to_string(steps_.start) +
                " in steps of " + std::to_string(steps_.step) + " would reach " + std::to_string(last) +
                ", above " + std::to_string(kHighestTypedLine);
     }
 
-    u16 numberOf(std::size_t line) const { return static_cast<u16>(steps_.start + line * steps_.step); }
+    // Lines from the first numbered 16384 or more on are not the machine's
+    // program (it ends there): they keep their numbers.
+    u16 numberOf(std::size_t line) const {
+        if (line >= count_) return static_cast<u16>(program_[lines_[line].at] << 8 | program_[lines_[line].at + 1]);
+        return static_cast<u16>(steps_.start + line * steps_.step);
+    }
 
     // Where a target goes: the new number of the line it lands on; past the
     // last line it stays past it, so the program still ends there.
     u16 moved(u16 target) const {
         const std::size_t landing = landings_.of(target);
-        if (landing != Reference::kPastEnd) return numberOf(landing);
-        const unsigned past = numberOf(lines_.size() - 1) + 1u;
+        if (landing < count_) return numberOf(landing);
+        if (count_ == 0) return target;
+        const unsigned past = numberOf(count_ - 1) + 1u;
         return static_cast<u16>(std::max<unsigned>(target, past));
     }
 
@@ -104,8 +119,15 @@ public:
                 warnings.push_back(where + written(ref) + " is computed; left as it is");
                 continue;
             }
+            // A line whose length runs past the program is no line the
+            // machine lists: what looks like a reference there is most
+            // likely code, whose bytes must stay where they are.
+            if (ref.lineIndex < lines_.size() && !lines_[ref.lineIndex].whole) {
+                warnings.push_back(where + written(ref) + " stands in a line that runs past the program; left as it is");
+                continue;
+            }
             const u16 to = moved(ref.target);
-            if (ref.missing && ref.landing == Reference::kPastEnd)
+            if (ref.missing && ref.landing >= count_)
                 warnings.push_back(where + written(ref) + " is past the last line; now " + std::to_string(to) +
                                    ", still past it");
             else if (ref.missing)
@@ -153,6 +175,7 @@ private:
     CrossReferences xref_;
     std::vector<LineSpan> lines_;
     Landings landings_;
+    std::size_t count_;  // the lines the machine runs
 };
 
 }  // namespace

@@ -86,6 +86,25 @@ TEST(Renumber, AutostartAndBytesBehindTheLastLine) {
     }
 }
 
+// The machine's program ends at the first line numbered 16384 or more
+// (such numbers mark the variables): that line and those after it keep
+// their numbers, and a jump to them still ends the program.
+TEST(Renumber, LinesFrom16384OnAreNotTheProgram) {
+    std::vector<u8> program = harness::basicLine(5, {0xEC, '9', 0x0E, 0, 0, 9, 0, 0, 0x0D});  // GO TO 9
+    for (unsigned line : {7u, 40000u, 8u}) {
+        const std::vector<u8> stop = harness::basicLine(line, {0xE2, 0x0D});
+        program.insert(program.end(), stop.begin(), stop.end());
+    }
+    const Renumbered made = renumberProgram(program, std::nullopt, {1, 1});
+    std::vector<u8> expected = harness::basicLine(1, {0xEC, '9', 0x0E, 0, 0, 9, 0, 0, 0x0D});
+    for (unsigned line : {2u, 40000u, 8u}) {
+        const std::vector<u8> stop = harness::basicLine(line, {0xE2, 0x0D});
+        expected.insert(expected.end(), stop.begin(), stop.end());
+    }
+    EXPECT_EQ(made.basic, expected);
+    EXPECT_EQ(made.warnings, std::vector<std::string>{"line 1 (was 5): GO TO 9 is past the last line; now 9, still past it"});
+}
+
 TEST(Renumber, RefusedAbove9999) {
     const std::vector<u8> program = containers::zmakebasProgram("renumber-high", "1 REM a\n2 REM b\n3 REM c\n");
     EXPECT_EQ(renumberProgram(program, std::nullopt, {9989, 5}).error, "");  // 9999 at last
