@@ -113,6 +113,14 @@ std::string setScale(Options& o, const char* value) {
     return {};
 }
 
+std::string setRenumber(Options& o, const char* value) {
+    const std::optional<RenumberSteps> steps = value == nullptr ? RenumberSteps{} : parseRenumberSteps(value);
+    if (!steps)
+        return "kelmot: --renumber takes START or START,STEP (START 0 to 9999, STEP 1 to 9999), not " + quoted(value);
+    o.renumber = steps;
+    return {};
+}
+
 std::string setBasic(Options& o, const char* value) {
     const std::string_view basic = value;
     if (basic != "48" && basic != "128") return "kelmot: --basic takes 48 or 128, not " + quoted(basic);
@@ -212,6 +220,14 @@ constexpr Row kRows[] = {
      "programs from a +3 (+3DOS files and disks) and\n"
      "128K snapshots taken in 128 BASIC, else 48",
      setBasic},
+    {"diff", 0, Value::None, nullptr,
+     "compare two programs, each a FILE [PROGRAM], line by\nline by line number: a unified diff of their\n"
+     "listings; status 0 same, 1 different, 2 trouble",
+     [](Options& o, const char*) { o.diff = true; return std::string(); }},
+    {"renumber", 0, Value::Optional, "START[,STEP]",
+     "renumber the program (10,10 by default) before it is\nprinted, saved or shown: lines, the targets of GO TO,\n"
+     "GO SUB, RUN, RESTORE, LIST, LLIST, SAVE LINE (digits,\nhidden numbers, VAL \"n\") and the autostart line",
+     setRenumber},
     {"help", 'h', Value::None, nullptr, "show this help and exit",
      [](Options& o, const char*) { o.help = true; return std::string(); }},
     {"version", 0, Value::None, nullptr, "show the version and exit",

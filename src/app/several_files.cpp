@@ -86,6 +86,8 @@ std::string severalFilesRefusal(const Options& options, bool outIsTerminal) {
         return "kelmot: --format=" + std::string(options.format->name) + " makes the page of one FILE; see 'kelmot --help'";
     if (options.format->writes == Writes::Picture && !options.find && !options.list)
         return "kelmot: --format=" + std::string(options.format->name) + " makes the picture of one FILE; see 'kelmot --help'";
+    if (options.renumber && !options.find && !options.list)
+        return "kelmot: --renumber takes one FILE; see 'kelmot --help'";
     if (options.format->isBinary() && !options.find && !options.list && !options.audit && !options.xref)
         return "kelmot: --format=" + std::string(options.format->name) + " writes one program of one FILE; see 'kelmot --help'";
     const bool printing = options.print || options.list || options.find || options.audit || options.xref;

@@ -1,11 +1,14 @@
 #include "ui/listing_screen.h"
 
+#include "analysis/renumber.h"
+
 #include "console/conio.h"
 #include "ui/confirm.h"
 #include "ui/find.h"
 #include "ui/gotoline.h"
 #include "ui/help.h"
 #include "ui/listing_commands.h"
+#include "ui/renumber_dialog.h"
 #include "ui/save.h"
 #include "ui/view.h"
 
@@ -102,6 +105,7 @@ Reaction ListingScreen::onResult(const std::string& result) {
         case Asked::Edit: lineEntered(result); break;
         case Asked::Quit: return result == kYes ? Reaction::quit() : Reaction::redraw();
         case Asked::Leave: return result == kYes ? Reaction::close() : Reaction::redraw();
+        case Asked::Renumber: renumberBy(result); break;
         case Asked::Nothing: break;
     }
     return Reaction::redraw();
@@ -112,6 +116,32 @@ Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.palette
 Reaction ListingScreen::askSave() {
     asked_ = Asked::Save;
     return Reaction::open(saveDialog(v_.palette, *v_.saveAs.format));
+}
+
+Reaction ListingScreen::askRenumber() {
+    asked_ = Asked::Renumber;
+    return Reaction::open(renumberDialog(v_.palette));
+}
+
+void ListingScreen::renumberBy(const std::string& typed) {
+    const std::optional<RenumberSteps> steps = parseRenumberSteps(typed);
+    if (!steps) {
+        v_.notice = "Renumber takes START or START,STEP (START 0-9999, STEP 1-9999)";
+        return;
+    }
+    std::vector<std::string> warnings;
+    if (const std::string error = renumber(v_.program, *steps, warnings); !error.empty()) {
+        v_.notice = "Not renumbered: " + error;
+        return;
+    }
+    const Viewer::TopPlace top = v_.topPlace();
+    v_.markChanged();
+    v_.decode();
+    v_.putOnTop(top);
+    v_.notice = warnings.empty() ? "Renumbered"
+                                 : "Renumbered; " + std::to_string(warnings.size()) +
+                                       (warnings.size() == 1 ? " reference" : " references") +
+                                       " to check: kelmot --renumber --print FILE names them";
 }
 
 Reaction ListingScreen::askGoTo() {

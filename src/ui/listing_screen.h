@@ -34,6 +34,7 @@ public:
     Reaction openHelp();
     Reaction askSave();
     Reaction askGoTo();
+    Reaction askRenumber();
     Reaction askFind(bool forward);
     Reaction findAgain(bool sameDirection);
     Reaction switchFlag(bool& flag);
@@ -64,7 +65,7 @@ public:
 
 private:
     // What a dialog this screen opened was asked for.
-    enum class Asked { Nothing, Save, GoTo, Find, FindBackward, Referrer, Edit, Quit, Leave };
+    enum class Asked { Nothing, Save, GoTo, Find, FindBackward, Referrer, Edit, Quit, Leave, Renumber };
 
     Reaction command(int key);
     // Brings the BASIC line at `lineIndex` (program order) to the top,
@@ -78,6 +79,8 @@ private:
     std::optional<std::size_t> lineToEdit() const;
     // What the edit field closed with, entered into the program.
     void lineEntered(const std::string& typed);
+    // Renumbers the program by the START,STEP typed.
+    void renumberBy(const std::string& typed);
 
     Viewer v_;
     bool laidOut_ = false;

@@ -37,10 +37,17 @@ std::map<std::size_t, std::size_t> usrIntoProgram(const Program& program) {
     return marks;
 }
 
+std::string openingNotice(const Program& program) {
+    if (!program.missing) return program.notice;
+    return program.notice + (program.notice.empty() ? "" : "; ") + describeMissing(*program.missing);
+}
+
+}  // namespace
+
 // The title row: where a snapshot stopped behind it, a mark behind it when
 // the program's data is missing or cut short (the padding dropped, so that
 // it fits on 80 columns).
-std::string titleOf(const Program& program) {
+std::string viewerTitle(const Program& program) {
     std::string title = program.stop ? withStop(program.title, *program.stop) : program.title;
     if (!program.missing) return title;
     const MissingData& missing = *program.missing;
@@ -50,27 +57,20 @@ std::string titleOf(const Program& program) {
 
 // What the key-bar row says when the listing opens: the program's own
 // notice, and what of its data is missing.
-std::string openingNotice(const Program& program) {
-    if (!program.missing) return program.notice;
-    return program.notice + (program.notice.empty() ? "" : "; ") + describeMissing(*program.missing);
-}
-
-}  // namespace
-
 Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows)
     : program(program),
       flags(config.flags),
       palette(config.palette),
       winCols(winCols),
       winRows(winRows),
-      title(titleOf(program)),
+      title(viewerTitle(program)),
       notice(openingNotice(program)) {
     flags.keywords128 = program.keywords128;
 }
 
 void Viewer::markChanged() {
     changed = true;
-    title = titleOf(program);
+    title = viewerTitle(program);
     title.erase(title.find_last_not_of(' ') + 1);
     title += "  CHANGED";
     jumps = Jumps{};

@@ -113,6 +113,10 @@ struct Viewer {
     void layOutAt(int cols);
 };
 
+// The title row of `program`: where a snapshot stopped behind it, and a
+// mark when its data is missing or damaged.
+std::string viewerTitle(const Program& program);
+
 // Appends the variables saved with `program` to `listing`, one display line
 // each, cut to a screen `winCols` wide.
 void addVariables(const Program& program, int winCols, Listing& listing);
