@@ -126,7 +126,10 @@ CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::
     e.isBasic = type == 0;
     if (e.isBasic) addProgram(e, header, data, titleName);
     else e.note = typeNote(type);
-    if (type == 3) e.codeStart = static_cast<u16>(readU16(header + kParam1At));
+    if (type == 3) {
+        e.codeStart = static_cast<u16>(readU16(header + kParam1At));
+        e.code.assign(data.begin(), data.end());
+    }
     if (data.size() < length) {
         const std::string cut = data.empty() ? "no data in the file" : "data cut short";
         e.note = e.note.empty() ? cut : e.note + "; " + cut;

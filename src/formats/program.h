@@ -77,6 +77,15 @@ struct Program {
     bool from128 = false;
     bool keywords128 = false;
     std::string notice;
+    // The CODE files the program loads (LOAD "name" CODE) that its
+    // container holds: the file's name as the catalogue shows it, the
+    // address it loads at, and its bytes.
+    struct CodeFile {
+        std::string name;
+        u16 address = 0;
+        std::vector<u8> bytes;
+    };
+    std::vector<CodeFile> codeFiles;
 
     int basicSize() const { return static_cast<int>(basic.size()); }
 };

@@ -223,7 +223,10 @@ CatalogueEntry spectrumFileEntry(std::span<const u8> header, std::span<const u8>
     if (body.size() < e.totalSize) e.missing = bytesMissing(body.size(), e.totalSize);
     if (e.isBasic) addProgram(e, name, header.data(), body);
     e.program.missing = e.missing;
-    if (header[0] == 3) e.codeStart = static_cast<u16>(readU16(&header[13]));  // parameter 1
+    if (header[0] == 3) {
+        e.codeStart = static_cast<u16>(readU16(&header[13]));  // parameter 1
+        e.code.assign(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(body.size(), e.totalSize)));
+    }
     return e;
 }
 

@@ -40,7 +40,10 @@ CatalogueEntry diskEntry(const u8* entry, std::span<const u8> body, unsigned sec
         e.startLine = e.program.startLine;
     } else {
         e.totalSize = header.file.length;
-        if (e.type == 'C') e.codeStart = header.file.start;
+        if (e.type == 'C') {
+            e.codeStart = header.file.start;
+            e.code.assign(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(body.size(), header.file.length)));
+        }
     }
     // What the program lacks says most; else what the sectors lack.
     const std::size_t own = e.isBasic ? header.file.start : header.file.length;

@@ -34,9 +34,10 @@ Reaction ListingScreen::openDisassembly() {
     std::vector<LineSpan> lines;
     const std::optional<std::size_t> top = topLine(v_, lines);
     if (!top) return Reaction::open(std::make_unique<DisassemblyScreen>(v_.program, v_.palette, std::nullopt, "No line on top"));
-    std::optional<CodeBlock> rem = remBody(v_.program.basic, *top);
+    const std::optional<CodeBlock> rem = remBody(v_.program.basic, *top);
     return Reaction::open(std::make_unique<DisassemblyScreen>(
-        v_.program, v_.palette, rem, "Line " + std::to_string(lines[*top].number) + " has no REM"));
+        v_.program, v_.palette, rem ? std::optional<CodeArea>(areaOf(v_.program, *rem)) : std::nullopt,
+        "Line " + std::to_string(lines[*top].number) + " has no REM"));
 }
 
 Reaction ListingScreen::openUsrTarget() {
@@ -46,8 +47,9 @@ Reaction ListingScreen::openUsrTarget() {
     if (top)
         for (const UsrCall& call : usrCalls(v_.program.basic)) {
             if (call.lineIndex != *top) continue;
-            if (std::optional<CodeBlock> block = blockAt(v_.program, call.target))
-                return Reaction::open(std::make_unique<DisassemblyScreen>(v_.program, v_.palette, block));
+            if (std::optional<CodeArea> area = areaAt(v_.program, call.target))
+                return Reaction::open(std::make_unique<DisassemblyScreen>(v_.program, v_.palette, std::move(area),
+                                                                          std::string(), static_cast<u16>(call.target)));
             if (!first) first = call;
         }
     if (!first) {

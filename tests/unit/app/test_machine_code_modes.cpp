@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/disassembly_text.h"
 #include "app/exit_status.h"
 #include "console/driver.h"
 #include "container_helpers.h"
@@ -79,9 +80,12 @@ TEST(MachineCodeModes, DisassembleFollowsTheListing) {
     const std::string tail = run.out.substr(run.out.find("\n\n") + 2);
     EXPECT_EQ(tail,
               "Line 10 REM: 5 bytes at 23908\n"
+              "            usr23908:\n"
               "23908 5d64  3e 02        ld a,002h                         >.\n"
               "23910 5d66  d3 fe        out (0feh),a                      ..\n"
-              "23912 5d68  c9           ret                               .\n");
+              "23912 5d68  c9           ret                               .\n"
+              "\n" +
+                  std::string(kFlowRule) + "\n");
 }
 
 TEST(MachineCodeModes, ASnapshotsPrintStartsWithWhereItStopped) {
@@ -117,11 +121,12 @@ TEST(MachineCodeModes, TheViewersKeysShowAddressesAndDisassemble) {
     EXPECT_EQ(rowsOf(run.frames[2], 1, 2), "Line 5 has no REM\n\n");
     EXPECT_EQ(run.frames[3].row(2).substr(0, 12), "23867     5 ");
     const std::string lineTen =
+        "            usr23908:\n"
         "23908 5d64  3e 02        ld a,002h                         >.\n"
         "23910 5d66  d3 fe        out (0feh),a                      ..\n"
         "23912 5d68  c9           ret                               .\n";
-    EXPECT_EQ(rowsOf(run.frames[6], 1, 4), "Line 10 REM: 5 bytes at 23908\n" + lineTen);
+    EXPECT_EQ(rowsOf(run.frames[6], 1, 5), "Line 10 REM: 5 bytes at 23908\n" + lineTen);
     EXPECT_EQ(run.frames[7].row(2).substr(0, 12), "23903    10 ") << "Esc: back where the listing was";
     EXPECT_EQ(run.frames[9].row(25).substr(0, 50), "USR 15619: TR-DOS entry 15619, outside the program");
-    EXPECT_EQ(rowsOf(run.frames[11], 1, 4), "Line 10 REM: 5 bytes at 23908\n" + lineTen);
+    EXPECT_EQ(rowsOf(run.frames[11], 1, 5), "Line 10 REM: 5 bytes at 23908\n" + lineTen);
 }
