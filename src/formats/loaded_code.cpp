@@ -93,15 +93,12 @@ std::optional<std::size_t> fileFor(const Catalogue& catalogue, const CodeLoad& l
     return std::nullopt;
 }
 
-}  // namespace
-
-std::vector<CodeLoad> codeLoads(std::span<const u8> basic) {
-    std::vector<CodeLoad> loads;
+// The statements of one line's body.
+void loadsInLine(std::span<const u8> basic, std::vector<CodeLoad>& loads) {
     bool inString = false;
     for (std::size_t i = 0; i < basic.size(); ++i) {
         const u8 b = basic[i];
         if (b == kQuote) inString = !inString;
-        if (b == kEnter) inString = false;
         if (inString) continue;
         if (b == kNumberMarker) i += kNumberBytes;
         if (b != kLoad) continue;
@@ -113,6 +110,18 @@ std::vector<CodeLoad> codeLoads(std::span<const u8> basic) {
         i = *close;
         if (code >= basic.size() || basic[code] != kCode) continue;
         loads.push_back({shownName(basic.subspan(open + 1, *close - open - 1)), addressAt(basic, code + 1)});
+    }
+}
+
+}  // namespace
+
+std::vector<CodeLoad> codeLoads(std::span<const u8> basic) {
+    constexpr std::size_t kLineHead = 4;
+    std::vector<CodeLoad> loads;
+    for (std::size_t at = 0; basic.size() - at > kLineHead;) {
+        const std::size_t length = std::min<std::size_t>(basic[at + 2] | basic[at + 3] << 8, basic.size() - at - kLineHead);
+        loadsInLine(basic.subspan(at + kLineHead, length), loads);
+        at += kLineHead + length;
     }
     return loads;
 }

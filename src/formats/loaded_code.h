@@ -17,6 +17,8 @@
 struct CodeLoad {
     std::string name;  // as catalogues show names (see shownName)
     std::optional<u16> address;
+
+    bool operator==(const CodeLoad&) const = default;
 };
 
 std::vector<CodeLoad> codeLoads(std::span<const u8> basic);
