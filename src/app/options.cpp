@@ -96,14 +96,10 @@ std::string setCharset(Options& o, const char* value) {
 }
 
 std::string setFormat(Options& o, const char* value) {
-    static constexpr std::pair<std::string_view, PrintFormat> kFormats[] = {
-        {"text", PrintFormat::Text}, {"zmakebas", PrintFormat::Zmakebas}, {"html", PrintFormat::Html}};
-    for (const auto& [word, format] : kFormats)
-        if (word == value) {
-            o.format = format;
-            return {};
-        }
-    return "kelmot: --format takes text, zmakebas or html, not " + quoted(value);
+    const OutputFormat* format = findOutputFormat(value);
+    if (format == nullptr) return "kelmot: --format takes " + outputFormatNames() + ", not " + quoted(value);
+    o.format = PrintFormat(*format);
+    return {};
 }
 
 std::string setBasic(Options& o, const char* value) {

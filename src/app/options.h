@@ -15,15 +15,33 @@
 #include <vector>
 
 #include "basic/flags.h"
-#include "export/listing_format.h"
+#include "export/output_format.h"
 
 namespace app {
 
 enum class ColorMode { Auto, Always, Never };
 
-// What --print writes: the listing as text, text for zmakebas to turn
-// back into the program, or a web page.
-using PrintFormat = ListingFormat;
+// What --print, --save and F2 write: a row of the output formats, held by
+// reference (the rows live as long as the program).
+class PrintFormat {
+public:
+    PrintFormat() : row_(&textFormat()) {}
+    explicit PrintFormat(const OutputFormat& row) : row_(&row) {}
+
+    const OutputFormat& operator*() const { return *row_; }
+    const OutputFormat* operator->() const { return row_; }
+    bool operator==(const PrintFormat&) const = default;
+
+    // The formats the listing had before there were others.
+    static const PrintFormat Text, Zmakebas, Html;
+
+private:
+    const OutputFormat* row_;
+};
+
+inline const PrintFormat PrintFormat::Text{textFormat()};
+inline const PrintFormat PrintFormat::Zmakebas{*findOutputFormat("zmakebas")};
+inline const PrintFormat PrintFormat::Html{*findOutputFormat("html")};
 
 struct Options {
     bool help = false;
@@ -32,7 +50,7 @@ struct Options {
     // File to save the listing to, without opening the view.
     std::optional<std::string> save;
     ColorMode color = ColorMode::Auto;
-    PrintFormat format = PrintFormat::Text;
+    PrintFormat format;
     // Columns of the screen that printed or saved lines are wrapped for.
     std::optional<int> width;
     // Display switches named by --show (true) and --hide (false), in the

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <list>
 
 #include "analysis/disassembly_text.h"
 #include "analysis/references.h"
@@ -12,12 +13,12 @@
 #include "basic/listing.h"
 #include "basic/variables.h"
 #include "app/exit_status.h"
+#include "base/cp437.h"
 #include "base/shown.h"
 #include "base/split_lines.h"
 #include "export/export.h"
 #include "export/print.h"
 #include "export/safe_write.h"
-#include "export/zmakebas.h"
 
 namespace app {
 
@@ -58,35 +59,40 @@ bool printsInColour(ColorMode mode, const ProcessIo& io) {
     return io.outIsTerminal && !io.noColor;
 }
 
-int saveProgram(const Program& program, const DisplayFlags& flags, int width, const std::string& path,
-                TextOut& err) {
+// Saves the listing of `program` as F2 on a screen `width` columns wide
+// does, in a format with a printed form of its own (the text file).
+int saveAsViewed(const Program& program, const OutputFormat& format, const DisplayFlags& flags, int width,
+                 const std::string& path, TextOut& err) {
     Listing listing;
     listProgram(program.basic, programFlags(program, flags), width, listing);
+    const FormatPart part{.program = &program, .lines = &listing.list};
     std::string error;
-    if (exportListing(listing.list, path, program.file, error)) return kExitOk;
+    if (saveFileBytes(format.file(FormatInput{.parts = {&part, 1}}).bytes, path, program.file, error)) return kExitOk;
     err << "kelmot: can't save the listing to " << shownText(path) << ": " << error << '\n';
     return kExitFailure;
 }
 
-// --format=zmakebas: the text to standard output or the file, what
-// cannot go back on standard error.
-int printZmakebas(const Program& program, std::string_view name, const Options& options, const ProcessIo& io) {
-    const ZmakebasText made = zmakebasProgram(program, name);
+// What a format writes, its warnings first on standard error, to --save's
+// file or standard output.
+int writeWritten(const Written& made, const FileIdentity& input, const Options& options, const ProcessIo& io) {
     for (const std::string& warning : made.warnings) io.err << "kelmot: " << warning << '\n';
-    return writeFormatted(made.text, program.file, options, io);
+    return writeFormatted(made.bytes, input, options, io);
 }
 
-// The listing as text, coloured when the output takes colour, with the
-// variables behind it when asked for.
-int printText(const Program& program, const ConfigBlock& config, const Options& options, const ProcessIo& io) {
-    const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
-    PrintedListing printed;
-    listPrinted(program, config.flags, options, printed);
-    std::string text;
-    for (const std::string& line : printed.before) text += line + "\n";
-    appendPrinted(printed.listing.list, colours, text);
-    for (const std::string& line : printed.after) text += line + "\n";
-    return writeOrReport(text, io);
+// `program` as `format` takes it: for a listing format its lines as
+// --print lays them out (the Spectrum's characters drawn when the format
+// draws them), kept in `printed`.
+FormatPart printedPart(const Program& program, std::string_view name, const OutputFormat& format,
+                       const DisplayFlags& flags, const Options& options, PrintedListing& printed) {
+    FormatPart part{.program = &program, .name = name, .heading = cp437::toUtf8(program.title)};
+    if (format.writes != Writes::Listing) return part;
+    DisplayFlags shown = flags;
+    if (format.spectrumChars) shown.spectrumChars = true;
+    listPrinted(program, shown, options, printed);
+    part.lines = &printed.listing.list;
+    part.before = printed.before;
+    part.after = printed.after;
+    return part;
 }
 
 void listPrinted(const Program& program, const DisplayFlags& flags, const Options& options, PrintedListing& printed) {
@@ -125,14 +131,37 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
         return writeOrReport(text, io);
     }
     if (options.xref) return writeOrReport(xrefText(collectReferences(program.basic, program.keywords128)), io);
-    if (options.format == PrintFormat::Zmakebas) return printZmakebas(program, name, options, io);
+    const OutputFormat& format = *options.format;
+    PrintedListing printed;
+    if (format.printed == nullptr) {
+        const FormatPart part = printedPart(program, name, format, config.flags, options, printed);
+        const FormatInput input{.parts = {&part, 1}, .title = part.heading, .palette = &config.palette};
+        return writeWritten(format.file(input), program.file, options, io);
+    }
     int status = kExitOk;
     if (options.save)
-        status = saveProgram(program, config.flags, options.width.value_or(kSaveWidth), *options.save, io.err);
+        status = saveAsViewed(program, format, config.flags, options.width.value_or(kSaveWidth), *options.save, io.err);
     // --save alone prints nothing; with --print, or without either, the listing is printed.
     if (options.save && !options.print) return status;
-    const int printed = printText(program, config, options, io);
-    return printed != kExitOk ? printed : status;
+    const FormatPart part = printedPart(program, name, format, config.flags, options, printed);
+    const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
+    const FormatInput input{.parts = {&part, 1}, .title = part.heading, .palette = &config.palette, .colours = colours};
+    const int shown = writeOrReport(format.printed(input).bytes, io);
+    return shown != kExitOk ? shown : status;
+}
+
+int runOnePage(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
+               const Options& options, const ProcessIo& io, const std::string& fileName) {
+    const OutputFormat& format = *options.format;
+    std::list<PrintedListing> listings;  // the parts point into these
+    std::vector<FormatPart> parts;
+    for (std::size_t entry : chosen) {
+        FormatPart& part = parts.emplace_back(printedPart(*catalogue.program(entry), catalogue.entries[entry].name,
+                                                          format, config.flags, options, listings.emplace_back()));
+        if (chosen.size() > 1) part.heading = "#" + std::to_string(entry + 1) + "  " + part.heading;
+    }
+    const FormatInput input{.parts = parts, .title = fileName, .palette = &config.palette};
+    return writeWritten(format.file(input), catalogue.program(chosen[0])->file, options, io);
 }
 
 }  // namespace app

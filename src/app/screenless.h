@@ -14,6 +14,7 @@
 #include "basic/listing.h"
 #include "app/options.h"
 #include "config/palette.h"
+#include "formats/catalogue.h"
 #include "formats/program.h"
 
 namespace app {
@@ -53,13 +54,6 @@ struct PrintedListing {
 };
 void listPrinted(const Program& program, const DisplayFlags& flags, const Options& options, PrintedListing& printed);
 
-// Saves the listing of `program` to `path` as F2 on a screen `width`
-// columns wide does: the same bytes, never over the program's own file,
-// replacing atomically. Returns kExitOk, or kExitFailure after one line on
-// `err` naming the file and the reason.
-int saveProgram(const Program& program, const DisplayFlags& flags, int width, const std::string& path,
-                TextOut& err);
-
 // The bytes of a format other than text, as --save and --print take them:
 // saved to --save's file (never over `input`, the program's own file),
 // printed with --print or without --save. Returns the exit status.
@@ -68,9 +62,17 @@ int writeFormatted(std::string_view bytes, const FileIdentity& input, const Opti
 // Carries out --save and --print (the latter also when neither is asked
 // for) for a loaded program with `config` (the command line's switches
 // already applied), in the format --format names; `name` is the program's
-// name in its container, for the zmakebas command line. Returns the exit
-// status.
+// name in its container (zmakebas's command line, a tape's header).
+// Returns the exit status.
 int runScreenless(const Program& program, const ConfigBlock& config, const Options& options,
                   const ProcessIo& io, std::string_view name = {});
+
+// A format that puts every program of a file in one document (a web page):
+// the programs `chosen` of `catalogue`, their listings as --print writes
+// them, each under its title row; with several programs each heading starts
+// with its row number and the document is named after `fileName`. Printed
+// or saved as --print and --save say; returns the exit status.
+int runOnePage(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
+               const Options& options, const ProcessIo& io, const std::string& fileName);
 
 }  // namespace app

@@ -28,7 +28,7 @@ int printPrograms(const Catalogue& catalogue, const std::string& shown, bool hea
         failed = true;
         return kExitOk;
     }
-    const std::string comment = options.format == PrintFormat::Zmakebas ? "# " : "";
+    const std::string comment(options.format->headingMark);
     for (const std::size_t entry : choice.entries) {
         if (headed || choice.entries.size() > 1) {
             const std::string heading = programHeading(catalogue, entry);
@@ -81,8 +81,8 @@ std::string severalFilesRefusal(const Options& options, bool outIsTerminal) {
     if (options.save) return "kelmot: --save takes one FILE; see 'kelmot --help'";
     // A page is made of one file's programs; several files would come out
     // as plain text under an HTML name.
-    if (options.format == PrintFormat::Html && !options.find && !options.list)
-        return "kelmot: --format=html makes the page of one FILE; see 'kelmot --help'";
+    if (options.format->onePage && !options.find && !options.list)
+        return "kelmot: --format=" + std::string(options.format->name) + " makes the page of one FILE; see 'kelmot --help'";
     const bool printing = options.print || options.list || options.find || options.audit || options.xref;
     if (outIsTerminal && !printing)
         return "kelmot: directories are printed (--print), listed (--list) or searched (--find), not viewed; "

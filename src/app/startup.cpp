@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "app/screenless_html.h"
+#include "app/screenless.h"
 #include "app/usage.h"
 #include "base/shown.h"
 #include "config/palette.h"
@@ -46,7 +46,7 @@ struct ConsoleSession {
 };
 
 int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              TextOut& out, const std::string& fileName, ListingFormat saveFormat);
+              TextOut& out, const std::string& fileName, const OutputFormat& saveFormat);
 
 }  // namespace
 
@@ -90,15 +90,15 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
         return kExitFailure;
     }
     // The page holds every program, each in its section.
-    if (options.format == app::PrintFormat::Html && !options.audit && !options.xref) {
-        const int status = app::runHtml(catalogue, chosen, config, options, io, shown);
+    if (options.format->onePage && !options.audit && !options.xref) {
+        const int status = app::runOnePage(catalogue, chosen, config, options, io, shown);
         if (status != kExitOk) return status;
         for (std::size_t entry : chosen) told(entry);
         return trouble ? kExitFailure : kExitOk;
     }
     for (std::size_t entry : chosen) {
         // Behind "#", zmakebas passes over the heading.
-        const std::string comment = options.format == app::PrintFormat::Zmakebas ? "# " : "";
+        const std::string comment(options.format->headingMark);
         if (chosen.size() > 1)
             if (const int s = app::writeOrReport(comment + programHeading(catalogue, entry), io); s != kExitOk) return s;
         const int status =
@@ -111,7 +111,7 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
 
 int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
                  const DriverFactory& makeDriver, const app::ProcessIo& io, const std::string& fileName,
-                 ListingFormat saveFormat) {
+                 const OutputFormat& saveFormat) {
     std::string why;
     std::unique_ptr<Driver> drv = makeDriver(why);
     if (!drv) {
@@ -216,7 +216,7 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
     }
     config.flags = options.appliedTo(config.flags);
     if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
-    return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, options.format);
+    return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, *options.format);
 }
 
 }  // namespace
@@ -226,7 +226,7 @@ namespace {
 // The console is attached: checks its size, then shows the program (or the
 // catalogue to pick programs from) until the user quits.
 int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              TextOut& out, const std::string& fileName, ListingFormat saveFormat) {
+              TextOut& out, const std::string& fileName, const OutputFormat& saveFormat) {
     text_info textInfo;
     gettextinfo(&textInfo);
     if (textInfo.screenwidth < ui::kMinCols || textInfo.screenheight < ui::kMinRows) {
@@ -238,7 +238,7 @@ int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen
     std::unique_ptr<ui::Screen> first;
     if (chosen.size() == 1)
         first = std::make_unique<ui::ListingScreen>(*catalogue.program(chosen[0]), config,
-                                                    SaveAs{saveFormat, catalogue.entries[chosen[0]].name});
+                                                    SaveAs{&saveFormat, catalogue.entries[chosen[0]].name});
     else
         first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config, saveFormat);
     return ui::run(std::move(first));

@@ -77,9 +77,9 @@ const KeyBar& catalogueKeyBar() {
 }
 
 CatalogueScreen::CatalogueScreen(const Catalogue& catalogue, std::string fileName, std::size_t selected,
-                                 const ConfigBlock& config, ListingFormat saveFormat)
+                                 const ConfigBlock& config, const OutputFormat& saveFormat)
     : catalogue_(catalogue), fileName_(std::move(fileName)), selected_(selected), config_(config),
-      saveFormat_(saveFormat) {}
+      saveFormat_(&saveFormat) {}
 
 int CatalogueScreen::rows() const { return std::max(1, height_ - kFirstRow); }
 

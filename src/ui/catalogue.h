@@ -7,7 +7,7 @@
 
 #include "config/palette.h"
 #include "formats/catalogue.h"
-#include "export/listing_format.h"
+#include "export/output_format.h"
 #include "ui/commands.h"
 
 namespace ui {
@@ -17,7 +17,7 @@ public:
     // `fileName` is shown as it is (safe text); `selected` is a BASIC entry;
     // the listings opened save in `saveFormat`.
     CatalogueScreen(const Catalogue& catalogue, std::string fileName, std::size_t selected,
-                    const ConfigBlock& config, ListingFormat saveFormat = ListingFormat::Text);
+                    const ConfigBlock& config, const OutputFormat& saveFormat = textFormat());
 
     void layOut(int width, int height) override;
     void draw() override;
@@ -42,7 +42,7 @@ private:
     std::size_t selected_;
     std::size_t top_ = 0;  // first entry on the screen
     const ConfigBlock& config_;
-    ListingFormat saveFormat_;
+    const OutputFormat* saveFormat_;
     int width_ = 80, height_ = 25;
 };
 

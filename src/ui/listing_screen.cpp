@@ -107,7 +107,7 @@ Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.palette
 
 Reaction ListingScreen::askSave() {
     asked_ = Asked::Save;
-    return Reaction::open(saveDialog(v_.palette, v_.saveAs.format));
+    return Reaction::open(saveDialog(v_.palette, *v_.saveAs.format));
 }
 
 Reaction ListingScreen::askGoTo() {

@@ -3,8 +3,6 @@
 #include "base/cp437.h"
 #include "basic/decoder.h"
 #include "export/export.h"
-#include "export/html.h"
-#include "export/zmakebas.h"
 #include "ui/field_dialog.h"
 #include "ui/message_window.h"
 
@@ -67,11 +65,10 @@ const SList& listingToSave(const Viewer& v, Listing& plain, bool spectrumChars =
 
 }  // namespace
 
-std::unique_ptr<Screen> saveDialog(const Palette& palette, ListingFormat format) {
-    static constexpr const char* kPrompts[] = {"Save file as:", "Save zmakebas text as:", "Save HTML page as:"};
+std::unique_ptr<Screen> saveDialog(const Palette& palette, const OutputFormat& format) {
     return std::make_unique<FieldDialog>(
         WinShape{kWidth, kHeight, kSeparatorRow, 35, 3, palette[Role::Dialog], " Save file "},
-        std::vector<WinText>{{3, 3, kPrompts[static_cast<int>(format)]},
+        std::vector<WinText>{{3, 3, std::string(format.prompt)},
                              {3, 4, "["},
                              {69, 4, "]"},
                              {3, 6, "Warning !"},
@@ -85,28 +82,16 @@ Reaction saveListing(Viewer& v, const std::string& typedName) {
     // The field holds code page 437 bytes; the file gets the name the user
     // saw, in the encoding the file system expects.
     const std::string path = cp437::toUtf8(typedName);
-    std::string error;
+    const OutputFormat& format = *v.saveAs.format;
     Listing plain;
-    bool saved = false;
-    switch (v.saveAs.format) {
-        case ListingFormat::Text:
-            saved = exportListing(listingToSave(v, plain), path, v.program.file, error);
-            break;
-        case ListingFormat::Zmakebas: {
-            const ZmakebasText made = zmakebasProgram(v.program, v.saveAs.name);
-            saved = saveFileBytes(made.text, path, v.program.file, error);
-            if (saved && !made.warnings.empty())
-                v.notice = std::to_string(made.warnings.size()) + (made.warnings.size() == 1 ? " thing" : " things") +
-                           " cannot go back; kelmot --format=zmakebas FILE names them";
-            break;
-        }
-        case ListingFormat::Html: {
-            const std::string title = cp437::toUtf8(v.title);
-            const HtmlSection section{title, &listingToSave(v, plain, true), {}};
-            saved = saveFileBytes(htmlPage(title, {&section, 1}, v.palette), path, v.program.file, error);
-            break;
-        }
-    }
+    FormatPart part{.program = &v.program, .name = v.saveAs.name, .heading = cp437::toUtf8(v.title)};
+    if (format.writes == Writes::Listing) part.lines = &listingToSave(v, plain, format.spectrumChars);
+    const Written made = format.file(FormatInput{.parts = {&part, 1}, .title = part.heading, .palette = &v.palette});
+    std::string error;
+    const bool saved = saveFileBytes(made.bytes, path, v.program.file, error);
+    if (saved && !made.warnings.empty())
+        v.notice = std::to_string(made.warnings.size()) + (made.warnings.size() == 1 ? " thing" : " things") +
+                   " cannot go back; kelmot --format=" + std::string(format.name) + " FILE names them";
     if (saved) return Reaction::redraw();
     return Reaction::open(saveError(v.palette, typedName, error));
 }

@@ -10,14 +10,14 @@
 
 namespace ui {
 
-// The window that asks for the file name; it names the format when it is
-// not the text file.
-std::unique_ptr<Screen> saveDialog(const Palette& palette, ListingFormat format);
-inline std::unique_ptr<Screen> saveDialog(const Palette& palette) { return saveDialog(palette, ListingFormat::Text); }
-// Writes the listing to the file named in the dialog in v.saveAs's format:
-// the text file or the web page as shown (the variables too, when they
-// are), or the program as zmakebas text (what cannot go back counted in a
-// notice). A file that cannot be written opens a small window that says so.
+// The window that asks for the file name; its prompt names the format
+// when it is not the text file.
+std::unique_ptr<Screen> saveDialog(const Palette& palette, const OutputFormat& format);
+inline std::unique_ptr<Screen> saveDialog(const Palette& palette) { return saveDialog(palette, textFormat()); }
+// Writes the program to the file named in the dialog in v.saveAs's format:
+// a listing format gets the listing as shown (the variables too, when they
+// are), the others the program; what the format cannot keep is counted in
+// a notice. A file that cannot be written opens a small window that says so.
 Reaction saveListing(Viewer& v, const std::string& typedName);
 
 }  // namespace ui

@@ -12,15 +12,15 @@
 #include "basic/listing.h"
 #include "basic/search.h"
 #include "config/palette.h"
-#include "export/listing_format.h"
+#include "export/output_format.h"
 #include "formats/program.h"
 #include "ui/jumps.h"
 
-// What F2 saves: the listing as text (the default), zmakebas text or a web
-// page; and the program's name in its container, for zmakebas's command
-// line.
+// What F2 saves: a row of the output formats (the listing as text unless
+// --format names another); and the program's name in its container, for
+// zmakebas's command line and a tape's header.
 struct SaveAs {
-    ListingFormat format = ListingFormat::Text;
+    const OutputFormat* format = &textFormat();
     std::string name;
 };
 

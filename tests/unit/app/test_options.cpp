@@ -227,6 +227,29 @@ TEST(Options, EveryOptionIsDocumented) {
     }
 }
 
+// A new output format is one row of the registry: --format takes its name
+// and says so when refusing another; its name must reach --help, the
+// manual page and the README by hand.
+TEST(Options, EveryOutputFormatIsTakenAndDocumented) {
+    const std::string help = app::optionsHelp();
+    const std::string manual = readFile(KELMOT_SOURCE_DIR "/doc/kelmot.1.in");
+    const std::string readme = readFile(KELMOT_SOURCE_DIR "/README.md");
+    const app::ParseResult refused = parse({"--format=nothing", "a"});
+    for (const OutputFormat& format : outputFormats()) {
+        const std::string name(format.name);
+        const app::ParseResult r = parse({"--format=" + name, "a"});
+        ASSERT_TRUE(r.ok()) << name;
+        EXPECT_EQ(&*r.options.format, &format) << name;
+        EXPECT_NE(refused.error.find(name), std::string::npos) << name;
+        EXPECT_NE(help.find(name), std::string::npos) << name << " in --help";
+        const bool inManual = manual.find("\\-\\-format=" + name) != std::string::npos ||
+                              manual.find(".B " + name) != std::string::npos ||
+                              manual.find(".BR " + name) != std::string::npos;
+        EXPECT_TRUE(inManual) << name << " in kelmot.1";
+        EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << name << " in README.md";
+    }
+}
+
 // The usage line of --help is the synopsis the README gives.
 TEST(Options, UsageLineIsTheReadmeSynopsis) {
     const std::string help = app::helpText();

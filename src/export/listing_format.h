@@ -1,6 +1,0 @@
-// The forms a listing can be written in, by --print and --save and by the
-// viewer's save: the listing as text, text that zmakebas turns back into
-// the program, or a web page.
-#pragma once
-
-enum class ListingFormat { Text, Zmakebas, Html };

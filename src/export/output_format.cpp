@@ -1,0 +1,73 @@
+#include "export/output_format.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "export/export.h"
+#include "export/html.h"
+#include "export/print.h"
+#include "export/zmakebas.h"
+
+namespace {
+
+// The text file F2 has always written: code page 437, CR LF.
+Written textFile(const FormatInput& input) { return {exportText(*input.parts.front().lines), {}}; }
+
+// The listing on standard output: UTF-8, LF, coloured when asked, with the
+// lines before and after it.
+Written textPrinted(const FormatInput& input) {
+    const FormatPart& part = input.parts.front();
+    Written out;
+    for (const std::string& line : part.before) out.bytes += line + "\n";
+    appendPrinted(*part.lines, input.colours, out.bytes);
+    for (const std::string& line : part.after) out.bytes += line + "\n";
+    return out;
+}
+
+Written zmakebasText(const FormatInput& input) {
+    const FormatPart& part = input.parts.front();
+    ZmakebasText made = zmakebasProgram(*part.program, part.name);
+    return {std::move(made.text), std::move(made.warnings)};
+}
+
+// One section per program, where it stopped behind its heading; the page
+// is named after its only program, or by the title given.
+Written htmlDocument(const FormatInput& input) {
+    std::vector<HtmlSection> sections;
+    for (const FormatPart& part : input.parts) {
+        std::string heading = part.heading;
+        for (const std::string& line : part.before) heading += "  " + line;
+        sections.push_back({std::move(heading), part.lines, part.after});
+    }
+    const std::string_view title = sections.size() == 1 ? std::string_view(sections[0].heading) : input.title;
+    return {htmlPage(title, sections, *input.palette), {}};
+}
+
+constexpr OutputFormat kFormats[] = {
+    {.name = "text", .writes = Writes::Listing, .prompt = "Save file as:", .file = textFile, .printed = textPrinted},
+    {.name = "zmakebas", .writes = Writes::Listing, .prompt = "Save zmakebas text as:", .file = zmakebasText,
+     .headingMark = "# "},
+    {.name = "html", .writes = Writes::Listing, .prompt = "Save HTML page as:", .file = htmlDocument,
+     .spectrumChars = true, .onePage = true},
+};
+
+}  // namespace
+
+std::span<const OutputFormat> outputFormats() { return kFormats; }
+
+const OutputFormat* findOutputFormat(std::string_view name) {
+    const auto* found = std::find_if(std::begin(kFormats), std::end(kFormats),
+                                     [name](const OutputFormat& f) { return f.name == name; });
+    return found == std::end(kFormats) ? nullptr : found;
+}
+
+const OutputFormat& textFormat() { return kFormats[0]; }
+
+std::string outputFormatNames() {
+    std::string names;
+    for (std::size_t i = 0; i < std::size(kFormats); ++i) {
+        if (i > 0) names += i + 1 == std::size(kFormats) ? " or " : ", ";
+        names += kFormats[i].name;
+    }
+    return names;
+}
