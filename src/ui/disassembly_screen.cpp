@@ -37,7 +37,7 @@ const Command<D> kDisassembly[] = {
      [](D& s) { return s.selectTarget(true); }},
     {{{kBackTab}, 0, nullptr, "select the jump or call target before"}, [](D& s) { return s.selectTarget(false); }},
     {{{kEnter}, 0, nullptr, "follow the jump or call selected"}, [](D& s) { return s.follow(); }},
-    {{{kBackspace}, 0, nullptr, "back to where the last jump or call was followed from"},
+    {{{kBackspace}, 0, nullptr, "back to where the last jump or call was followed from; then to the listing"},
      [](D& s) { return s.goBack(); }},
 };
 
@@ -197,10 +197,8 @@ Reaction DisassemblyScreen::follow() {
 }
 
 Reaction DisassemblyScreen::goBack() {
-    if (history_.empty()) {
-        notice_ = "No jump to come back from";
-        return Reaction::stay();
-    }
+    // With nothing followed here, back to the listing the screen came from.
+    if (history_.empty()) return Reaction::close();
     showView(std::move(history_.back()));
     history_.pop_back();
     return Reaction::redraw();

@@ -55,6 +55,9 @@ public:
     Reaction switchAddresses();
     Reaction openDisassembly();
     Reaction openUsrTarget();
+    // The disassembly where a USR call goes, or a notice when the program
+    // and the files it loads do not hold that address.
+    Reaction openCodeAt(u32 target);
 
 private:
     // What a dialog this screen opened was asked for.

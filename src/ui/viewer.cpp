@@ -168,7 +168,7 @@ bool Viewer::onScreen(unsigned line) const {
 
 const Match* Viewer::selectedSpot() const {
     if (!jumps.selected) return nullptr;
-    const Match& spot = jumps.spots[*jumps.selected];
+    const Match& spot = jumps.spot(*jumps.selected);
     if (spot.length == 0 || !onScreen(displayLineOf(spot.at.line, spot.at.offset))) return nullptr;
     return &spot;
 }
