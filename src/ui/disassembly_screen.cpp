@@ -55,7 +55,7 @@ DisassemblyScreen::DisassemblyScreen(const Program& program, const Palette& pale
     : program_(program), palette_(palette), first_{std::move(first), std::move(why), 0, std::nullopt} {
     showFirst();
     if (at)
-        if (const std::optional<std::size_t> row = rowOf(*at)) first_.top = top_ = std::min(*row, lastTop());
+        if (const std::optional<std::size_t> row = rowOf(*at)) first_.top = top_ = *row;
 }
 
 Reaction DisassemblyScreen::showFirst() {
@@ -86,6 +86,7 @@ void DisassemblyScreen::showView(View view) {
 std::optional<std::size_t> DisassemblyScreen::rowOf(u16 address) const {
     if (!area_ || !area_->holds(address)) return std::nullopt;
     const std::size_t offset = static_cast<u16>(address - area_->origin);
+    // A label's row counts, so that it stands above its instruction.
     for (std::size_t i = 0; i < traced_.lines.size(); ++i) {
         const CodeLine& line = traced_.lines[i];
         if (line.offset <= offset && offset < line.offset + std::max<std::size_t>(line.size, 1)) return i;
@@ -192,7 +193,8 @@ Reaction DisassemblyScreen::follow() {
     history_.push_back(View{area_, heading_, top_, selected_});
     if (!here) showView(View{std::move(there), {}, 0, std::nullopt});
     selected_.reset();
-    if (const std::optional<std::size_t> row = rowOf(target)) top_ = std::min(*row, lastTop());
+    // As a followed GO TO's line, the target's row (its label's) comes to the top.
+    if (const std::optional<std::size_t> row = rowOf(target)) top_ = *row;
     return Reaction::redraw();
 }
 
