@@ -46,6 +46,28 @@ std::vector<std::string> codeRows(const TracedCode& traced, std::span<const u8> 
     return rows;
 }
 
+std::vector<std::string> hexRows(std::span<const u8> bytes, u16 origin) {
+    constexpr std::size_t kPerRow = 8;
+    std::vector<std::string> rows;
+    for (std::size_t at = 0; at < bytes.size(); at += kPerRow) {
+        const unsigned address = static_cast<u16>(origin + at);
+        char text[16];
+        std::snprintf(text, sizeof text, "%5u %04x  ", address, address);
+        std::string row = text, chars;
+        for (std::size_t i = at; i < at + kPerRow; ++i) {
+            if (i < bytes.size()) {
+                std::snprintf(text, sizeof text, "%02x ", static_cast<unsigned>(bytes[i]));
+                chars += bytes[i] >= 32 && bytes[i] < 127 ? static_cast<char>(bytes[i]) : '.';
+            } else {
+                std::snprintf(text, sizeof text, "   ");
+            }
+            row += text;
+        }
+        rows.push_back(row + ' ' + chars);
+    }
+    return rows;
+}
+
 std::string blockHeading(const CodeBlock& block, u16 prog) {
     std::string what;
     switch (block.kind) {

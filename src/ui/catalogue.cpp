@@ -7,6 +7,7 @@
 #include "base/attr.h"
 #include "base/split_lines.h"
 #include "console/conio.h"
+#include "ui/disassembly_screen.h"
 #include "ui/listing_screen.h"
 #include "ui/screen_rows.h"
 
@@ -23,7 +24,7 @@ constexpr int kWheelRows = 3;
 constexpr int kFar = 1 << 30;
 
 const Command<C> kCatalogue[] = {
-    {{{kEnter}, 1, "Open  ", "open the program chosen"}, [](C& s) { return s.openSelected(); }},
+    {{{kEnter}, 1, "Open  ", "open the program chosen (a code file: its disassembly)"}, [](C& s) { return s.openSelected(); }},
     {{{kEsc}, 2, "Quit  ", "quit", nullptr, nullptr, true}, [](C&) { return Reaction::close(); }},
     {{{kF10, 'q'}, 3, "Quit  ", "quit", nullptr, nullptr, true}, [](C&) { return Reaction::quit(); }},
     {{{kUp, 'k'}, 0, nullptr, "the program before"}, [](C& s) { return s.moveBy(-1); }},
@@ -34,6 +35,10 @@ const Command<C> kCatalogue[] = {
     {{{kEnd, 'G'}, 0, nullptr, "the last program"}, [](C& s) { return s.moveBy(kFar); }},
 };
 
+
+// The entries that open: programs (as listings) and code files (as
+// their disassembly).
+bool opens(const CatalogueEntry& e) { return e.isBasic || !e.code.empty(); }
 
 u8 dimmed(u8 attr) { return static_cast<u8>((attr & 0xF0) | 0x08); }
 
@@ -109,7 +114,7 @@ void CatalogueScreen::draw() {
             putRow(kFirstRow + k, "", palette[Role::Text], width_);
             continue;
         }
-        u8 attr = catalogue_.entries[i].isBasic ? palette[Role::Text] : dimmed(palette[Role::Text]);
+        u8 attr = opens(catalogue_.entries[i]) ? palette[Role::Text] : dimmed(palette[Role::Text]);
         if (i == selected_) attr = swapNibbles(palette[Role::Text]);
         putRow(kFirstRow + k, text[i + kEntryLines], attr, width_);
     }
@@ -121,6 +126,8 @@ bool CatalogueScreen::isWayOut(int key) const { return isWayOutIn(catalogueComma
 Reaction CatalogueScreen::onKey(int key) { return runCommand(catalogueCommands(), *this, key); }
 
 Reaction CatalogueScreen::openSelected() {
+    const CatalogueEntry& entry = catalogue_.entries[selected_];
+    if (!entry.isBasic) return Reaction::open(codeFileScreen(entry, config_.palette));
     return Reaction::open(std::make_unique<ListingScreen>(*catalogue_.program(selected_), config_,
                                                           SaveAs{saveFormat_, catalogue_.entries[selected_].name}));
 }
@@ -133,7 +140,7 @@ Reaction CatalogueScreen::moveBy(int steps) {
     for (int n = 0; n < std::abs(steps); ++n) {
         std::size_t i = at;
         do i = steps > 0 ? i + 1 : i - 1;
-        while (i < e.size() && !e[i].isBasic);
+        while (i < e.size() && !opens(e[i]));
         if (i >= e.size()) break;
         at = i;
     }
@@ -159,7 +166,7 @@ Reaction CatalogueScreen::onPointer(const Pointer& p) {
     const int row = p.y + 1 - kFirstRow;
     if (p.button != 1 || row < 0 || row >= rows()) return Reaction::stay();
     const std::size_t i = top_ + static_cast<std::size_t>(row);
-    if (i >= catalogue_.entries.size() || !catalogue_.entries[i].isBasic) return Reaction::stay();
+    if (i >= catalogue_.entries.size() || !opens(catalogue_.entries[i])) return Reaction::stay();
     selected_ = i;
     return openSelected();
 }

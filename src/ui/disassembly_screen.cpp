@@ -25,6 +25,7 @@ const Command<D> kDisassembly[] = {
      [](D& s) { return s.show(afterProgram(s.program()), "No bytes after the program"); }},
     {{{'v'}, 3, "Vars  ", "the variables area"},
      [](D& s) { return s.show(variablesArea(s.program()), "No variables area"); }},
+    {{{'h'}, 0, nullptr, "show the bytes in hex, or the code again"}, [](D& s) { return s.switchHex(); }},
     {{{kEsc}, 4, "Back  ", "back to the listing", nullptr, nullptr, true}, [](D&) { return Reaction::close(); }},
     {{{kF10, 'q'}, 5, "Quit  ", "quit", nullptr, nullptr, true}, [](D&) { return Reaction::quit(); }},
     {{{kUp, 'k'}, 0, nullptr, "one row up"}, [](D& s) { return s.move(kUp); }},
@@ -58,6 +59,25 @@ DisassemblyScreen::DisassemblyScreen(const Program& program, const Palette& pale
         if (const std::optional<std::size_t> row = rowOf(*at)) first_.top = top_ = *row;
 }
 
+DisassemblyScreen::DisassemblyScreen(std::unique_ptr<const Program> owned, const Palette& palette, CodeArea first)
+    : owned_(std::move(owned)), program_(*owned_), palette_(palette), first_{std::move(first), {}, 0, std::nullopt} {
+    showFirst();
+}
+
+std::unique_ptr<Screen> codeFileScreen(const CatalogueEntry& entry, const Palette& palette) {
+    auto program = std::make_unique<Program>();
+    program->codeFiles.push_back({unpaddedName(entry), entry.codeStart.value_or(0), entry.code});
+    CodeArea area = codeFileArea(*program, 0);
+    return std::make_unique<DisassemblyScreen>(std::move(program), palette, std::move(area));
+}
+
+Reaction DisassemblyScreen::switchHex() {
+    hex_ = !hex_;
+    View view{area_, heading_, 0, std::nullopt};
+    showView(std::move(view));
+    return Reaction::redraw();
+}
+
 Reaction DisassemblyScreen::showFirst() {
     showView(first_);
     return Reaction::redraw();
@@ -80,7 +100,7 @@ void DisassemblyScreen::showView(View view) {
     }
     heading_ = area_->heading;
     traced_ = area_->trace();
-    rows_ = codeRows(traced_, area_->bytes);
+    rows_ = hex_ ? hexRows(area_->bytes, area_->origin) : codeRows(traced_, area_->bytes);
 }
 
 std::optional<std::size_t> DisassemblyScreen::rowOf(u16 address) const {

@@ -6,6 +6,7 @@
 // back; Esc goes back to where the screen was opened from.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "analysis/code_areas.h"
 #include "config/palette.h"
+#include "formats/catalogue.h"
 #include "formats/program.h"
 #include "ui/commands.h"
 
@@ -25,6 +27,9 @@ public:
     // away.
     DisassemblyScreen(const Program& program, const Palette& palette, std::optional<CodeArea> first,
                       std::string why = {}, std::optional<u16> at = std::nullopt);
+
+    // A screen of its own program, as the catalogue opens a code file.
+    DisassemblyScreen(std::unique_ptr<const Program> owned, const Palette& palette, CodeArea first);
 
     void layOut(int width, int height) override;
     void draw() override;
@@ -41,6 +46,7 @@ public:
     Reaction selectTarget(bool forward);
     Reaction follow();
     Reaction goBack();
+    Reaction switchHex();
 
     const Program& program() const { return program_; }
     // The rows as drawn (for tests and the title).
@@ -65,11 +71,16 @@ private:
     // The row of the instruction or data at `address`.
     std::optional<std::size_t> rowOf(u16 address) const;
     bool onScreen(std::size_t row) const { return row >= top_ && row < top_ + static_cast<std::size_t>(bandRows()); }
-    bool hasTarget(std::size_t row) const { return traced_.lines[row].target.has_value(); }
+    bool hasTarget(std::size_t row) const {
+        return !hex_ && row < traced_.lines.size() && traced_.lines[row].target.has_value();
+    }
     void drawRow(int screenRow, std::size_t row);
 
+    std::unique_ptr<const Program> owned_;
     const Program& program_;
     const Palette& palette_;
+    // The bytes shown in hex instead of the code.
+    bool hex_ = false;
     View first_;
     std::optional<CodeArea> area_;
     TracedCode traced_;
@@ -83,6 +94,9 @@ private:
 };
 
 std::span<const Command<DisassemblyScreen>> disassemblyCommands();
+
+// The disassembly of a code file of a catalogue, traced from its start.
+std::unique_ptr<Screen> codeFileScreen(const CatalogueEntry& entry, const Palette& palette);
 const KeyBar& disassemblyKeyBar();
 
 }  // namespace ui
