@@ -198,10 +198,11 @@ CodeLine Tracer::dataLine(CodeLine::Kind kind, std::size_t from, std::size_t cou
 }
 
 // Bytes no path reached, [from, to): runs of text (printable characters,
-// the quote aside, that an assembler string can hold) as defm, the rest
+// the quote and the backslash aside, that an assembler string holds as
+// they are) as defm, the rest
 // as defb, a few bytes a row.
 void Tracer::addData(std::size_t from, std::size_t to, std::vector<CodeLine>& lines) const {
-    const auto isText = [&](std::size_t i) { return bytes_[i] >= 32 && bytes_[i] < 127 && bytes_[i] != '"'; };
+    const auto isText = [&](std::size_t i) { return bytes_[i] >= 32 && bytes_[i] < 127 && bytes_[i] != '"' && bytes_[i] != '\\'; };
     const auto textRun = [&](std::size_t i) {
         std::size_t n = 0;
         while (i + n < to && n < kLongestText && isText(i + n)) ++n;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "export/asm_source.h"
 #include "export/export.h"
 #include "export/html.h"
 #include "export/print.h"
@@ -23,6 +24,8 @@ Written textPrinted(const FormatInput& input) {
     for (const std::string& line : part.after) out.bytes += line + "\n";
     return out;
 }
+
+Written asmText(const FormatInput& input) { return {asmSource(*input.parts.front().program), {}}; }
 
 Written zmakebasText(const FormatInput& input) {
     const FormatPart& part = input.parts.front();
@@ -47,6 +50,8 @@ constexpr OutputFormat kFormats[] = {
     {.name = "text", .writes = Writes::Listing, .prompt = "Save file as:", .file = textFile, .printed = textPrinted},
     {.name = "zmakebas", .writes = Writes::Listing, .prompt = "Save zmakebas text as:", .file = zmakebasText,
      .headingMark = "# "},
+    {.name = "asm", .writes = Writes::Program, .prompt = "Save assembler source as:", .file = asmText,
+     .headingMark = "; "},
     {.name = "html", .writes = Writes::Listing, .prompt = "Save HTML page as:", .file = htmlDocument,
      .spectrumChars = true, .onePage = true},
 };
