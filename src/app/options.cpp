@@ -134,7 +134,7 @@ constexpr Row kRows[] = {
     {"format", 0, Value::Required, "FORMAT",
      "what --print writes: text (the listing, the default)\nor zmakebas (text that zmakebas turns back into\n"
      "the program; what cannot go back is told on\nstandard error), or html (one standalone web page\n"
-     "in the palette's colours); --save writes it too,\nand F2 in the viewer",
+     "in the palette's colours), or asm (source that\npasmo assembles back into the program and the\nCODE files it loads); --save writes it too, and F2\nin the viewer",
      setFormat},
     {"save", 's', Value::Required, "FILE",
      "save the listing to FILE as F2 does (code page 437,\nCR LF), without opening the view", setSave},

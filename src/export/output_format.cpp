@@ -50,10 +50,10 @@ constexpr OutputFormat kFormats[] = {
     {.name = "text", .writes = Writes::Listing, .prompt = "Save file as:", .file = textFile, .printed = textPrinted},
     {.name = "zmakebas", .writes = Writes::Listing, .prompt = "Save zmakebas text as:", .file = zmakebasText,
      .headingMark = "# "},
-    {.name = "asm", .writes = Writes::Program, .prompt = "Save assembler source as:", .file = asmText,
-     .headingMark = "; "},
     {.name = "html", .writes = Writes::Listing, .prompt = "Save HTML page as:", .file = htmlDocument,
      .spectrumChars = true, .onePage = true},
+    {.name = "asm", .writes = Writes::Program, .prompt = "Save assembler source as:", .file = asmText,
+     .headingMark = "; "},
 };
 
 }  // namespace
