@@ -188,11 +188,15 @@ CodeLine Tracer::dataLine(CodeLine::Kind kind, std::size_t from, std::size_t cou
         line.text += '"';
         return line;
     }
+    // As the disassembler writes a defb: 0xxh, comma between.
+    static constexpr char kHex[] = "0123456789abcdef";
+    line.text.reserve(5 + count * 5);
     line.text = "defb ";
     for (std::size_t i = 0; i < count; ++i) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%s0%02xh", i > 0 ? "," : "", static_cast<unsigned>(bytes_[from + i]));
-        line.text += hex;
+        const u8 b = bytes_[from + i];
+        if (i > 0) line.text += ',';
+        const char hex[] = {'0', kHex[b >> 4], kHex[b & 15], 'h'};
+        line.text.append(hex, sizeof hex);
     }
     return line;
 }
@@ -245,8 +249,9 @@ TracedCode Tracer::layOut() const {
                                         labelName(address, label_[p] == kEntryLabel), std::nullopt, {}});
             }
             const std::optional<u16> target = targets_[static_cast<std::size_t>(at_[p])];
+            const std::optional<std::size_t> inside = target ? offsetOf(*target) : std::nullopt;
             traced.lines.push_back({CodeLine::Kind::Code, p, in.size, address, std::string(in.mnemonic()), target,
-                                    target ? nameOf(*target) : std::string()});
+                                    target ? nameOf(*target) : std::string(), inside && labelled(*inside)});
             q = p + in.size;
         }
         p = q;

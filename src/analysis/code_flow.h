@@ -33,6 +33,8 @@ struct CodeLine {
     // label of these bytes, or a routine of the ROM).
     std::optional<u16> target;
     std::string targetName;
+    // The name is a label of these bytes.
+    bool targetLabelled = false;
 };
 
 struct TracedCode {

@@ -56,19 +56,12 @@ bool pasmoTakes(const CodeLine& line, std::span<const u8> bytes) {
 
 // An instruction with its target's label in place of the address.
 std::string withLabel(const CodeLine& line) {
-    if (!line.target || line.targetName.empty() || !(line.targetName.starts_with("usr") || line.targetName.starts_with('l')))
-        return line.text;
+    if (!line.target || !line.targetLabelled) return line.text;
     char hex[8];
     std::snprintf(hex, sizeof hex, "0%04xh", static_cast<unsigned>(*line.target));
     const std::size_t at = line.text.rfind(hex);
     if (at == std::string::npos) return line.text;
     return line.text.substr(0, at) + line.targetName + line.text.substr(at + 6);
-}
-
-bool isLabel(const std::string& name, const TracedCode& traced) {
-    for (const CodeLine& line : traced.lines)
-        if (line.kind == CodeLine::Kind::Label && line.text == name) return true;
-    return false;
 }
 
 void addCode(std::string& out, const CodeArea& area) {
@@ -86,9 +79,8 @@ void addCode(std::string& out, const CodeArea& area) {
                     out += "\t; " + line.text + '\n';
                     break;
                 }
-                const bool labelled = isLabel(line.targetName, traced);
-                out += '\t' + (labelled ? withLabel(line) : line.text);
-                if (!line.targetName.empty() && !labelled) out += "\t; " + line.targetName;
+                out += '\t' + withLabel(line);
+                if (!line.targetName.empty() && !line.targetLabelled) out += "\t; " + line.targetName;
                 out += '\n';
             }
         }
