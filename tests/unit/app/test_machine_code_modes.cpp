@@ -130,3 +130,18 @@ TEST(MachineCodeModes, TheViewersKeysShowAddressesAndDisassemble) {
     EXPECT_EQ(run.frames[9].row(25).substr(0, 50), "USR 15619: TR-DOS entry 15619, outside the program");
     EXPECT_EQ(rowsOf(run.frames[11], 1, 5), "Line 10 REM: 5 bytes at 23908\n" + lineTen);
 }
+
+// Tab selects the USR addresses too; Enter on one opens the disassembly
+// there, Backspace comes back to the listing (the call still selected);
+// Tab then takes the next one, outside the program, which Enter names on
+// the notice row.
+TEST(MachineCodeModes, UsrAddressesAreSelectedAndFollowedLikeJumps) {
+    using namespace conio;
+    const ViewerRun run = runViewer(hobetaFile(kCode), {kTab, kEnter, kBackspace, kTab, kEnter, 'q'}, 80, 25);
+    ASSERT_GE(run.frames.size(), 6u);
+    // The first USR address selected: its digits inverted.
+    EXPECT_NE(run.frames[1].at(22, 2).attr, run.frames[0].at(22, 2).attr);
+    EXPECT_EQ(run.frames[2].row(1).substr(0, 29), "Line 10 REM: 5 bytes at 23908");
+    EXPECT_EQ(run.frames[3].row(2).substr(0, 25), "    5 RANDOMIZE USR 23908") << "Backspace: the listing again";
+    EXPECT_EQ(run.frames[5].row(25).substr(0, 50), "USR 15619: TR-DOS entry 15619, outside the program");
+}
