@@ -145,3 +145,23 @@ TEST(MachineCodeModes, UsrAddressesAreSelectedAndFollowedLikeJumps) {
     EXPECT_EQ(run.frames[3].row(2).substr(0, 25), "    5 RANDOMIZE USR 23908") << "Backspace: the listing again";
     EXPECT_EQ(run.frames[5].row(25).substr(0, 50), "USR 15619: TR-DOS entry 15619, outside the program");
 }
+
+// m marks USR VAL "n" into the program as it marks USR n: the string, its
+// quotes too, in the listing's colours exchanged.
+TEST(MachineCodeModes, AddressesMarkUsrValIntoTheProgram) {
+    // 5 RANDOMIZE USR VAL "23887" (line 10's REM body), 10 REM ret.
+    const std::vector<u8> program = concat({
+        basicLine(5, {0xF9, 0xC0, 0xB0, '"', '2', '3', '8', '8', '7', '"', 0x0D}),
+        basicLine(10, {0xEA, 0xC9, 0x0D}),
+    });
+    const ViewerRun run = runViewer(hobetaFile(program), {'m', 'q'}, 80, 25);
+    ASSERT_GE(run.frames.size(), 2u);
+    const std::string row = run.frames[1].row(2);
+    const std::size_t at = row.find("\"23887\"");
+    ASSERT_NE(at, std::string::npos) << row;
+    const u8 text = kTestConfig[3];
+    const u8 marked = static_cast<u8>((text << 4) | (text >> 4));
+    for (std::size_t i = at; i < at + 7; ++i) EXPECT_EQ(run.frames[1].at(static_cast<int>(i) + 1, 2).attr, marked) << i;
+    const std::size_t before = run.frames[0].row(2).find("\"23887\"");
+    EXPECT_NE(run.frames[0].at(static_cast<int>(before) + 2, 2).attr, marked) << "not marked before m";
+}
