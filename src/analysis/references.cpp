@@ -105,21 +105,27 @@ void readTarget(const Body& body, std::size_t p, Reference& ref) {
 }
 
 // Where each reference lands: the machine looks for the first line, in
-// program order, numbered the target or more. The highest number so far
-// never falls, so that line is found by a binary search on it.
+// program order, numbered the target or more.
 void land(std::vector<Reference>& references, const std::vector<u16>& numbers) {
-    std::vector<u16> highest(numbers.size());
-    u16 top = 0;
-    for (std::size_t i = 0; i < numbers.size(); ++i) highest[i] = top = std::max(top, numbers[i]);
+    const Landings landings(numbers);
     for (Reference& ref : references) {
         if (ref.computed) continue;
-        const auto it = std::lower_bound(highest.begin(), highest.end(), ref.target);
-        if (it != highest.end()) ref.landing = static_cast<std::size_t>(it - highest.begin());
+        ref.landing = landings.of(ref.target);
         ref.missing = ref.landing == Reference::kPastEnd || numbers[ref.landing] != ref.target;
     }
 }
 
 }  // namespace
+
+Landings::Landings(std::span<const u16> numbers) : highest_(numbers.size()) {
+    u16 top = 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i) highest_[i] = top = std::max(top, numbers[i]);
+}
+
+std::size_t Landings::of(u16 target) const {
+    const auto it = std::lower_bound(highest_.begin(), highest_.end(), target);
+    return it == highest_.end() ? Reference::kPastEnd : static_cast<std::size_t>(it - highest_.begin());
+}
 
 std::span<const std::size_t> CrossReferences::referrers(std::size_t lineIndex) const {
     if (lineIndex + 1 >= starts_.size()) return {};

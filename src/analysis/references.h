@@ -65,6 +65,18 @@ struct Reference {
     bool missing = false;
 };
 
+// Where a line number leads by program order: the first line numbered it
+// or more (the highest number so far never falls, so a binary search finds
+// it), or Reference::kPastEnd.
+class Landings {
+public:
+    explicit Landings(std::span<const u16> numbers);
+    std::size_t of(u16 target) const;
+
+private:
+    std::vector<u16> highest_;
+};
+
 class CrossReferences {
 public:
     // Every reference in program order.

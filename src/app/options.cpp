@@ -102,6 +102,33 @@ std::string setFormat(Options& o, const char* value) {
     return {};
 }
 
+// A whole number from `lowest` to 9999, all digits.
+std::optional<u16> lineNumberIn(std::string_view text, unsigned lowest) {
+    unsigned n = 0;
+    const auto [stop, problem] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || problem != std::errc{} || stop != text.data() + text.size() || n < lowest ||
+        n > kHighestTypedLine)
+        return std::nullopt;
+    return static_cast<u16>(n);
+}
+
+std::string setRenumber(Options& o, const char* value) {
+    RenumberSteps steps;
+    if (value != nullptr) {
+        const std::string_view text = value;
+        const std::size_t comma = text.find(',');
+        const std::optional<u16> start = lineNumberIn(text.substr(0, comma), 0);
+        const std::optional<u16> step =
+            comma == std::string_view::npos ? std::optional<u16>(steps.step) : lineNumberIn(text.substr(comma + 1), 1);
+        if (!start || !step)
+            return "kelmot: --renumber takes START or START,STEP (START 0 to 9999, STEP 1 to 9999), not " +
+                   quoted(text);
+        steps = {*start, *step};
+    }
+    o.renumber = steps;
+    return {};
+}
+
 std::string setBasic(Options& o, const char* value) {
     const std::string_view basic = value;
     if (basic != "48" && basic != "128") return "kelmot: --basic takes 48 or 128, not " + quoted(basic);
@@ -134,7 +161,7 @@ constexpr Row kRows[] = {
     {"format", 0, Value::Required, "FORMAT",
      "what --print writes: text (the listing, the default)\nor zmakebas (text that zmakebas turns back into\n"
      "the program; what cannot go back is told on\nstandard error), or html (one standalone web page\n"
-     "in the palette's colours), or asm (source that\npasmo assembles back into the program and the\nCODE files it loads); --save writes it too, and F2\nin the viewer",
+     "in the palette's colours), asm (source that pasmo\nassembles back into the program and the CODE files\nit loads), or the program itself: tap, hobeta,\nplus3dos or raw (its bytes alone; not to a\nterminal); --save writes it too, and F2 in the\nviewer",
      setFormat},
     {"save", 's', Value::Required, "FILE",
      "save the listing to FILE as F2 does (code page 437,\nCR LF), without opening the view", setSave},
@@ -195,6 +222,14 @@ constexpr Row kRows[] = {
      "programs from a +3 (+3DOS files and disks) and\n"
      "128K snapshots taken in 128 BASIC, else 48",
      setBasic},
+    {"diff", 0, Value::None, nullptr,
+     "compare two programs, each a FILE [PROGRAM], line by\nline by line number: a unified diff of their\n"
+     "listings; status 0 same, 1 different, 2 trouble",
+     [](Options& o, const char*) { o.diff = true; return std::string(); }},
+    {"renumber", 0, Value::Optional, "START[,STEP]",
+     "renumber the program (10,10 by default) before it is\nprinted, saved or shown: lines, the targets of GO TO,\n"
+     "GO SUB, RUN, RESTORE, LIST, LLIST, SAVE LINE (digits,\nhidden numbers, VAL \"n\") and the autostart line",
+     setRenumber},
     {"help", 'h', Value::None, nullptr, "show this help and exit",
      [](Options& o, const char*) { o.help = true; return std::string(); }},
     {"version", 0, Value::None, nullptr, "show the version and exit",

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/renumber.h"
 #include "basic/flags.h"
 #include "export/output_format.h"
 
@@ -86,6 +87,10 @@ struct Options {
     // --basic: bytes 163 and 164 as the 128K's keywords (true) or the 48K's
     // graphics (false); unset, the program's origin decides.
     std::optional<bool> keywords128;
+    // Compare the listings of two programs (the positional arguments).
+    bool diff = false;
+    // Renumber the program before it is printed, saved or shown.
+    std::optional<RenumberSteps> renumber;
     // Positional arguments: the file, then the program within it (by its
     // name as the catalogue shows it, or #N).
     std::optional<std::string> file;

@@ -83,6 +83,10 @@ std::string severalFilesRefusal(const Options& options, bool outIsTerminal) {
     // as plain text under an HTML name.
     if (options.format->onePage && !options.find && !options.list)
         return "kelmot: --format=" + std::string(options.format->name) + " makes the page of one FILE; see 'kelmot --help'";
+    if (options.renumber && !options.find && !options.list)
+        return "kelmot: --renumber takes one FILE; see 'kelmot --help'";
+    if (options.format->isBinary() && !options.find && !options.list && !options.audit && !options.xref)
+        return "kelmot: --format=" + std::string(options.format->name) + " writes one program of one FILE; see 'kelmot --help'";
     const bool printing = options.print || options.list || options.find || options.audit || options.xref;
     if (outIsTerminal && !printing)
         return "kelmot: directories are printed (--print), listed (--list) or searched (--find), not viewed; "

@@ -13,6 +13,7 @@
 #include "config/palette.h"
 #include "console/conio.h"
 #include "app/choice.h"
+#include "app/diff_mode.h"
 #include "app/several_files.h"
 #include "app/trouble.h"
 #include "formats/detect.h"
@@ -84,6 +85,10 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
         const std::string place = app::programPlace(catalogue, entry, shown);
         trouble = app::reportTrouble(*catalogue.program(entry), options, place, io.err) || trouble;
     };
+    if (chosen.size() > 1 && options.format->isBinary() && !options.audit && !options.xref) {
+        io.err << "kelmot: " << shownText(*options.file) << " holds several programs; name the one to write after the file\n";
+        return kExitFailure;
+    }
     if (chosen.size() > 1 && options.save) {
         io.err << "kelmot: " << shownText(*options.file)
                << " holds several programs; name the one to save after the file\n";
@@ -155,6 +160,38 @@ int runSeveral(const char* argv0, const app::Options& options, const app::Proces
 
 namespace {
 
+int runDiffMode(const char* argv0, const app::Options& options, const app::ProcessIo& io) {
+    ConfigBlock config;
+    if (!loadConfig(argv0, config)) {
+        io.err << "Can't open cfg file " << shownText(argv0 ? argv0 : "") << '\n';
+        return kExitUsage;
+    }
+    config.flags = options.appliedTo(config.flags);
+    return app::runDiff(config, options, io);
+}
+
+// --renumber on the programs chosen. What it could not move is said on
+// standard error, or counted on the viewer's first notice.
+int renumberChosen(Catalogue& catalogue, const std::vector<std::size_t>& chosen, RenumberSteps steps,
+                   const std::string& fileName, bool onScreen, const app::ProcessIo& io) {
+    for (const std::size_t entry : chosen) {
+        Program& program = catalogue.entries[entry].program;
+        std::vector<std::string> warnings;
+        if (const std::string error = renumber(program, steps, warnings); !error.empty()) {
+            (onScreen ? io.out : io.err) << "kelmot: can't renumber " << app::programPlace(catalogue, entry, fileName)
+                                         << ": " << error << '\n';
+            return kExitFailure;
+        }
+        if (!onScreen)
+            for (const std::string& warning : warnings) io.err << "kelmot: " << warning << '\n';
+        else if (!warnings.empty() && program.notice.empty())
+            program.notice = "Renumbered; " + std::to_string(warnings.size()) +
+                             (warnings.size() == 1 ? " reference" : " references") +
+                             " to check: kelmot --renumber --print FILE names them";
+    }
+    return kExitOk;
+}
+
 int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const app::ProcessIo& io);
 
 }  // namespace
@@ -193,6 +230,13 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
         io.err << "kelmot: --regex and --count go with --find; see 'kelmot --help'\n";
         return kExitUsage;
     }
+    if (options.print && io.outIsTerminal && options.format->isBinary() && !options.list && !options.audit &&
+        !options.xref && !options.find) {
+        io.err << "kelmot: --format=" << options.format->name
+               << " writes bytes, not text for a terminal; send --print to a file or a pipe, or use --save\n";
+        return kExitUsage;
+    }
+    if (options.diff) return runDiffMode(argv[0], options, io);
     if (app::readsSeveralFiles(options)) return runSeveral(argv[0], options, io);
 
     // Like git and bat: a listing that goes to a pipe or a file is printed.
@@ -214,6 +258,10 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
         (onScreen ? io.out : io.err) << choice.error << '\n';
         return kExitFailure;
     }
+    if (options.renumber)
+        if (const int s = renumberChosen(*catalogue, choice.entries, *options.renumber, fileName, onScreen, io);
+            s != kExitOk)
+            return s;
     config.flags = options.appliedTo(config.flags);
     if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
     return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, *options.format);

@@ -201,3 +201,11 @@ std::string spectrumNumber(double v) {
 }
 
 bool printsAlike(double a, double b) { return a == b || spectrumNumber(a) == spectrumNumber(b); }
+
+void storeSmallInteger(u16 value, u8 (&b)[5]) {
+    b[0] = 0;
+    b[1] = 0;
+    b[2] = static_cast<u8>(value & 0xFF);
+    b[3] = static_cast<u8>(value >> 8);
+    b[4] = 0;
+}

@@ -43,3 +43,7 @@ std::string spectrumNumber(double v);
 
 // True when the two print alike: spectrumNumber(a) == spectrumNumber(b).
 bool printsAlike(double a, double b);
+
+// The five bytes the Spectrum stores for a whole number from 0 to 65535:
+// the integer form 00 00 low high 00.
+void storeSmallInteger(u16 value, u8 (&b)[5]);

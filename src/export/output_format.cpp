@@ -8,6 +8,9 @@
 #include "export/html.h"
 #include "export/print.h"
 #include "export/zmakebas.h"
+#include "formats/hobeta.h"
+#include "formats/plus3dos.h"
+#include "formats/tape.h"
 
 namespace {
 
@@ -46,14 +49,29 @@ Written htmlDocument(const FormatInput& input) {
     return {htmlPage(title, sections, *input.palette), {}};
 }
 
+// A program format's file: the bytes `make` gives for the program.
+template <std::vector<u8> (*make)(const Program&, std::string_view)>
+Written programFile(const FormatInput& input) {
+    const FormatPart& part = input.parts.front();
+    const std::vector<u8> bytes = make(*part.program, part.name);
+    return {std::string(bytes.begin(), bytes.end()), {}};
+}
+
+std::vector<u8> plus3dosFile(const Program& program, std::string_view) { return plus3dosOfProgram(program); }
+std::vector<u8> rawFile(const Program& program, std::string_view) { return savedBytes(program); }
+
 constexpr OutputFormat kFormats[] = {
     {.name = "text", .writes = Writes::Listing, .prompt = "Save file as:", .file = textFile, .printed = textPrinted},
     {.name = "zmakebas", .writes = Writes::Listing, .prompt = "Save zmakebas text as:", .file = zmakebasText,
      .headingMark = "# "},
     {.name = "html", .writes = Writes::Listing, .prompt = "Save HTML page as:", .file = htmlDocument,
      .spectrumChars = true, .onePage = true},
-    {.name = "asm", .writes = Writes::Program, .prompt = "Save assembler source as:", .file = asmText,
+    {.name = "asm", .writes = Writes::Listing, .prompt = "Save assembler source as:", .file = asmText,
      .headingMark = "; "},
+    {.name = "tap", .writes = Writes::Program, .prompt = "Save tape as:", .file = programFile<tapOfProgram>},
+    {.name = "hobeta", .writes = Writes::Program, .prompt = "Save HoBeta file as:", .file = programFile<hobetaOfProgram>},
+    {.name = "plus3dos", .writes = Writes::Program, .prompt = "Save +3DOS file as:", .file = programFile<plus3dosFile>},
+    {.name = "raw", .writes = Writes::Program, .prompt = "Save program bytes as:", .file = programFile<rawFile>},
 };
 
 }  // namespace

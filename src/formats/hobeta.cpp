@@ -9,16 +9,18 @@
 
 namespace {
 
-void writeU16(u8* p, u16 v) {
-    p[0] = static_cast<u8>(v & 0xFF);
-    p[1] = static_cast<u8>(v >> 8);
-}
+void writeU16(u8* p, u16 v) { writeLittleEndian(p, v, 2); }
+
+// Behind a program's text and variables TR-DOS keeps the variables' end
+// marker, then 0xAA and the autostart line.
+constexpr u8 kAutostartMarker[] = {0x80, 0xAA};
+constexpr std::size_t kSectorSize = 256;
 
 // The line number behind the marker 0x80 0xAA at `at` in `body`, 0 when
 // there is none.
 u16 autostartAt(std::span<const u8> body, std::size_t at) {
     if (body.size() < at + 4) return 0;
-    if (body[at] != 0x80 || body[at + 1] != 0xAA) return 0;
+    if (body[at] != kAutostartMarker[0] || body[at + 1] != kAutostartMarker[1]) return 0;
     return readU16(&body[at + 2]);
 }
 
@@ -159,4 +161,28 @@ std::string withStartLine(std::string title, u16 startLine) {
     char text[24];
     std::snprintf(text, sizeof text, "  START LINE: %-5u", static_cast<unsigned>(startLine));
     return title + text;
+}
+
+std::vector<u8> hobetaOfProgram(const Program& program, std::string_view name) {
+    std::vector<u8> body = savedBytes(program);
+    HoHdr header{};
+    const std::string padded = paddedName(name, sizeof header.file.name);
+    std::copy(padded.begin(), padded.end(), header.file.name);
+    header.file.type = 'B';
+    header.file.start = static_cast<u16>(body.size());
+    header.file.length = static_cast<u16>(program.basic.size());
+    if (const std::optional<u16> line = autostartOf(program)) {
+        body.insert(body.end(), std::begin(kAutostartMarker), std::end(kAutostartMarker));
+        body.push_back(static_cast<u8>(*line & 0xFF));
+        body.push_back(static_cast<u8>(*line >> 8));
+    }
+    // A disk file takes whole sectors, and so does its HoBeta copy.
+    const std::size_t sectors = std::max<std::size_t>(1, (body.size() + kSectorSize - 1) / kSectorSize);
+    body.resize(sectors * kSectorSize, 0);
+    header.noSex = static_cast<u8>(sectors);
+    header.checkSum = checkSum(header);
+    std::vector<u8> file(kHoHdrSize);
+    encodeHeader(header, *reinterpret_cast<u8(*)[kHoHdrSize]>(file.data()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "formats/program.h"
 #include "types.h"
@@ -81,6 +83,12 @@ LoadedFile loadHoBeta(const char* path);
 
 // The same checks on bytes already in memory.
 LoadedFile loadHoBetaBytes(std::span<const u8> file);
+
+// `program` as a HoBeta file: a header named `name` (cut or padded with
+// blanks to 8 characters), type 'B', its sizes, sector count and checksum,
+// then the program and its variables, the autostart line behind them as
+// TR-DOS keeps it, and zeros to the end of the last sector.
+std::vector<u8> hobetaOfProgram(const Program& program, std::string_view name);
 
 // The title row text: name, sizes, and the autostart line when there is one.
 std::string makeTitle(const HoHdr& header, int basicSize, u16 startLine);

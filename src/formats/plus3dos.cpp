@@ -17,6 +17,9 @@ constexpr std::size_t kDataLengthAt = 16;  // data length,
 constexpr std::size_t kParam1At = 18;      // autostart line (programs),
 constexpr std::size_t kParam2At = 20;      // program length without variables
 constexpr std::size_t kFileLengthAt = 11;  // the whole file, header included
+constexpr std::size_t kIssueAt = 9;        // the header's issue and version
+constexpr u8 kIssue = 1;
+constexpr u8 kVersion = 0;
 constexpr unsigned kNoAutostart = 32768;
 constexpr u8 kQuote = '"';
 using line_bytes::kRem;
@@ -107,11 +110,35 @@ bool hasPlus3Signature(std::span<const u8> file) {
     return file.size() >= kSignatureSize && std::memcmp(file.data(), kSignature, kSignatureSize) == 0;
 }
 
-bool plus3ChecksumOk(std::span<const u8> file) {
-    if (file.size() < kPlus3HeaderSize) return false;
+namespace {
+
+// The sum of the header's first 127 bytes, modulo 256.
+u8 headerChecksum(std::span<const u8> file) {
     u8 sum = 0;
     for (std::size_t i = 0; i + 1 < kPlus3HeaderSize; ++i) sum = static_cast<u8>(sum + file[i]);
-    return sum == file[kPlus3HeaderSize - 1];
+    return sum;
+}
+
+}  // namespace
+
+bool plus3ChecksumOk(std::span<const u8> file) {
+    return file.size() >= kPlus3HeaderSize && headerChecksum(file) == file[kPlus3HeaderSize - 1];
+}
+
+std::vector<u8> plus3dosOfProgram(const Program& program) {
+    const std::vector<u8> data = savedBytes(program);
+    std::vector<u8> file(kPlus3HeaderSize, 0);
+    std::copy(kSignature, kSignature + kSignatureSize, file.begin());
+    file[kIssueAt] = kIssue;
+    file[kIssueAt + 1] = kVersion;
+    writeLittleEndian(&file[kFileLengthAt], static_cast<u32>(kPlus3HeaderSize + data.size()), 4);
+    file[kTypeAt] = 0;
+    writeLittleEndian(&file[kDataLengthAt], static_cast<u32>(data.size()), 2);
+    writeLittleEndian(&file[kParam1At], autostartOf(program).value_or(kNoAutostart), 2);
+    writeLittleEndian(&file[kParam2At], static_cast<u32>(program.basic.size()), 2);
+    file[kPlus3HeaderSize - 1] = headerChecksum(file);
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
 }
 
 CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::span<const u8> titleName) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/catalogue.h"
 #include "types.h"
@@ -22,6 +23,11 @@ bool hasPlus3Signature(std::span<const u8> file);
 
 // The stored checksum (byte 127) is the sum of bytes 0..126, modulo 256.
 bool plus3ChecksumOk(std::span<const u8> file);
+
+// `program` as a +3DOS file: the 128-byte header (issue 1, version 0,
+// the file's length, type 0 with the data length, autostart line and
+// program length, the checksum), then the program and its variables.
+std::vector<u8> plus3dosOfProgram(const Program& program);
 
 // The entry of a file that starts with a +3DOS header (signature and
 // checksum already checked by the caller): a program ('B') with its text,

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/file_identity.h"
@@ -94,4 +95,23 @@ struct Program {
 inline std::optional<u16> autostartOf(const Program& program) {
     if (program.startLine != 0 || program.startsAtLineZero) return program.startLine;
     return std::nullopt;
+}
+
+// The bytes SAVE writes for `program`: the text, then the variables without
+// their end marker 0x80 (a snapshot's memory holds it; a saved file does
+// not).
+inline std::vector<u8> savedBytes(const Program& program) {
+    std::vector<u8> bytes = program.basic;
+    std::size_t variables = program.variables.size();
+    if (!program.variablesSavedWithoutMarker && variables > 0 && program.variables.back() == 0x80) --variables;
+    bytes.insert(bytes.end(), program.variables.begin(), program.variables.begin() + static_cast<std::ptrdiff_t>(variables));
+    return bytes;
+}
+
+// `name` cut or padded with blanks to `size` characters, as a file header
+// holds a name.
+inline std::string paddedName(std::string_view name, std::size_t size) {
+    std::string padded(name.substr(0, size));
+    padded.resize(size, ' ');
+    return padded;
 }

@@ -11,9 +11,19 @@
 namespace {
 
 constexpr std::size_t kHeaderBlockSize = 19;  // flag, 17 header bytes, checksum
+// The 17 header bytes: type, name, data length, parameters 1 and 2 (a
+// program's autostart line and its length without the variables).
+constexpr std::size_t kNameAt = 1;
 constexpr std::size_t kNameSize = 10;
+constexpr std::size_t kDataLengthAt = 11;
+constexpr std::size_t kParam1At = 13;
+constexpr std::size_t kParam2At = 15;
+// The flag byte of a header block and of a data block.
+constexpr u8 kHeaderFlag = 0x00;
+constexpr u8 kDataFlag = 0xFF;
+constexpr u8 kProgramType = 0;
 
-bool isHeader(const std::vector<u8>& block) { return block.size() == kHeaderBlockSize && block[0] == 0x00; }
+bool isHeader(const std::vector<u8>& block) { return block.size() == kHeaderBlockSize && block[0] == kHeaderFlag; }
 
 char typeLetter(u8 type) {
     constexpr char kLetters[] = {'B', 'N', 'S', 'C'};
@@ -27,9 +37,10 @@ std::span<const u8> payloadOf(const std::vector<u8>& block) {
 }
 
 void addProgram(CatalogueEntry& e, std::span<const u8> name, const u8* header, std::span<const u8> body) {
-    const unsigned length = readU16(header + 11);
-    const unsigned autostart = readU16(header + 13);
-    const std::size_t programSize = std::min<std::size_t>(readU16(header + 15), std::min<std::size_t>(length, body.size()));
+    const unsigned length = readU16(header + kDataLengthAt);
+    const unsigned autostart = readU16(header + kParam1At);
+    const std::size_t programSize =
+        std::min<std::size_t>(readU16(header + kParam2At), std::min<std::size_t>(length, body.size()));
     const std::size_t end = std::min<std::size_t>(length, body.size());
     Program& p = e.program;
     p.basic.assign(body.begin(), body.begin() + programSize);
@@ -214,20 +225,55 @@ TapeRepair tapForLibspectrum(std::span<const u8> file) {
 }  // namespace
 
 CatalogueEntry spectrumFileEntry(std::span<const u8> header, std::span<const u8> body) {
-    const std::span<const u8> name = header.subspan(1, kNameSize);
+    const std::span<const u8> name = header.subspan(kNameAt, kNameSize);
     CatalogueEntry e;
     e.name = shownName(name);
     e.type = typeLetter(header[0]);
-    e.totalSize = readU16(&header[11]);
-    e.isBasic = header[0] == 0;
+    e.totalSize = readU16(&header[kDataLengthAt]);
+    e.isBasic = header[0] == kProgramType;
     if (body.size() < e.totalSize) e.missing = bytesMissing(body.size(), e.totalSize);
     if (e.isBasic) addProgram(e, name, header.data(), body);
     e.program.missing = e.missing;
     if (header[0] == 3) {
-        e.codeStart = static_cast<u16>(readU16(&header[13]));  // parameter 1
+        e.codeStart = static_cast<u16>(readU16(&header[kParam1At]));
         e.code.assign(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(body.size(), e.totalSize)));
     }
     return e;
+}
+
+u8 blockChecksum(std::span<const u8> bytes) {
+    u8 sum = 0;
+    for (const u8 b : bytes) sum ^= b;
+    return sum;
+}
+
+namespace {
+
+// A .tap block: its length, then `flag`, `payload` and the checksum.
+void appendTapBlock(u8 flag, std::span<const u8> payload, std::vector<u8>& tap) {
+    const std::size_t length = payload.size() + 2;
+    tap.push_back(static_cast<u8>(length & 0xFF));
+    tap.push_back(static_cast<u8>(length >> 8));
+    const std::size_t start = tap.size();
+    tap.push_back(flag);
+    tap.insert(tap.end(), payload.begin(), payload.end());
+    tap.push_back(blockChecksum(std::span<const u8>(tap).subspan(start)));
+}
+
+}  // namespace
+
+std::vector<u8> tapOfProgram(const Program& program, std::string_view name) {
+    const std::vector<u8> data = savedBytes(program);
+    u8 header[kSpectrumHeaderSize] = {kProgramType};
+    const std::string padded = paddedName(name, kNameSize);
+    std::copy(padded.begin(), padded.end(), header + kNameAt);
+    writeLittleEndian(header + kDataLengthAt, static_cast<u32>(data.size()), 2);
+    writeLittleEndian(header + kParam1At, autostartOf(program).value_or(kNoTapeAutostart), 2);
+    writeLittleEndian(header + kParam2At, static_cast<u32>(program.basic.size()), 2);
+    std::vector<u8> tap;
+    appendTapBlock(kHeaderFlag, header, tap);
+    appendTapBlock(kDataFlag, data, tap);
+    return tap;
 }
 
 std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSize, u16 startLine) {
@@ -259,9 +305,7 @@ bool looksLikeTap(std::span<const u8> file) {
         const std::size_t length = readU16(&file[at]);
         at += 2;
         if (length < 2 || length > file.size() - at) return false;
-        u8 sum = 0;
-        for (std::size_t i = 0; i < length; ++i) sum ^= file[at + i];
-        checksumSeen = checksumSeen || sum == 0;
+        checksumSeen = checksumSeen || blockChecksum(file.subspan(at, length)) == 0;
         at += length;
     }
     return at == file.size() && checksumSeen;

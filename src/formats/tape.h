@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "formats/catalogue.h"
@@ -38,6 +39,16 @@ CatalogueEntry spectrumFileEntry(std::span<const u8> header, std::span<const u8>
 // The title of a tape program: name, program plus variables, program, and
 // the autostart line when there is one.
 std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSize, u16 startLine);
+
+// The checksum byte that ends a tape block: every byte before it (flag
+// included) exclusive-ored, so that the whole block gives 0.
+u8 blockChecksum(std::span<const u8> bytes);
+
+// `program` as a .tap file: a header block named `name` (cut or padded with
+// blanks to 10 characters) with its length, autostart line and program
+// length, then one data block with exactly the program and its variables,
+// as SAVE "name" LINE n writes them.
+std::vector<u8> tapOfProgram(const Program& program, std::string_view name);
 
 // A .tap file by its structure: length-prefixed blocks that end exactly at
 // the end of the file, at least one of them with a right checksum.

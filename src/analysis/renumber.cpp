@@ -1,0 +1,182 @@
+#include "analysis/renumber.h"
+
+#include <algorithm>
+
+#include "analysis/references.h"
+#include "basic/numbers.h"
+#include "basic/tokens.h"
+#include "formats/hobeta.h"
+
+namespace {
+
+using line_bytes::kNumberMarker;
+constexpr u8 kQuote = '"';
+constexpr std::size_t kLineHeader = 4;  // number (high byte first), length
+constexpr std::size_t kNumberBytes = 5;
+
+// Where each line's body stands, walked as the listing walks the program:
+// a length that is below 2 or runs past the end takes the rest.
+struct LineSpan {
+    std::size_t at, bodyBegin, bodyEnd;
+};
+
+std::vector<LineSpan> linesOf(std::span<const u8> program) {
+    std::vector<LineSpan> lines;
+    for (std::size_t at = 0; program.size() - at >= kLineHeader;) {
+        const std::size_t begin = at + kLineHeader;
+        std::size_t size = program[at + 2] | program[at + 3] << 8;
+        if (size > program.size() - begin || size < 2) size = program.size() - begin;
+        lines.push_back({at, begin, begin + size});
+        at = begin + size;
+    }
+    return lines;
+}
+
+// Bytes [begin, end) of the program to be replaced by `bytes`.
+struct Edit {
+    std::size_t begin, end;
+    std::vector<u8> bytes;
+};
+
+// The target's new text: digits and their hidden number, or the string of
+// VAL "n".
+Edit editFor(std::span<const u8> program, const Reference& ref, u16 to) {
+    const std::string digits = std::to_string(to);
+    Edit edit{ref.at, ref.at, std::vector<u8>(digits.begin(), digits.end())};
+    if (ref.form == TargetForm::Digits) {
+        std::size_t marker = ref.at;
+        while (program[marker] != kNumberMarker) ++marker;
+        edit.end = marker + 1 + kNumberBytes;
+        u8 hidden[kNumberBytes];
+        storeSmallInteger(to, hidden);
+        edit.bytes.push_back(kNumberMarker);
+        edit.bytes.insert(edit.bytes.end(), hidden, hidden + kNumberBytes);
+    } else {
+        std::size_t open = ref.at;
+        while (program[open] != kQuote) ++open;
+        std::size_t close = open + 1;
+        while (program[close] != kQuote) ++close;
+        edit.begin = open + 1;
+        edit.end = close;
+    }
+    return edit;
+}
+
+// How a reference reads in a warning: "GO TO 25", "GO SUB VAL "25"".
+std::string written(const Reference& ref) {
+    const std::string target = ref.form == TargetForm::Val ? "VAL \"" + ref.digits + "\"" : ref.digits;
+    return keywordText(ref) + (target.empty() ? "" : " " + target);
+}
+
+class Renumberer {
+public:
+    Renumberer(std::span<const u8> program, RenumberSteps steps, bool keywords128)
+        : program_(program), steps_(steps), xref_(collectReferences(program, keywords128)), lines_(linesOf(program)),
+          landings_(xref_.lineNumbers) {}
+
+    std::string refusal() const {
+        if (lines_.empty()) return {};
+        const unsigned last = steps_.start + static_cast<unsigned>(lines_.size() - 1) * steps_.step;
+        if (last <= kHighestTypedLine) return {};
+        return "numbering " + std::to_string(lines_.size()) + " lines from " + std::to_string(steps_.start) +
+               " in steps of " + std::to_string(steps_.step) + " would reach " + std::to_string(last) +
+               ", above " + std::to_string(kHighestTypedLine);
+    }
+
+    u16 numberOf(std::size_t line) const { return static_cast<u16>(steps_.start + line * steps_.step); }
+
+    // Where a target goes: the new number of the line it lands on; past the
+    // last line it stays past it, so the program still ends there.
+    u16 moved(u16 target) const {
+        const std::size_t landing = landings_.of(target);
+        if (landing != Reference::kPastEnd) return numberOf(landing);
+        const unsigned past = numberOf(lines_.size() - 1) + 1u;
+        return static_cast<u16>(std::max<unsigned>(target, past));
+    }
+
+    std::vector<Edit> edits(std::vector<std::string>& warnings) const {
+        std::vector<Edit> edits;
+        for (const Reference& ref : xref_.references) {
+            const std::string where = "line " + std::to_string(numberOf(ref.lineIndex)) + " (was " +
+                                      std::to_string(ref.line) + "): ";
+            if (ref.computed) {
+                warnings.push_back(where + written(ref) + " is computed; left as it is");
+                continue;
+            }
+            const u16 to = moved(ref.target);
+            if (ref.missing && ref.landing == Reference::kPastEnd)
+                warnings.push_back(where + written(ref) + " is past the last line; now " + std::to_string(to) +
+                                   ", still past it");
+            else if (ref.missing)
+                warnings.push_back(where + written(ref) + " names no line; now " + std::to_string(to) +
+                                   ", the line it went on to");
+            else if (ref.digitsDiffer)
+                warnings.push_back(where + written(ref) + " hid another number; digits and hidden number now " +
+                                   std::to_string(to));
+            edits.push_back(editFor(program_, ref, to));
+        }
+        return edits;
+    }
+
+    std::vector<u8> rewritten(const std::vector<Edit>& edits) const {
+        std::vector<u8> out;
+        out.reserve(program_.size() + edits.size() * 4);
+        auto edit = edits.begin();
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const LineSpan& line = lines_[i];
+            const std::size_t head = out.size();
+            out.insert(out.end(), {static_cast<u8>(numberOf(i) >> 8), static_cast<u8>(numberOf(i) & 0xFF),
+                                   program_[line.at + 2], program_[line.at + 3]});
+            std::size_t from = line.bodyBegin;
+            long delta = 0;
+            for (; edit != edits.end() && edit->begin < line.bodyEnd; ++edit) {
+                out.insert(out.end(), program_.begin() + static_cast<long>(from), program_.begin() + static_cast<long>(edit->begin));
+                out.insert(out.end(), edit->bytes.begin(), edit->bytes.end());
+                delta += static_cast<long>(edit->bytes.size()) - static_cast<long>(edit->end - edit->begin);
+                from = edit->end;
+            }
+            out.insert(out.end(), program_.begin() + static_cast<long>(from), program_.begin() + static_cast<long>(line.bodyEnd));
+            const u16 length = static_cast<u16>((program_[line.at + 2] | program_[line.at + 3] << 8) + delta);
+            out[head + 2] = static_cast<u8>(length & 0xFF);
+            out[head + 3] = static_cast<u8>(length >> 8);
+        }
+        // Bytes too few for a line after the last one stay as they are.
+        const std::size_t end = lines_.empty() ? 0 : lines_.back().bodyEnd;
+        out.insert(out.end(), program_.begin() + static_cast<long>(end), program_.end());
+        return out;
+    }
+
+private:
+    std::span<const u8> program_;
+    RenumberSteps steps_;
+    CrossReferences xref_;
+    std::vector<LineSpan> lines_;
+    Landings landings_;
+};
+
+}  // namespace
+
+Renumbered renumberProgram(std::span<const u8> program, std::optional<u16> autostart, RenumberSteps steps,
+                           bool keywords128) {
+    const Renumberer renumberer(program, steps, keywords128);
+    Renumbered out;
+    out.error = renumberer.refusal();
+    if (!out.error.empty()) return out;
+    out.basic = renumberer.rewritten(renumberer.edits(out.warnings));
+    if (autostart) out.autostart = renumberer.moved(*autostart);
+    return out;
+}
+
+std::string renumber(Program& program, RenumberSteps steps, std::vector<std::string>& warnings) {
+    Renumbered made = renumberProgram(program.basic, autostartOf(program), steps, program.keywords128);
+    if (!made.error.empty()) return made.error;
+    program.basic = std::move(made.basic);
+    const u16 old = program.startLine;
+    program.startLine = made.autostart.value_or(0);
+    program.startsAtLineZero = made.autostart == 0;
+    // The title names the autostart line at its end.
+    if (const std::size_t at = program.title.rfind("  START LINE: " + std::to_string(old)); made.autostart && at != std::string::npos)
+        program.title = withStartLine(program.title.substr(0, at), program.startLine);
+    warnings.insert(warnings.end(), made.warnings.begin(), made.warnings.end());
+    return {};
+}

@@ -1,0 +1,97 @@
+// Renumbering against zmakebas: the program zmakebas makes of the text
+// renumbered by hand is what renumbering zmakebas's program of the original
+// text must give, byte for byte (its line lengths, digits and hidden
+// numbers, VAL strings), with a warning for each reference that could not
+// simply follow its line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/renumber.h"
+#include "container_helpers.h"
+#include "viewer_harness.h"
+
+namespace {
+
+struct Case {
+    const char* what;
+    const char* before;
+    RenumberSteps steps;
+    const char* after;
+    std::vector<std::string> warnings;
+};
+
+TEST(Renumber, ReferencesFollowTheirLines) {
+    const Case cases[] = {
+        {"digits and their hidden numbers", "5 GO TO 7\n7 GO SUB 5: RUN 7\n8 RESTORE 8: LIST 5: LLIST 7\n",
+         {10, 10}, "10 GO TO 20\n20 GO SUB 10: RUN 20\n30 RESTORE 30: LIST 10: LLIST 20\n", {}},
+        {"SAVE LINE, not INPUT LINE", "1 SAVE \"a\" LINE 2\n2 INPUT LINE a$\n", {100, 5},
+         "100 SAVE \"a\" LINE 105\n105 INPUT LINE a$\n", {}},
+        {"VAL strings, longer and shorter", "1 GO TO VAL \"3\"\n3 GO SUB VAL \"1\"\n", {1000, 1000},
+         "1000 GO TO VAL \"2000\"\n2000 GO SUB VAL \"1000\"\n", {}},
+        {"a missing target goes to the line that would run", "10 GO TO 15\n20 STOP\n", {1, 1}, "1 GO TO 2\n2 STOP\n",
+         {"line 1 (was 10): GO TO 15 names no line; now 2, the line it went on to"}},
+        {"past the last line stays past it", "10 GO TO 50\n20 STOP\n", {1, 1}, "1 GO TO 50\n2 STOP\n",
+         {"line 1 (was 10): GO TO 50 is past the last line; now 50, still past it"}},
+        {"past the last line moved past the new last line", "1 GO TO 5\n2 STOP\n", {10, 10}, "10 GO TO 21\n20 STOP\n",
+         {"line 10 (was 1): GO TO 5 is past the last line; now 21, still past it"}},
+        {"a computed target is left alone", "10 GO TO 10+x\n20 RUN n\n", {100, 10}, "100 GO TO 10+x\n110 RUN n\n",
+         {"line 100 (was 10): GO TO is computed; left as it is", "line 110 (was 20): RUN is computed; left as it is"}},
+        {"strings and comments are text", "10 PRINT \"GO TO 10\": REM GO TO 10\n", {20, 10},
+         "20 PRINT \"GO TO 10\": REM GO TO 10\n", {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<u8> before = containers::zmakebasProgram("renumber-a" + std::to_string(n), c.before);
+        const std::vector<u8> after = containers::zmakebasProgram("renumber-b" + std::to_string(n++), c.after);
+        const Renumbered made = renumberProgram(before, std::nullopt, c.steps);
+        ASSERT_EQ(made.error, "");
+        EXPECT_EQ(made.basic, after);
+        EXPECT_EQ(made.warnings, c.warnings);
+    }
+}
+
+// A hidden number that said another line than its digits: the machine went
+// where the hidden number said, and so does the renumbered reference, its
+// digits now telling the truth.
+TEST(Renumber, HiddenNumberDecidesTheTarget) {
+    std::vector<u8> program = harness::basicLine(10, {0xEC, '2', '0', 0x0E, 0, 0, 30, 0, 0, 0x0D});  // GO TO 20 (30)
+    for (unsigned line : {20u, 30u}) {
+        const std::vector<u8> stop = harness::basicLine(line, {0xE2, 0x0D});
+        program.insert(program.end(), stop.begin(), stop.end());
+    }
+    const Renumbered made = renumberProgram(program, std::nullopt, {1, 1});
+    std::vector<u8> expected = harness::basicLine(1, {0xEC, '3', 0x0E, 0, 0, 3, 0, 0, 0x0D});
+    for (unsigned line : {2u, 3u}) {
+        const std::vector<u8> stop = harness::basicLine(line, {0xE2, 0x0D});
+        expected.insert(expected.end(), stop.begin(), stop.end());
+    }
+    EXPECT_EQ(made.basic, expected);
+    ASSERT_EQ(made.warnings.size(), 1u);
+    EXPECT_EQ(made.warnings[0], "line 1 (was 10): GO TO 20 hid another number; digits and hidden number now 3");
+}
+
+TEST(Renumber, AutostartAndBytesBehindTheLastLine) {
+    std::vector<u8> program = containers::zmakebasProgram("renumber-auto", "10 REM a\n20 REM b\n30 REM c\n");
+    program.insert(program.end(), {0xAB, 0xCD});  // too few for a line: kept
+    struct Start {
+        std::optional<u16> before, after;
+    };
+    for (const Start s : {Start{20, 2}, Start{25, 3}, Start{0, 1}, Start{std::nullopt, std::nullopt}}) {
+        const Renumbered made = renumberProgram(program, s.before, {1, 1});
+        EXPECT_EQ(made.autostart, s.after);
+        EXPECT_EQ(std::vector<u8>(made.basic.end() - 2, made.basic.end()), (std::vector<u8>{0xAB, 0xCD}));
+    }
+}
+
+TEST(Renumber, RefusedAbove9999) {
+    const std::vector<u8> program = containers::zmakebasProgram("renumber-high", "1 REM a\n2 REM b\n3 REM c\n");
+    EXPECT_EQ(renumberProgram(program, std::nullopt, {9989, 5}).error, "");  // 9999 at last
+    const Renumbered made = renumberProgram(program, std::nullopt, {9990, 6});
+    EXPECT_EQ(made.error, "numbering 3 lines from 9990 in steps of 6 would reach 10002, above 9999");
+    EXPECT_TRUE(made.basic.empty());
+}
+
+}  // namespace
