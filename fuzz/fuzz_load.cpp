@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "analysis/code_areas.h"
 #include "analysis/disassembly_text.h"
 #include "analysis/machine_code.h"
 #include "analysis/references.h"
@@ -23,6 +24,7 @@
 #include "basic/listing.h"
 #include "basic/variables.h"
 #include "config/palette.h"
+#include "export/asm_source.h"
 #include "formats/hobeta.h"
 #include "fuzz_checks.h"
 
@@ -65,6 +67,27 @@ void checkReferences(std::span<const u8> program) {
     checkText(text, false);
 }
 
+// The traced code of every area: its rows cover the bytes once, in order,
+// never past their end; every path ended (the trace came back); the
+// assembler source is plain text.
+void checkFlow(const Program& program) {
+    for (const CodeArea& area : codeAreas(program)) {
+        const TracedCode traced = area.trace();
+        std::size_t covered = 0;
+        for (const CodeLine& line : traced.lines) {
+            require(line.offset == covered && line.offset + line.size <= area.bytes.size());
+            require(line.address == static_cast<u16>(area.origin + line.offset));
+            require(line.kind == CodeLine::Kind::Label ? line.size == 0 : line.size >= 1);
+            covered += line.size;
+        }
+        require(covered == area.bytes.size());
+    }
+    std::string source = asmSource(program);
+    std::erase(source, '\n');
+    std::erase(source, '\t');
+    checkText(source, false);
+}
+
 // The instructions cover the bytes exactly, one to four bytes each, with
 // a printable text; code REMs and USR calls stand inside the program, and
 // every block of code a call finds starts at its target.
@@ -88,6 +111,7 @@ void checkMachineCode(const Program& program) {
     std::string text = disassemblyText(program);
     std::erase(text, '\n');
     checkText(text, false);
+    checkFlow(program);
 }
 
 void checkVariables(std::span<const u8> area) {

@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev zmakebas z80dasm tmux procps \
+ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev zmakebas z80dasm pasmo tmux procps \
     dpkg-dev file groff-base chromium cpmtools libdsk-utils fuse-emulator-utils zip gzip valgrind python3-pil
 jobs=$(nproc)
 

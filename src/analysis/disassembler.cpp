@@ -69,6 +69,7 @@ void defb(Decoded& d, std::size_t n) {
         d.out.byte(d.r.at(i));
     }
     d.in.size = static_cast<u8>(n);
+    d.in.data = true;
 }
 
 // An instruction needs `n` bytes; when fewer are left, the ones there are

@@ -21,6 +21,8 @@ struct Instruction {
     // The mnemonic and operands.
     char text[48] = {};
     u8 length = 0;
+    // A "defb": bytes taken as no instruction, or an instruction cut short.
+    bool data = false;
 
     std::string_view mnemonic() const { return {text, length}; }
 };

@@ -4,14 +4,23 @@
 
 namespace {
 
-constexpr int kMnemonicWidth = 33;
+constexpr std::size_t kMnemonicWidth = 33;
 constexpr std::size_t kMostBytes = 4;
+constexpr std::size_t kLabelIndent = 12;
 
 }  // namespace
 
-std::string disassemblyRow(const Instruction& in, std::span<const u8> bytes) {
+const char* const kFlowRule =
+    "Code runs from the USR targets (else from a block's first byte) on to the next\n"
+    "instruction and to where jumps, calls and restarts go, a conditional one both\n"
+    "ways; jp, jr, ret, reti, retn, rst 0, rst 8 and the indirect jp (hl), jp (ix)\n"
+    "and jp (iy) end a path. Bytes no path reaches are shown as data.";
+
+std::string codeRow(const CodeLine& line, std::span<const u8> bytes) {
+    if (line.kind == CodeLine::Kind::Label) return std::string(kLabelIndent, ' ') + line.text + ':';
     char head[16];
-    std::snprintf(head, sizeof head, "%5u %04x  ", static_cast<unsigned>(in.address), static_cast<unsigned>(in.address));
+    std::snprintf(head, sizeof head, "%5u %04x  ", static_cast<unsigned>(line.address),
+                  static_cast<unsigned>(line.address));
     std::string row = head;
     std::string chars;
     for (std::size_t i = 0; i < kMostBytes; ++i) {
@@ -24,19 +33,37 @@ std::string disassemblyRow(const Instruction& in, std::span<const u8> bytes) {
             row += "   ";
         }
     }
-    std::string mnemonic(in.mnemonic());
+    std::string mnemonic = line.text;
+    if (!line.targetName.empty()) mnemonic += " ; " + line.targetName;
     if (mnemonic.size() < kMnemonicWidth) mnemonic.resize(kMnemonicWidth, ' ');
     return row + ' ' + mnemonic + ' ' + chars;
 }
 
-std::vector<std::string> disassemblyRows(std::span<const u8> image, const CodeBlock& block, u16 prog) {
+std::vector<std::string> codeRows(const TracedCode& traced, std::span<const u8> bytes) {
     std::vector<std::string> rows;
-    if (block.begin >= block.end || block.end > image.size()) return rows;
-    const std::span<const u8> bytes = image.subspan(block.begin, block.end - block.begin);
-    std::size_t at = 0;
-    for (const Instruction& in : disassemble(bytes, static_cast<u16>(prog + block.begin))) {
-        rows.push_back(disassemblyRow(in, bytes.subspan(at, in.size)));
-        at += in.size;
+    rows.reserve(traced.lines.size());
+    for (const CodeLine& line : traced.lines) rows.push_back(codeRow(line, bytes.subspan(line.offset, line.size)));
+    return rows;
+}
+
+std::vector<std::string> hexRows(std::span<const u8> bytes, u16 origin) {
+    constexpr std::size_t kPerRow = 8;
+    std::vector<std::string> rows;
+    for (std::size_t at = 0; at < bytes.size(); at += kPerRow) {
+        const unsigned address = static_cast<u16>(origin + at);
+        char text[16];
+        std::snprintf(text, sizeof text, "%5u %04x  ", address, address);
+        std::string row = text, chars;
+        for (std::size_t i = at; i < at + kPerRow; ++i) {
+            if (i < bytes.size()) {
+                std::snprintf(text, sizeof text, "%02x ", static_cast<unsigned>(bytes[i]));
+                chars += bytes[i] >= 32 && bytes[i] < 127 ? static_cast<char>(bytes[i]) : '.';
+            } else {
+                std::snprintf(text, sizeof text, "   ");
+            }
+            row += text;
+        }
+        rows.push_back(row + ' ' + chars);
     }
     return rows;
 }
@@ -54,14 +81,12 @@ std::string blockHeading(const CodeBlock& block, u16 prog) {
 }
 
 std::string disassemblyText(const Program& program) {
-    std::vector<CodeBlock> blocks = codeRems(program);
-    if (const std::optional<CodeBlock> after = afterProgram(program)) blocks.push_back(*after);
-    const std::vector<u8> image = memoryImage(program);
     std::string text;
-    for (const CodeBlock& block : blocks) {
+    for (const CodeArea& area : codeAreas(program)) {
         if (!text.empty()) text += '\n';
-        text += blockHeading(block, program.prog) + '\n';
-        for (const std::string& row : disassemblyRows(image, block, program.prog)) text += row + '\n';
+        text += area.heading + '\n';
+        for (const std::string& row : codeRows(area.trace(), area.bytes)) text += row + '\n';
     }
+    if (!text.empty()) text += '\n' + std::string(kFlowRule) + '\n';
     return text;
 }

@@ -1,26 +1,37 @@
 // The disassembly as rows of text, for the disassembly screen and for
 // --print --disassemble: address in decimal and hex, the bytes in hex, the
-// instruction, and the bytes as characters (printable ASCII, else '.').
+// instruction (with the name of the routine or label it goes to), and the
+// bytes as characters (printable ASCII, else '.'). A label stands on a row
+// of its own.
 #pragma once
 
 #include <span>
 #include <string>
 #include <vector>
 
-#include "analysis/disassembler.h"
+#include "analysis/code_areas.h"
+#include "analysis/code_flow.h"
 #include "analysis/machine_code.h"
 #include "formats/program.h"
 
-// The row of `in`, whose bytes are `bytes`.
-std::string disassemblyRow(const Instruction& in, std::span<const u8> bytes);
+// The row of `line`, whose bytes are `bytes` (those it stands for).
+std::string codeRow(const CodeLine& line, std::span<const u8> bytes);
 
-// The rows of `block` in `image` (the memory image from PROG at `prog`).
-std::vector<std::string> disassemblyRows(std::span<const u8> image, const CodeBlock& block, u16 prog);
+// The rows of traced code whose bytes are `bytes`.
+std::vector<std::string> codeRows(const TracedCode& traced, std::span<const u8> bytes);
+
+// The bytes as a hex dump, 8 a row: address in decimal and hex, the
+// bytes, and as characters.
+std::vector<std::string> hexRows(std::span<const u8> bytes, u16 origin);
 
 // What the block is: "Line 10 REM: 40 bytes at 23760", "After the
 // program: ...", "Variables area: ...", "From 24000: ...".
 std::string blockHeading(const CodeBlock& block, u16 prog);
 
-// Every REM that holds code and the bytes after the program, each its
-// heading then its rows, a blank line between.
+// How code is told from data, said below every disassembly.
+extern const char* const kFlowRule;
+
+// Every REM that holds code, the bytes after the program and the CODE
+// files it loads, each its heading then its rows, a blank line between;
+// then the rule.
 std::string disassemblyText(const Program& program);

@@ -149,7 +149,10 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
             }
             if (cb == kQuote) {
                 if (line.mode == NORMAL) line.mode = INSIDE_QUOTAS;
-                else if (line.mode == INSIDE_QUOTAS) line.mode = NORMAL;
+                else if (line.mode == INSIDE_QUOTAS) {
+                    line.mode = NORMAL;
+                    if (stringHook) stringHook(static_cast<std::size_t>(ptr - programBegin) - 1);
+                }
             }
             break;
         case 1:

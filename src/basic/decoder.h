@@ -67,6 +67,11 @@ public:
     // switches.
     void onKeyword(KeywordHook hook) { keywordHook = std::move(hook); }
 
+    using StringHook = std::function<void(std::size_t closingQuote)>;
+    // Called as a string of a statement ends, its closing quote decoded:
+    // that quote's offset into the program.
+    void onStringEnd(StringHook hook) { stringHook = std::move(hook); }
+
 private:
     // Where the pass stands within the current line.
     struct LineState {
@@ -101,6 +106,7 @@ private:
     u16 count = 0;
     NumberHook numberHook;
     KeywordHook keywordHook;
+    StringHook stringHook;
 };
 
 // Decodes `program` with the switches `flags` into `out`.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "export/asm_source.h"
 #include "export/export.h"
 #include "export/html.h"
 #include "export/print.h"
@@ -27,6 +28,8 @@ Written textPrinted(const FormatInput& input) {
     for (const std::string& line : part.after) out.bytes += line + "\n";
     return out;
 }
+
+Written asmText(const FormatInput& input) { return {asmSource(*input.parts.front().program), {}}; }
 
 Written zmakebasText(const FormatInput& input) {
     const FormatPart& part = input.parts.front();
@@ -72,6 +75,8 @@ constexpr OutputFormat kFormats[] = {
      .headingMark = "# "},
     {.name = "html", .writes = Writes::Listing, .prompt = "Save HTML page as:", .file = htmlDocument,
      .spectrumChars = true, .onePage = true},
+    {.name = "asm", .writes = Writes::Listing, .prompt = "Save assembler source as:", .file = asmText,
+     .headingMark = "; "},
     {.name = "tap", .writes = Writes::Program, .prompt = "Save tape as:", .file = programFile<tapOfProgram>},
     {.name = "hobeta", .writes = Writes::Program, .prompt = "Save HoBeta file as:", .file = programFile<hobetaOfProgram>},
     {.name = "plus3dos", .writes = Writes::Program, .prompt = "Save +3DOS file as:", .file = programFile<plus3dosFile>},

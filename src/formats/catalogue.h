@@ -31,8 +31,8 @@ struct CatalogueEntry {
     u16 startLine = 0;
     // For a file of code: the address its header says it loads at.
     std::optional<u16> codeStart;
-    // For a file of code: its bytes, as many of them as the container
-    // holds (a SCREEN$ among them is shown as a picture).
+    // For a file of code: its bytes, as many of its length as the
+    // container holds.
     std::vector<u8> code;
     // The file of an archive the entry comes from, when the archive holds
     // several that open (its path in the archive, shown safely); empty

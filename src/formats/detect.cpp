@@ -12,6 +12,7 @@
 #include "formats/hobeta.h"
 #include "formats/libspectrum_handle.h"
 #include "formats/little_endian.h"
+#include "formats/loaded_code.h"
 #include "formats/plus3_open.h"
 #include "formats/plus3dos.h"
 #include "formats/read_capped.h"
@@ -377,7 +378,10 @@ OpenResult openBytes(std::span<const u8> bytes, std::string_view name, std::stri
 OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, std::string_view shown,
                               const OpenOptions& options, bool truncated) {
     OpenResult result = openBytes(bytes, name, shown, options, truncated);
-    if (result.catalogue) chooseBasic(*result.catalogue, options.keywords128);
+    if (result.catalogue) {
+        chooseBasic(*result.catalogue, options.keywords128);
+        attachLoadedCode(*result.catalogue);
+    }
     return result;
 }
 

@@ -84,6 +84,15 @@ struct Program {
     // Its user-defined graphics A to U: the 168 bytes at the address in
     // the system variable UDG. Empty for programs from files.
     std::vector<u8> udgs;
+    // The CODE files the program loads (LOAD "name" CODE) that its
+    // container holds: the file's name as the catalogue shows it, the
+    // address it loads at, and its bytes.
+    struct CodeFile {
+        std::string name;
+        u16 address = 0;
+        std::vector<u8> bytes;
+    };
+    std::vector<CodeFile> codeFiles;
 
     int basicSize() const { return static_cast<int>(basic.size()); }
 };

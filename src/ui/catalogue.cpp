@@ -8,6 +8,7 @@
 #include "base/split_lines.h"
 #include "console/conio.h"
 #include "picture/picture_entry.h"
+#include "ui/disassembly_screen.h"
 #include "ui/listing_screen.h"
 #include "ui/picture_screen.h"
 #include "ui/screen_rows.h"
@@ -25,7 +26,7 @@ constexpr int kWheelRows = 3;
 constexpr int kFar = 1 << 30;
 
 const Command<C> kCatalogue[] = {
-    {{{kEnter}, 1, "Open  ", "open the program or picture chosen"}, [](C& s) { return s.openSelected(); }},
+    {{{kEnter}, 1, "Open  ", "open the program or picture chosen (a code file: its disassembly)"}, [](C& s) { return s.openSelected(); }},
     {{{kEsc}, 2, "Quit  ", "quit", nullptr, nullptr, true}, [](C&) { return Reaction::close(); }},
     {{{kF10, 'q'}, 3, "Quit  ", "quit", nullptr, nullptr, true}, [](C&) { return Reaction::quit(); }},
     {{{kUp, 'k'}, 0, nullptr, "the program before"}, [](C& s) { return s.moveBy(-1); }},
@@ -37,8 +38,9 @@ const Command<C> kCatalogue[] = {
 };
 
 
-// The entries that open: the BASIC programs and the pictures.
-bool opens(const CatalogueEntry& e) { return e.isBasic || picture::isPictureEntry(e); }
+// The entries that open: programs (as listings), pictures and other code
+// files (as their disassembly).
+bool opens(const CatalogueEntry& e) { return e.isBasic || !e.code.empty(); }
 
 u8 dimmed(u8 attr) { return static_cast<u8>((attr & 0xF0) | 0x08); }
 
@@ -127,8 +129,9 @@ Reaction CatalogueScreen::onKey(int key) { return runCommand(catalogueCommands()
 
 Reaction CatalogueScreen::openSelected() {
     const CatalogueEntry& e = catalogue_.entries[selected_];
-    if (!e.isBasic)
+    if (picture::isPictureEntry(e))
         return Reaction::open(std::make_unique<PictureScreen>(picture::pictureBytes(e), unpaddedName(e), config_.palette));
+    if (!e.isBasic) return Reaction::open(codeFileScreen(e, config_.palette));
     return Reaction::open(std::make_unique<ListingScreen>(*catalogue_.program(selected_), config_,
                                                           SaveAs{saveFormat_, catalogue_.entries[selected_].name}));
 }

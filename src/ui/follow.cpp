@@ -1,7 +1,9 @@
 // The listing's commands that follow the program's jumps: select a target
 // on screen, follow it, come back, and list the lines that refer to the
 // line on top.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ui/listing_screen.h"
 #include "ui/referrers.h"
@@ -13,12 +15,17 @@ namespace {
 
 // The display line a target's first character stands on.
 unsigned spotLine(const Viewer& v, std::size_t index) {
-    const Match& spot = v.jumps.spots[index];
+    const Match& spot = v.jumps.spot(index);
     return v.displayLineOf(spot.at.line, spot.at.offset);
 }
 
 bool selectable(const Viewer& v, std::size_t index) {
-    return v.jumps.spots[index].length != 0 && v.onScreen(spotLine(v, index));
+    return v.jumps.spot(index).length != 0 && v.onScreen(spotLine(v, index));
+}
+
+// Spots in the order they stand in the text.
+bool before(const Match& a, const Match& b) {
+    return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.offset < b.at.offset;
 }
 
 }  // namespace
@@ -27,17 +34,22 @@ bool selectable(const Viewer& v, std::size_t index) {
 // the one before), coming round at either end; with none selected on
 // screen, the first (or the last).
 Reaction ListingScreen::selectTarget(bool forward) {
-    const std::size_t count = v_.jumps.spots.size();
-    const bool fromSelected = v_.selectedSpot() != nullptr;
-    std::size_t at = fromSelected ? *v_.jumps.selected : (forward ? count - 1 : 0);
-    for (std::size_t step = 0; step < count; ++step) {
-        at = forward ? (at + 1) % count : (at + count - 1) % count;
-        if (!selectable(v_, at)) continue;
-        v_.jumps.selected = at;
-        return Reaction::redraw();
+    const Jumps& jumps = v_.jumps;
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < jumps.spotCount(); ++i)
+        if (selectable(v_, i)) order.push_back(i);
+    if (order.empty()) {
+        v_.notice = "No jump on the screen";
+        return Reaction::stay();
     }
-    v_.notice = "No jump on the screen";
-    return Reaction::stay();
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return before(jumps.spot(a), jumps.spot(b)); });
+    const auto found = v_.selectedSpot() ? std::find(order.begin(), order.end(), *jumps.selected) : order.end();
+    std::size_t at = 0;
+    if (found == order.end()) at = forward ? 0 : order.size() - 1;
+    else at = static_cast<std::size_t>(found - order.begin() + (forward ? 1 : -1) + order.size()) % order.size();
+    v_.jumps.selected = order[at];
+    return Reaction::redraw();
 }
 
 void ListingScreen::jumpTo(std::size_t lineIndex, std::optional<std::size_t> select) {
@@ -56,6 +68,7 @@ Reaction ListingScreen::follow() {
         v_.notice = "No jump selected: Tab selects one";
         return Reaction::stay();
     }
+    if (const UsrCall* call = v_.jumps.selectedUsr()) return openCodeAt(call->target);
     const Reference& ref = v_.jumps.xref.references[*v_.jumps.selected];
     v_.notice = followNotice(ref, v_.jumps.xref.lineNumbers);
     if (ref.computed || ref.landing == Reference::kPastEnd) return Reaction::stay();

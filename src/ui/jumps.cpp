@@ -58,15 +58,32 @@ Extent targetExtent(std::span<const u8> program, const Reference& ref) {
     return {0, std::max<std::size_t>(1, end - ref.at)};
 }
 
+// Where a USR call's address stands: its digits, or VAL and its string.
+Match usrSpot(std::span<const u8> program, const DecodedProgram& decoded, const KeywordSite& site, const UsrCall& call) {
+    std::size_t operand = site.at + 1;
+    while (operand < site.bodyEnd && program[operand] == ' ') ++operand;
+    const std::size_t start = decoded.lineTextSize() + shownNameSize(site.code) + (operand - site.at - 1);
+    const bool val = call.marker == 0;
+    const std::size_t length = val ? shownNameSize(program[operand]) + 2 + call.digits : call.digits;
+    return Match{TextPos{site.lineIndex, start}, length};
+}
+
 }  // namespace
 
 // The references and the keywords the decoder reads come in program order,
 // so one cursor walks both. While collecting, the reference a keyword makes
 // is added just before the cursor reaches it.
 void Jumps::mapDuring(Decoder& decoder, std::span<const u8> program, const DecodedProgram& decoded) {
-    if (!collected_) collector_.emplace(program);
+    if (!collected_) {
+        collector_.emplace(program);
+        usr = usrCalls(program);
+    }
     spots.assign(xref.references.size(), Match{});
-    decoder.onKeyword([this, program, &decoded, next = std::size_t{0}](const KeywordSite& site) mutable {
+    usrSpots.assign(usr.size(), Match{});
+    decoder.onKeyword([this, program, &decoded, next = std::size_t{0}, nextUsr = std::size_t{0}](
+                          const KeywordSite& site) mutable {
+        while (nextUsr < usr.size() && usr[nextUsr].at < site.at) ++nextUsr;
+        if (nextUsr < usr.size() && usr[nextUsr].at == site.at) usrSpots[nextUsr] = usrSpot(program, decoded, site, usr[nextUsr]);
         if (collector_) {
             collector_->keyword(site);
             spots.resize(collector_->references().size());

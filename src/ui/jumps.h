@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/machine_code.h"
 #include "analysis/references.h"
 #include "basic/decoder.h"
 #include "basic/search.h"
@@ -30,8 +31,22 @@ struct Jumps {
     // For every reference, the characters of its target in the decoded
     // text (length 0: not shown, never selected).
     std::vector<Match> spots;
-    // The reference selected with Tab, if any.
+    // The literal USR calls, and where each one's address stands in the
+    // decoded text: they are selected and followed as the references are,
+    // numbered behind them.
+    std::vector<UsrCall> usr;
+    std::vector<Match> usrSpots;
+    // The reference (or USR call) selected with Tab, if any.
     std::optional<std::size_t> selected;
+
+    std::size_t spotCount() const { return spots.size() + usrSpots.size(); }
+    const Match& spot(std::size_t index) const {
+        return index < spots.size() ? spots[index] : usrSpots[index - spots.size()];
+    }
+    // The USR call selected, if the selection is one.
+    const UsrCall* selectedUsr() const {
+        return selected && *selected >= spots.size() ? &usr[*selected - spots.size()] : nullptr;
+    }
     std::vector<Place> history;
 
     // Has `decoder` report where each target lands in `decoded` while it

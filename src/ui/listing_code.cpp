@@ -12,14 +12,22 @@ namespace ui {
 namespace {
 
 // The line of the program (by its place, as programLines has them) that
-// the top display line belongs to; none below the program.
-std::optional<std::size_t> topLine(const Viewer& v, std::vector<LineSpan>& lines) {
+// the commands act on: the one whose jump or USR call is selected, else
+// the one on top; none below the program.
+std::optional<std::size_t> lineActedOn(const Viewer& v, std::vector<LineSpan>& lines) {
     if (v.cur >= v.programLines || v.decoded.lines().empty()) return std::nullopt;
-    const u32 at = v.decoded.lines()[v.listing.programLineOf(v.cur)].at;
+    const Match* selected = v.selectedSpot();
+    const std::size_t decodedLine = selected ? selected->at.line : v.listing.programLineOf(v.cur);
+    const u32 at = v.decoded.lines()[decodedLine].at;
     lines = programLines(v.program.basic);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (at >= lines[i].begin && at < lines[i].bodyEnd) return i;
     return std::nullopt;
+}
+
+std::string outsideNotice(u32 target) {
+    return "USR " + (target > 0xFFFF ? std::string("?") : std::to_string(target)) + ": " + placeName(target) +
+           ", outside the program";
 }
 
 }  // namespace
@@ -33,11 +41,12 @@ Reaction ListingScreen::switchAddresses() {
 
 Reaction ListingScreen::openDisassembly() {
     std::vector<LineSpan> lines;
-    const std::optional<std::size_t> top = topLine(v_, lines);
-    if (!top) return Reaction::open(std::make_unique<DisassemblyScreen>(v_.program, v_.palette, std::nullopt, "No line on top"));
-    std::optional<CodeBlock> rem = remBody(v_.program.basic, *top);
+    const std::optional<std::size_t> line = lineActedOn(v_, lines);
+    if (!line) return Reaction::open(std::make_unique<DisassemblyScreen>(v_.program, v_.palette, std::nullopt, "No line on top"));
+    const std::optional<CodeBlock> rem = remBody(v_.program.basic, *line);
     return Reaction::open(std::make_unique<DisassemblyScreen>(
-        v_.program, v_.palette, rem, "Line " + std::to_string(lines[*top].number) + " has no REM"));
+        v_.program, v_.palette, rem ? std::optional<CodeArea>(areaOf(v_.program, *rem)) : std::nullopt,
+        "Line " + std::to_string(lines[*line].number) + " has no REM"));
 }
 
 // A snapshot's screen: the picture the machine showed when it was taken.
@@ -49,23 +58,30 @@ Reaction ListingScreen::openPicture() {
     return Reaction::open(std::make_unique<PictureScreen>(v_.program.screen, v_.saveAs.name, v_.palette, v_.program.udgs));
 }
 
+Reaction ListingScreen::openCodeAt(u32 target) {
+    std::optional<CodeArea> area = target <= 0xFFFF ? areaAt(v_.program, target) : std::nullopt;
+    if (!area) {
+        v_.notice = outsideNotice(target);
+        return Reaction::stay();
+    }
+    return Reaction::open(
+        std::make_unique<DisassemblyScreen>(v_.program, v_.palette, std::move(area), std::string(), static_cast<u16>(target)));
+}
+
+// The selected USR call, else the first of the line acted on that goes
+// somewhere the program holds.
 Reaction ListingScreen::openUsrTarget() {
+    if (const UsrCall* call = v_.jumps.selectedUsr(); call && v_.selectedSpot()) return openCodeAt(call->target);
     std::vector<LineSpan> lines;
-    const std::optional<std::size_t> top = topLine(v_, lines);
+    const std::optional<std::size_t> line = lineActedOn(v_, lines);
     std::optional<UsrCall> first;
-    if (top)
-        for (const UsrCall& call : usrCalls(v_.program.basic)) {
-            if (call.lineIndex != *top) continue;
-            if (std::optional<CodeBlock> block = blockAt(v_.program, call.target))
-                return Reaction::open(std::make_unique<DisassemblyScreen>(v_.program, v_.palette, block));
+    if (line)
+        for (const UsrCall& call : v_.jumps.usr) {
+            if (call.lineIndex != *line) continue;
+            if (call.target <= 0xFFFF && areaAt(v_.program, call.target)) return openCodeAt(call.target);
             if (!first) first = call;
         }
-    if (!first) {
-        v_.notice = "No USR call with a number in the top line";
-    } else {
-        v_.notice = "USR " + (first->target > 0xFFFF ? std::string("?") : std::to_string(first->target)) + ": " +
-                    placeName(first->target) + ", outside the program";
-    }
+    v_.notice = first ? outsideNotice(first->target) : "No USR call with a number in the top line";
     return Reaction::stay();
 }
 

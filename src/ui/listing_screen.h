@@ -62,6 +62,9 @@ public:
     Reaction openDisassembly();
     Reaction openUsrTarget();
     Reaction openPicture();
+    // The disassembly where a USR call goes, or a notice when the program
+    // and the files it loads do not hold that address.
+    Reaction openCodeAt(u32 target);
 
 private:
     // What a dialog this screen opened was asked for.

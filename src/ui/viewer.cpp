@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <map>
+#include <span>
 #include <string_view>
 
 #include "analysis/machine_code.h"
@@ -28,12 +29,23 @@ std::size_t shownDigits(const AuditEntry& entry) {
     return digits.size();
 }
 
-// The numbers of the USR calls that go into the program, by their marker:
-// how many characters their digits show.
+// The USR calls that go into the program, by where the decoder meets the
+// end of their address: the number's marker (USR n), or the closing quote
+// (USR VAL "n"); how many characters before it to mark: the digits, or the
+// string with its quotes.
 std::map<std::size_t, std::size_t> usrIntoProgram(const Program& program) {
     std::map<std::size_t, std::size_t> marks;
-    for (const UsrCall& call : usrCalls(program.basic))
-        if (call.marker != 0 && blockAt(program, call.target)) marks[call.marker] = call.digits;
+    const std::span<const u8> basic = program.basic;
+    for (const UsrCall& call : usrCalls(basic)) {
+        if (!blockAt(program, call.target)) continue;
+        if (call.marker != 0) {
+            marks[call.marker] = call.digits;
+            continue;
+        }
+        std::size_t open = call.at + 1;
+        while (open < basic.size() && basic[open] != '"') ++open;
+        marks[open + 1 + call.digits] = call.digits + 2;
+    }
     return marks;
 }
 
@@ -87,6 +99,10 @@ void Viewer::decodeProgram() {
     // While addresses are shown, so are the USR calls into the program.
     const std::map<std::size_t, std::size_t> usr = flags.addressesFrom ? usrIntoProgram(program) : decltype(usr){};
     if (!lies.empty() || !usr.empty()) {
+        decoder.onStringEnd([&](std::size_t closingQuote) {
+            if (const auto call = usr.find(closingQuote); call != usr.end())
+                decoded.recolourLast(std::min(call->second, decoded.lineTextSize()), kHighlightMarker);
+        });
         decoder.onNumber([&](const NumberSite& site) {
             if (const auto call = usr.find(site.marker); call != usr.end())
                 decoded.recolourLast(std::min(call->second, decoded.lineTextSize()), kHighlightMarker);
@@ -178,7 +194,7 @@ bool Viewer::onScreen(unsigned line) const {
 
 const Match* Viewer::selectedSpot() const {
     if (!jumps.selected) return nullptr;
-    const Match& spot = jumps.spots[*jumps.selected];
+    const Match& spot = jumps.spot(*jumps.selected);
     if (spot.length == 0 || !onScreen(displayLineOf(spot.at.line, spot.at.offset))) return nullptr;
     return &spot;
 }

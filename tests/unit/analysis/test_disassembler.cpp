@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/code_flow.h"
 #include "analysis/disassembler.h"
 #include "container_helpers.h"
 
@@ -154,5 +155,39 @@ TEST(Disassembler, RelativeJumpsNameTheAddressAndCutInstructionsAreBytes) {
         const Instruction in = decodeInstruction(c.bytes, 0, static_cast<u16>(c.origin));
         EXPECT_EQ(in.mnemonic(), c.text);
         EXPECT_EQ(in.size, c.size) << c.text;
+    }
+}
+
+// Traced code: from each entry point, the instructions the trace shows
+// one after another are the ones z80dasm gives when it starts there (text
+// before the code, a table behind it and the calculator's bytes aside).
+TEST(Disassembler, TracedRowsFromEachEntryAgreeWithZ80dasmStartedThere) {
+    const std::vector<u8> bytes = {
+        'L', 'o', 'a', 'd', 'e', 'r', ' ', 'P', 'V',                   // text before the code
+        0x21, 0x00, 0x40, 0x11, 0x01, 0x40, 0x01, 0xFF, 0x17, 0x36, 0x00,  // entry 1: clear the screen
+        0xED, 0xB0, 0x06, 0x08, 0xC5, 0xCD, 0x6B, 0x0D, 0xC1, 0x10, 0xF9,
+        0x3A, 0x08, 0x5C, 0xFE, 0x20, 0x28, 0x03, 0xC3, 0x03, 0x3D, 0xC9,
+        0xFF, 0x01, 0x02, 0x03,                                      // a table
+        0xDD, 0x21, 0x00, 0x80, 0x11, 0x00, 0x1B, 0x3E, 0xFF, 0x37,  // entry 2: load bytes
+        0xCD, 0x56, 0x05, 0xD0, 0xFD, 0xCB, 0x01, 0xAE, 0xEF, 0xA1, 0x38, 0xC9,
+    };
+    const unsigned origin = 23760;
+    const std::vector<u16> entries = {static_cast<u16>(origin + 9), static_cast<u16>(origin + 46)};
+    const TracedCode traced = traceCode(bytes, static_cast<u16>(origin), entries);
+    for (const u16 entry : entries) {
+        SCOPED_TRACE(entry);
+        std::vector<Row> ours;
+        std::size_t i = 0;
+        while (i < traced.lines.size() && traced.lines[i].address != entry) ++i;
+        for (; i < traced.lines.size() && traced.lines[i].kind != CodeLine::Kind::Bytes; ++i) {
+            const CodeLine& line = traced.lines[i];
+            if (line.kind == CodeLine::Kind::Code)
+                ours.push_back({line.address, static_cast<unsigned>(line.size), line.text});
+        }
+        ASSERT_GT(ours.size(), 5u);
+        const std::vector<u8> from(bytes.begin() + (entry - origin), bytes.end());
+        const std::vector<Row> theirs = z80dasmRows(from, entry);
+        ASSERT_GE(theirs.size(), ours.size()) << "z80dasm gave too little: is it installed?";
+        for (std::size_t k = 0; k < ours.size(); ++k) ASSERT_EQ(ours[k], theirs[k]) << "instruction " << k;
     }
 }

@@ -165,6 +165,8 @@ TEST(DisassemblyText, EveryCodeRemAndTheBytesAfterTheProgramWithTheirHeadings) {
               "23874 5d42  c9           ret                               .\n"
               "\n"
               "After the program: 2 bytes at 23884\n"
-              "23884 5d4c  ff           rst 38h                           .\n"
-              "23885 5d4d  00           nop                               .\n");
+              "23884 5d4c  ff           rst 38h ; MASK-INT                .\n"
+              "23885 5d4d  00           nop                               .\n"
+              "\n" +
+                  std::string(kFlowRule) + "\n");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/disassembly_text.h"
 #include "app/exit_status.h"
 #include "console/driver.h"
 #include "container_helpers.h"
@@ -79,9 +80,12 @@ TEST(MachineCodeModes, DisassembleFollowsTheListing) {
     const std::string tail = run.out.substr(run.out.find("\n\n") + 2);
     EXPECT_EQ(tail,
               "Line 10 REM: 5 bytes at 23908\n"
+              "            usr23908:\n"
               "23908 5d64  3e 02        ld a,002h                         >.\n"
               "23910 5d66  d3 fe        out (0feh),a                      ..\n"
-              "23912 5d68  c9           ret                               .\n");
+              "23912 5d68  c9           ret                               .\n"
+              "\n" +
+                  std::string(kFlowRule) + "\n");
 }
 
 TEST(MachineCodeModes, ASnapshotsPrintStartsWithWhereItStopped) {
@@ -117,11 +121,47 @@ TEST(MachineCodeModes, TheViewersKeysShowAddressesAndDisassemble) {
     EXPECT_EQ(rowsOf(run.frames[2], 1, 2), "Line 5 has no REM\n\n");
     EXPECT_EQ(run.frames[3].row(2).substr(0, 12), "23867     5 ");
     const std::string lineTen =
+        "            usr23908:\n"
         "23908 5d64  3e 02        ld a,002h                         >.\n"
         "23910 5d66  d3 fe        out (0feh),a                      ..\n"
         "23912 5d68  c9           ret                               .\n";
-    EXPECT_EQ(rowsOf(run.frames[6], 1, 4), "Line 10 REM: 5 bytes at 23908\n" + lineTen);
+    EXPECT_EQ(rowsOf(run.frames[6], 1, 5), "Line 10 REM: 5 bytes at 23908\n" + lineTen);
     EXPECT_EQ(run.frames[7].row(2).substr(0, 12), "23903    10 ") << "Esc: back where the listing was";
     EXPECT_EQ(run.frames[9].row(25).substr(0, 50), "USR 15619: TR-DOS entry 15619, outside the program");
-    EXPECT_EQ(rowsOf(run.frames[11], 1, 4), "Line 10 REM: 5 bytes at 23908\n" + lineTen);
+    EXPECT_EQ(rowsOf(run.frames[11], 1, 5), "Line 10 REM: 5 bytes at 23908\n" + lineTen);
+}
+
+// Tab selects the USR addresses too; Enter on one opens the disassembly
+// there, Backspace comes back to the listing (the call still selected);
+// Tab then takes the next one, outside the program, which Enter names on
+// the notice row.
+TEST(MachineCodeModes, UsrAddressesAreSelectedAndFollowedLikeJumps) {
+    using namespace conio;
+    const ViewerRun run = runViewer(hobetaFile(kCode), {kTab, kEnter, kBackspace, kTab, kEnter, 'q'}, 80, 25);
+    ASSERT_GE(run.frames.size(), 6u);
+    // The first USR address selected: its digits inverted.
+    EXPECT_NE(run.frames[1].at(22, 2).attr, run.frames[0].at(22, 2).attr);
+    EXPECT_EQ(run.frames[2].row(1).substr(0, 29), "Line 10 REM: 5 bytes at 23908");
+    EXPECT_EQ(run.frames[3].row(2).substr(0, 25), "    5 RANDOMIZE USR 23908") << "Backspace: the listing again";
+    EXPECT_EQ(run.frames[5].row(25).substr(0, 50), "USR 15619: TR-DOS entry 15619, outside the program");
+}
+
+// m marks USR VAL "n" into the program as it marks USR n: the string, its
+// quotes too, in the listing's colours exchanged.
+TEST(MachineCodeModes, AddressesMarkUsrValIntoTheProgram) {
+    // 5 RANDOMIZE USR VAL "23887" (line 10's REM body), 10 REM ret.
+    const std::vector<u8> program = concat({
+        basicLine(5, {0xF9, 0xC0, 0xB0, '"', '2', '3', '8', '8', '7', '"', 0x0D}),
+        basicLine(10, {0xEA, 0xC9, 0x0D}),
+    });
+    const ViewerRun run = runViewer(hobetaFile(program), {'m', 'q'}, 80, 25);
+    ASSERT_GE(run.frames.size(), 2u);
+    const std::string row = run.frames[1].row(2);
+    const std::size_t at = row.find("\"23887\"");
+    ASSERT_NE(at, std::string::npos) << row;
+    const u8 text = kTestConfig[3];
+    const u8 marked = static_cast<u8>((text << 4) | (text >> 4));
+    for (std::size_t i = at; i < at + 7; ++i) EXPECT_EQ(run.frames[1].at(static_cast<int>(i) + 1, 2).attr, marked) << i;
+    const std::size_t before = run.frames[0].row(2).find("\"23887\"");
+    EXPECT_NE(run.frames[0].at(static_cast<int>(before) + 2, 2).attr, marked) << "not marked before m";
 }

@@ -4,6 +4,7 @@
 // (the audit, the variables).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,11 +33,11 @@ TEST(CatalogueScreen, PickAProgramGoBackAndQuit) {
     EXPECT_TRUE(rowStarts(catalogue, 1, "TR-DOS image: ")) << catalogue.row(1);
     EXPECT_TRUE(rowStarts(catalogue, 3, "#1  menu")) << catalogue.row(3);
     // The selection in the listing colour with its nibbles exchanged; the
-    // code file dimmed.
+    // code file, which opens too, in the listing colour.
     const u8 listing = kTestConfig[3];
     EXPECT_EQ(catalogue.at(2, 3).attr, static_cast<u8>((listing << 4) | (listing >> 4)));
     EXPECT_EQ(catalogue.at(2, 4).attr, listing);
-    EXPECT_EQ(catalogue.at(2, 5).attr, static_cast<u8>((listing & 0xF0) | 0x08));
+    EXPECT_EQ(catalogue.at(2, 5).attr, listing);
     EXPECT_NE(catalogue.row(25).find("Quit"), std::string::npos);
     // Down, Enter: the second program's listing, its title as HoBeta shows it.
     EXPECT_TRUE(rowStarts(run.frames[2], 1, "NAME: listing .B")) << run.frames[2].row(1);
@@ -44,6 +45,23 @@ TEST(CatalogueScreen, PickAProgramGoBackAndQuit) {
     const Frame& back = run.frames[3];
     EXPECT_TRUE(rowStarts(back, 1, "TR-DOS image: "));
     EXPECT_EQ(back.at(2, 4).attr, static_cast<u8>((listing << 4) | (listing >> 4)));
+}
+
+// A code file opens its disassembly, traced from its start; h shows its
+// bytes in hex; Esc comes back to the catalogue.
+TEST(CatalogueScreen, ACodeFileOpensItsDisassemblyAndHexView) {
+    const std::string image = twoProgramImage();
+    ViewerRun run = runWithArgs({testConfigPath(), image}, {kDown, kDown, kEnter, 'h', kEsc, kF10});
+    ASSERT_EQ(run.status, 0);
+    ASSERT_GE(run.frames.size(), 6u);
+    EXPECT_TRUE(rowStarts(run.frames[3], 1, "CODE file \"game\": 300 bytes at 32768")) << run.frames[3].row(1);
+    EXPECT_TRUE(rowStarts(run.frames[3], 2, "32768 8000  ")) << run.frames[3].row(2);
+    const std::vector<u8> code = containers::readFile(containers::fixtures().path("code.bin"));
+    char hex[64];
+    std::snprintf(hex, sizeof hex, "32768 8000  %02x %02x %02x %02x %02x %02x %02x %02x ", code[0], code[1], code[2],
+                  code[3], code[4], code[5], code[6], code[7]);
+    EXPECT_TRUE(rowStarts(run.frames[4], 2, hex)) << run.frames[4].row(2);
+    EXPECT_TRUE(rowStarts(run.frames[5], 1, "TR-DOS image: ")) << run.frames[5].row(1);
 }
 
 // More programs than rows: a click on the key bar is the key named under
