@@ -1,6 +1,7 @@
 #include "analysis/references.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -35,6 +36,18 @@ struct Body {
         return p == end || program[p] == d.colon || program[p] == d.enter;
     }
 };
+
+// A procedure's name: letters, digits and underscores.
+std::string procedureName(const Body& body, std::size_t p) {
+    std::size_t q = p;
+    while (q < body.end && (std::isalnum(body.program[q]) || body.program[q] == '_')) ++q;
+    return {body.program.begin() + static_cast<std::ptrdiff_t>(p), body.program.begin() + static_cast<std::ptrdiff_t>(q)};
+}
+
+std::string folded(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 bool isDigitChar(u8 c) { return (c >= '0' && c <= '9') || c == '.'; }
 bool isLiteralChar(u8 c) { return isDigitChar(c) || c == ' ' || c == 'E' || c == 'e' || c == '+' || c == '-'; }
@@ -106,7 +119,7 @@ void land(std::vector<Reference>& references, const std::vector<u16>& numbers) {
     u16 top = 0;
     for (std::size_t i = 0; i < numbers.size(); ++i) highest[i] = top = std::max(top, numbers[i]);
     for (Reference& ref : references) {
-        if (ref.computed) continue;
+        if (ref.computed || ref.form == TargetForm::Procedure) continue;
         const auto it = std::lower_bound(highest.begin(), highest.end(), ref.target);
         if (it != highest.end()) ref.landing = static_cast<std::size_t>(it - highest.begin());
         ref.missing = ref.landing == Reference::kPastEnd || numbers[ref.landing] != ref.target;
@@ -144,6 +157,45 @@ void ReferenceCollector::keyword(const KeywordSite& site) {
     if (statementKeyword_ == 0 && d_.keyword(site.code).type == 1) statementKeyword_ = site.code;
     const bool saveLine = site.code == d_.codes.line && statementKeyword_ == d_.codes.save;
     if (takesLineNumber(d_, site.code) || saveLine) add(site);
+    if (d_.codes.proc == 0) return;
+    if (site.code == d_.codes.proc) addProcedure(site);
+    if (site.code == d_.codes.defproc) {
+        const Body body{program_, site.bodyEnd, d_};
+        const std::size_t at = body.skipSpaces(site.at + 1);
+        definitions_.push_back({folded(procedureName(body, at)), site.lineIndex});
+    }
+}
+
+// PROC and the name behind it; the procedure lands on the line that
+// defines it, once every line is read.
+void ReferenceCollector::addProcedure(const KeywordSite& site) {
+    const Body body{program_, site.bodyEnd, d_};
+    Reference ref;
+    ref.lineIndex = site.lineIndex;
+    ref.line = site.basicLine;
+    ref.statement = site.statement;
+    ref.keyword = site.code;
+    ref.keywordName = std::string(d_.keywordName(site.code));
+    ref.at = body.skipSpaces(site.at + 1);
+    ref.offset = ref.at - site.bodyBegin;
+    ref.form = TargetForm::Procedure;
+    ref.digits = procedureName(body, ref.at);
+    if (ref.digits.empty()) return;
+    xref_.references.push_back(std::move(ref));
+}
+
+// The first definition of each name counts, as the Next finds it.
+void ReferenceCollector::landProcedures() {
+    for (Reference& ref : xref_.references) {
+        if (ref.form != TargetForm::Procedure) continue;
+        const std::string name = folded(ref.digits);
+        const auto def = std::find_if(definitions_.begin(), definitions_.end(),
+                                      [&](const Definition& d) { return d.name == name; });
+        ref.computed = def == definitions_.end();
+        if (ref.computed) continue;
+        ref.landing = def->lineIndex;
+        ref.target = xref_.lineNumbers[ref.landing];
+    }
 }
 
 void ReferenceCollector::add(const KeywordSite& site) {
@@ -165,6 +217,7 @@ CrossReferences ReferenceCollector::finish(const DecodedProgram& decoded) {
     xref_.lineNumbers.reserve(decoded.lines().size());
     for (const DecodedProgram::Line& line : decoded.lines()) xref_.lineNumbers.push_back(line.basicLine);
     land(xref_.references, xref_.lineNumbers);
+    landProcedures();
     xref_.indexLandings();
     return std::move(xref_);
 }

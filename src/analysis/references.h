@@ -17,7 +17,8 @@
 enum class TargetForm : u8 {
     Digits,     // "GO TO 100": digits and their hidden number
     Val,        // "GO TO VAL "100"": digits in a string
-    Expression  // anything else: "GO TO 100*k", "RUN n"
+    Expression,  // anything else: "GO TO 100*k", "RUN n"
+    Procedure    // "PROC name()": the line that defines it, "DEFPROC name()"
 };
 
 struct Reference {
@@ -40,6 +41,7 @@ struct Reference {
     TargetForm form = TargetForm::Expression;
     // Digits: the literal as written, spaces inside kept. Val: the string's
     // text. Both without spaces at either end; empty for an Expression.
+    // Procedure: the procedure's name.
     std::string digits;
     // Digits whose value does not print alike with the hidden number (or
     // that do not read as a number): the machine goes where the hidden
@@ -49,8 +51,8 @@ struct Reference {
     double value = 0;
     // The target cannot be told from the text: an expression, or a value
     // that is no line number (below 0 or above 65535 once rounded), where
-    // the machine stops with an error instead. Computed references are
-    // recognised, never followed.
+    // the machine stops with an error instead; a procedure that no line
+    // defines. Computed references are recognised, never followed.
     bool computed = true;
     // The line number asked for: `value` rounded to the nearest whole
     // number, as the machine rounds it; 0 when computed.
@@ -110,6 +112,13 @@ public:
 
 private:
     void add(const KeywordSite& site);
+    void addProcedure(const KeywordSite& site);
+    void landProcedures();
+
+    struct Definition {
+        std::string name;  // lower case
+        std::size_t lineIndex;
+    };
 
     std::span<const u8> program_;
     const Dialect& d_;
@@ -117,6 +126,7 @@ private:
     std::size_t lineIndex_ = Reference::kPastEnd;
     unsigned statement_ = 0;
     u8 statementKeyword_ = 0;
+    std::vector<Definition> definitions_;
 };
 
 // The keyword as the listing shows it, without spaces around it; LINE is

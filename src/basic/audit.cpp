@@ -82,6 +82,15 @@ AuditEntry entryAt(std::span<const u8> program, const Dialect& d, const NumberSi
 }
 
 // Calls `use` with every number the decoder decodes in `program`, in order.
+// Digits right behind the integer mark ("%5") are an integer expression's:
+// the machine uses them, not a hidden number behind them.
+bool inIntegerExpression(std::span<const u8> program, const Dialect& d, const NumberSite& site) {
+    if (d.integerMark == 0) return false;
+    std::size_t i = site.marker;
+    while (i > site.bodyBegin && ((program[i - 1] >= '0' && program[i - 1] <= '9') || program[i - 1] == ' ')) --i;
+    return i > site.bodyBegin && i < site.marker && program[i - 1] == d.integerMark;
+}
+
 template <typename Use>
 void forEachNumber(std::span<const u8> program, const Dialect& dialect, Use use) {
     // The decoder decides which markers are numbers. With every switch off
@@ -91,7 +100,9 @@ void forEachNumber(std::span<const u8> program, const Dialect& dialect, Use use)
     allOff.dialect = &dialect;
     DecodedProgram scratch;
     Decoder decoder(program, allOff, scratch);
-    decoder.onNumber([&](const NumberSite& site) { use(entryAt(program, dialect, site)); });
+    decoder.onNumber([&](const NumberSite& site) {
+        if (!inIntegerExpression(program, dialect, site)) use(entryAt(program, dialect, site));
+    });
     decoder.decodeBasic();
 }
 

@@ -73,6 +73,15 @@ bool Decoder::remStartsTRDOSCommand() const {
     return d.trdosRem && bytesLeft() >= 2 && ptr[0] == d.colon && isTRDOSCommand(ptr[1]);
 }
 
+// The comment mark just read stands where the statement starts, with
+// nothing but spaces before it.
+bool Decoder::startsComment(const LineState& line) const {
+    const std::size_t mark = static_cast<std::size_t>(ptr - programBegin) - 1;
+    for (std::size_t i = line.statementBegin; i < mark; ++i)
+        if (programBegin[i] != ' ') return false;
+    return true;
+}
+
 // The five bytes behind the number marker just read: shown as the integer
 // form's value (sign byte aside) when the first is 0, else as the floating
 // form's value.
@@ -149,7 +158,9 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
                 line.tokType = 1;
                 line.tokenDetected = 0;
                 ++line.statement;
+                line.statementBegin = static_cast<std::size_t>(ptr - programBegin);
             }
+            if (cb == d.commentMark && line.mode == NORMAL && startsComment(line)) line.mode = INSIDE_REM;
             if (cb == d.quote) {
                 if (line.mode == NORMAL) line.mode = INSIDE_QUOTAS;
                 else if (line.mode == INSIDE_QUOTAS) line.mode = NORMAL;
@@ -223,6 +234,7 @@ void Decoder::decodeBasicLine() {
 
     u16 lineSize = GW();
     line.bodyBegin = static_cast<std::size_t>(ptr - programBegin);
+    line.statementBegin = line.bodyBegin;
     const std::size_t rest = bytesLeft();
     if (lineSize > rest || lineSize < 2) lineSize = static_cast<u16>(rest);
     line.bodyEnd = line.bodyBegin + lineSize;

@@ -83,10 +83,13 @@ private:
         u16 basicLine = 0;
         std::size_t bodyBegin = 0;
         std::size_t bodyEnd = 0;
+        // Where the statement's text starts (behind the line head or a ':').
+        std::size_t statementBegin = 0;
     };
 
     std::size_t bytesLeft() const { return static_cast<std::size_t>(programEnd - ptr); }
     bool remStartsTRDOSCommand() const;
+    bool startsComment(const LineState& line) const;
     void decodeNumber(const LineState& line);
     void showCode(u8 b);
     bool spectrumCharacter(u8 cb);

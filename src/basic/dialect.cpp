@@ -36,6 +36,44 @@ Dialect make128() {
     return d;
 }
 
+// NextBASIC's keywords below the 128K's, from 0x81 (those up to 0x86 came
+// with NextBASIC 2.08); 0x83 is the IF of "ELSE IF".
+constexpr u8 kFirstNextKeyword = 0x81;
+constexpr Token kNextTokens[] = {
+    {"TIME ", 0},    {"PRIVATE ", 1}, {"IF ", 1},      {"ENDIF", 1},    {"EXIT ", 1},    {"REF ", 0},
+    {"PEEK$ ", 0},   {"REG ", 2},     {"DPOKE ", 1},   {"DPEEK ", 0},   {" MOD ", 0},    {"<<", 0},
+    {">>", 0},       {"UNTIL ", 1},   {"ERROR ", 2},   {"ON ", 1},      {"DEFPROC ", 1}, {"ENDPROC ", 1},
+    {"PROC ", 1},    {"LOCAL ", 1},   {"DRIVER ", 1},  {"WHILE ", 1},   {"REPEAT ", 1},  {"ELSE ", 1},
+    {"REMOUNT ", 1}, {"BANK ", 2},    {"TILE ", 1},    {"LAYER ", 2},   {"PALETTE ", 2}, {"SPRITE ", 2},
+    {"PWD ", 1},     {"CD ", 1},      {"MKDIR ", 1},   {"RMDIR ", 1},
+};
+static_assert(kFirstNextKeyword + std::size(kNextTokens) == kFirst128Keyword);
+
+// NextBASIC: the 128K's keywords and its own below them. Those are
+// characters (block graphics and UDGs) in strings and comments; keywords
+// stand in any order its statements allow, a ';' where a statement starts
+// is a comment, and '%' starts an integer expression, whose digits need no
+// hidden number.
+Dialect makeNext() {
+    Dialect d = make128();
+    d.id = DialectId::Next;
+    d.name = "NextBASIC";
+    d.option = "next";
+    for (std::size_t i = 0; i < std::size(kNextTokens); ++i) {
+        d.keywords[kFirstNextKeyword + i] = kNextTokens[i];
+        d.classes[kFirstNextKeyword + i] = kKeywordByte;
+    }
+    d.firstKeyword = kFirstNextKeyword;
+    d.keywordsInTextFrom = kFirst48Keyword;
+    d.strictKeywordPlaces = false;
+    d.trdosRem = false;
+    d.commentMark = ';';
+    d.integerMark = '%';
+    d.codes.proc = 0x93;
+    d.codes.defproc = 0x91;
+    return d;
+}
+
 }  // namespace
 
 std::string_view Dialect::keywordName(u8 b) const {
@@ -55,10 +93,16 @@ const Dialect& spectrum128() {
     return d;
 }
 
+const Dialect& nextBasic() {
+    static const Dialect d = makeNext();
+    return d;
+}
+
 const Dialect* findDialect(DialectId id) {
     switch (id) {
         case DialectId::Spectrum48: return &spectrum48();
         case DialectId::Spectrum128: return &spectrum128();
+        case DialectId::Next: return &nextBasic();
         default: return nullptr;
     }
 }

@@ -111,9 +111,11 @@ struct Dialect {
     }
 };
 
-// The 48K Spectrum's BASIC and its 128K BASIC (SPECTRUM and PLAY).
+// The 48K Spectrum's BASIC, its 128K BASIC (SPECTRUM and PLAY), and the
+// ZX Spectrum Next's NextBASIC.
 const Dialect& spectrum48();
 const Dialect& spectrum128();
+const Dialect& nextBasic();
 
 // The dialect `id` names; nullptr for one this build does not read.
 const Dialect* findDialect(DialectId id);

@@ -5,6 +5,7 @@
 
 #include "analysis/machine_code.h"
 #include "basic/audit.h"
+#include "export/next_text.h"
 #include "export/zmakebas_line.h"
 
 namespace {
@@ -135,6 +136,8 @@ ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name,
 }
 
 ZmakebasText zmakebasProgram(const Program& program, std::string_view name) {
+    // zmakebas knows none of the Next's keywords: its own text form does.
+    if (program.dialect->id == DialectId::Next) return nextText(program);
     ZmakebasText made = zmakebasProgram(program.basic, name, autostartOf(program));
     originWarnings(program, made.warnings);
     return made;

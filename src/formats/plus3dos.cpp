@@ -10,6 +10,9 @@
 
 namespace {
 
+// The keywords only NextBASIC has: graphics characters to the Spectrum.
+constexpr u8 kFirstNextOnly = 0x81;
+constexpr u8 kLastNextOnly = 0xA2;
 constexpr char kSignature[] = "PLUS3DOS\x1A";
 constexpr std::size_t kSignatureSize = 9;
 constexpr std::size_t kTypeAt = 15;        // the BASIC header: type,
@@ -60,10 +63,6 @@ void addProgram(CatalogueEntry& e, const u8* header, std::span<const u8> data, s
     p.startLine = autostart < kNoAutostart ? static_cast<u16>(autostart) : 0;
     p.title = plus3Title(titleName, length, static_cast<unsigned>(programSize), p.startLine);
     p.from128 = true;
-    if (looksLikeNextBasic(p.basic)) {
-        p.notice = std::string(kNextBasicNote);
-        e.note = std::string(kNextBasicNote);
-    }
     e.programSize = static_cast<unsigned>(programSize);
     e.startLine = p.startLine;
 }
@@ -82,7 +81,7 @@ bool lineHasNextKeyword(const Dialect& d, std::span<const u8> body) {
     for (std::size_t i = 0; i < body.size(); i = skipItem(d, body, i)) {
         const u8 b = body[i];
         if (b == d.rem || b == d.enter) return false;
-        if (b >= 0x87 && b <= 0xA2) return true;
+        if (b >= kFirstNextOnly && b <= kLastNextOnly) return true;
     }
     return false;
 }

@@ -39,6 +39,8 @@ Extent targetExtent(std::span<const u8> program, const Dialect& d, const Referen
             while (program[close] != d.quote) ++close;
             return {0, shownNameSize(d, program[ref.at]) + (close - ref.at)};
         }
+        case TargetForm::Procedure:
+            return {0, ref.digits.size()};
         case TargetForm::Expression:
             break;
     }
@@ -103,6 +105,7 @@ std::string targetText(const Reference& reference) {
     switch (reference.form) {
         case TargetForm::Digits: return shownText(reference.digits);
         case TargetForm::Val: return "VAL \"" + shownText(reference.digits) + "\"";
+        case TargetForm::Procedure: return shownText(reference.digits);
         case TargetForm::Expression: break;
     }
     return "...";
@@ -112,6 +115,8 @@ std::string followNotice(const Reference& reference, const std::vector<u16>& lin
     const std::string keyword = keywordText(reference);
     if (reference.computed && reference.form == TargetForm::Expression)
         return keyword + ": computed target, not followed";
+    if (reference.form == TargetForm::Procedure)
+        return reference.computed ? keyword + " " + targetText(reference) + ": no DEFPROC " + targetText(reference) + ", not followed" : "";
     // Digits the machine stops at: below 0 or above 65535.
     if (reference.computed) return keyword + " " + targetText(reference) + ": no line number, not followed";
     const std::string target = std::to_string(reference.target);

@@ -106,6 +106,8 @@ TEST(Plus3Files, NextBasicIsToldByKeywordsOutsideStringsAndComments) {
         {{0xF5, '1', 14, 0, 0, 0x91, 0, 0, 13}, false},  // a number's stored bytes
         {{0xF5, '"', 'a', '"', ':', 0x98, 13}, true},  // after a string
         {{0xF5, 0xA3, 13}, false},                     // 128K's SPECTRUM
+        {{0x82, 'a', 13}, true},                       // PRIVATE, of NextBASIC 2.08
+        {{0xF5, 0x80, 13}, false},                     // an empty block graphic
     };
     for (const Case& c : cases) {
         std::vector<u8> program = {0, 10, static_cast<u8>(c.body.size()), 0};
@@ -114,9 +116,18 @@ TEST(Plus3Files, NextBasicIsToldByKeywordsOutsideStringsAndComments) {
     }
     const std::vector<u8> next = {0, 10, 3, 0, 0x91, 'x', 13};
     const Catalogue cat = open(makeImage("p3", "next.bas", "-n next " + writeFile("next.raw", next)));
-    EXPECT_EQ(cat.entries.at(0).note, kNextBasicNote);
-    EXPECT_EQ(cat.entries[0].program.notice, kNextBasicNote);
+    EXPECT_EQ(cat.entries.at(0).note, "NextBASIC");
+    EXPECT_EQ(cat.entries[0].program.notice, "");
+    EXPECT_EQ(cat.entries[0].program.dialect, &nextBasic());
+    EXPECT_TRUE(cat.entries[0].program.title.ends_with("  [NextBASIC]")) << cat.entries[0].program.title;
     EXPECT_TRUE(cat.entries[0].isBasic);
+    // Listed in another BASIC, its Next keywords are codes, and it says so.
+    const std::string image = makeImage("p3", "next48.bas", "-n next " + writeFile("next.raw", next));
+    const OpenResult as48 = openFile(image, OpenOptions{.basic = DialectId::Spectrum48});
+    ASSERT_TRUE(as48.catalogue);
+    EXPECT_EQ(as48.catalogue->entries.at(0).note, kNextBasicNote);
+    EXPECT_EQ(as48.catalogue->entries[0].program.notice, kNextBasicNote);
+    EXPECT_EQ(as48.catalogue->entries[0].program.dialect, &spectrum48());
 }
 
 // Every layout writes MENU.BAS, LISTING.BAS and CODE; the reader must find
