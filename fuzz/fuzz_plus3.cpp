@@ -25,7 +25,10 @@ void check(OpenResult result, u8 choice) {
     fuzz_checks::require(fuzz_checks::safeText(result.error));
     if (!result.catalogue) return;
     const std::optional<DialectId> basic =
-        (choice & 4) ? std::optional((choice & 8) ? DialectId::Spectrum128 : DialectId::Spectrum48) : std::nullopt;
+        (choice & 4) ? std::optional((choice & 8)    ? DialectId::Spectrum128
+                                     : (choice & 16) ? DialectId::Next
+                                                     : DialectId::Spectrum48)
+                     : std::nullopt;
     chooseBasic(*result.catalogue, basic);
     fuzz_checks::checkCatalogue(*result.catalogue);
 }

@@ -7,7 +7,7 @@ constexpr u8 kFirst128Keyword = 163;
 
 // What the 48K and the 128K share: every byte but the keywords below 165.
 Dialect sinclairBasic(DialectId id, std::string_view name, std::string_view option) {
-    Dialect d{.id = id, .name = name, .option = option};
+    Dialect d{.id = id, .name = name, .tag = name, .option = option};
     for (int b = 0; b < 256; ++b) d.classes[b] = static_cast<u8>(getType(static_cast<u8>(b)));
     for (int code = kFirst48Keyword; code < 256; ++code) d.keywords[code] = tokenTable[code - kFirst48Keyword];
     d.firstKeyword = kFirst48Keyword;
@@ -58,6 +58,7 @@ Dialect makeNext() {
     Dialect d = make128();
     d.id = DialectId::Next;
     d.name = "NextBASIC";
+    d.tag = "Next";
     d.option = "next";
     for (std::size_t i = 0; i < std::size(kNextTokens); ++i) {
         d.keywords[kFirstNextKeyword + i] = kNextTokens[i];

@@ -44,8 +44,10 @@ struct KeywordCodes {
 
 struct Dialect {
     DialectId id;
-    // How the title row and --list name it; the value --basic takes.
+    // How --list names it, the title row's short tag, the value --basic
+    // takes.
     std::string_view name;
+    std::string_view tag;
     std::string_view option;
 
     // Every keyword by its code; an empty name for a byte that is none.

@@ -44,7 +44,7 @@ void chooseBasic(Catalogue& catalogue, std::optional<DialectId> forced) {
         p.dialect = chosen ? chosen : findDialect(origin);
         // Short enough for the longest title to stay within 80 columns.
         if (p.dialect->id != DialectId::Spectrum48 || p.from128 || forced)
-            p.title += "  [" + std::string(p.dialect->name) + "]";
+            p.title += "  [" + std::string(p.dialect->tag) + "]";
         if (p.dialect->id == DialectId::Next) {
             addNote(entry, p.dialect->name);
         } else if (origin == DialectId::Next) {

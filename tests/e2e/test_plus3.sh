@@ -26,7 +26,7 @@ expect_clean_terminal
 start_shell 80 25
 run_cmd "$KELMOT next.bas"
 wait_for '^   10 DEFPROC x'
-row 1 | matches '\[NextBASIC\]$' || fail "NextBASIC title: $(row 1)"
+row 1 | matches '\[Next\]$' || fail "NextBASIC title: $(row 1)"
 keys q
 [ "$(last_status)" = 0 ] || fail "status after q"
 expect_clean_terminal

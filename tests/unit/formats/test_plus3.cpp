@@ -119,7 +119,7 @@ TEST(Plus3Files, NextBasicIsToldByKeywordsOutsideStringsAndComments) {
     EXPECT_EQ(cat.entries.at(0).note, "NextBASIC");
     EXPECT_EQ(cat.entries[0].program.notice, "");
     EXPECT_EQ(cat.entries[0].program.dialect, &nextBasic());
-    EXPECT_TRUE(cat.entries[0].program.title.ends_with("  [NextBASIC]")) << cat.entries[0].program.title;
+    EXPECT_TRUE(cat.entries[0].program.title.ends_with("  [Next]")) << cat.entries[0].program.title;
     EXPECT_TRUE(cat.entries[0].isBasic);
     // Listed in another BASIC, its Next keywords are codes, and it says so.
     const std::string image = makeImage("p3", "next48.bas", "-n next " + writeFile("next.raw", next));
