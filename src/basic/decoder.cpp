@@ -203,7 +203,7 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
             break;
         }
         case 6:
-            if (line.mode == NORMAL && line.tokenDetected && (pb < d.firstKeyword || pb == d.codes.bin) &&
+            if (line.mode == NORMAL && (line.tokenDetected || d.impliedLet) && (pb < d.firstKeyword || pb == d.codes.bin) &&
                 bytesLeft() >= d.numberBytes)
                 decodeNumber(line);
             else

@@ -67,6 +67,7 @@ Dialect makeNext() {
     d.firstKeyword = kFirstNextKeyword;
     d.keywordsInTextFrom = kFirst48Keyword;
     d.strictKeywordPlaces = false;
+    d.impliedLet = true;
     d.trdosRem = false;
     d.commentMark = ';';
     d.integerMark = '%';

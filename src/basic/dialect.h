@@ -64,6 +64,9 @@ struct Dialect {
     // statement) turns the rest of the line into unreadable bytes, as the
     // Spectrum's own syntax never writes it.
     bool strictKeywordPlaces = true;
+    // Whether a statement may start without a keyword (an implied LET):
+    // its numbers are numbers all the same.
+    bool impliedLet = false;
     // Whether "REM :" and a TR-DOS command stay BASIC.
     bool trdosRem = false;
 

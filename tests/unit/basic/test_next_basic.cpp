@@ -79,6 +79,8 @@ TEST(NextBasic, KeywordsAndWhereTheyAreCharacters) {
         // In strings and comments the Next's codes are graphics characters.
         {{0xF5, '"', 0x93, 0xA3, '"'}, "   10 PRINT \"[147][163]\"\n"},
         {{0xEA, 0x93, 0xF5}, "   10 REM [147][245]\n"},
+        // A statement without LET: its number is a number.
+        {bytes({text("n="), number("11", 11), text(":m="), number("2", 2)}), "   10 n=11:m=2\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.listed);
