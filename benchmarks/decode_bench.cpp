@@ -76,6 +76,29 @@ void BM_DecodeOnlyRealistic40K(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeOnlyRealistic40K)->ArgName("switchesOn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same program read in each BASIC Kelmot knows (argument: the
+// DialectId): every dialect's pass should take within a tenth of the 48K's.
+void BM_DecodeRealistic40KInDialect(benchmark::State& state) {
+    const Dialect* dialect = findDialect(static_cast<DialectId>(state.range(0)));
+    if (!dialect) {
+        state.SkipWithError("no such dialect in this build");
+        return;
+    }
+    DisplayFlags flags{.comments = true};
+    flags.dialect = dialect;
+    DecodedProgram decoded;
+    for (auto _ : state) {
+        decodeBasic(realistic40K(), flags, decoded);
+        benchmark::DoNotOptimize(decoded.lines().size());
+    }
+    state.SetLabel(std::string(dialect->name));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * realistic40K().size()));
+}
+BENCHMARK(BM_DecodeRealistic40KInDialect)
+    ->ArgName("dialect")
+    ->DenseRange(static_cast<int>(DialectId::Spectrum48), static_cast<int>(DialectId::Zx81))
+    ->Unit(benchmark::kMillisecond);
+
 // Laying the decoded lines out again at a new width, as on a resize.
 void BM_LayOutAgainRealistic40K(benchmark::State& state) {
     const DisplayFlags flags = switches(state);

@@ -92,7 +92,8 @@ inline void checkProgram(const Program& program) {
     require(program.title.size() < 80);
     DecodedProgram decoded;
     Listing listing;
-    decodeBasic(program.basic, DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
+    decodeBasic(program.basic,
+                DisplayFlags{.numbers = true, .codes = true, .comments = true, .dialect = program.dialect}, decoded);
     layOut(decoded, 80, listing);
     checkListing(listing, 80);
 }

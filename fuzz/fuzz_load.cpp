@@ -1,6 +1,7 @@
 // Fuzz target: a byte that chooses the display switches, the reading aids
 // and a width, then arbitrary bytes taken as a HoBeta file through the
-// whole load path (header, sizes, autostart, title), one decoding pass and
+// whole load path (header, sizes, autostart, title), one decoding pass (in
+// NextBASIC when the program holds a keyword only the Next has) and
 // its layout; the hidden-number audit and the line-number references of the
 // program, and the variables
 // area (and, when chosen, the program bytes taken as one) described; the
@@ -26,6 +27,7 @@
 #include "config/palette.h"
 #include "export/asm_source.h"
 #include "formats/hobeta.h"
+#include "formats/plus3dos.h"
 #include "fuzz_checks.h"
 
 using fuzz_checks::checkListing;
@@ -40,8 +42,8 @@ void checkText(const std::string& text, bool tabs) {
 
 // Every number the audit reports is a marker inside the program with its
 // five bytes; its line has exactly the two tabs.
-void checkAudit(std::span<const u8> program) {
-    for (const AuditEntry& entry : auditProgram(program)) {
+void checkAudit(std::span<const u8> program, const Dialect& dialect) {
+    for (const AuditEntry& entry : auditProgram(program, dialect)) {
         require(entry.marker + 5 < program.size() && program[entry.marker] == 0x0E);
         const std::string line = auditLine(entry);
         checkText(line, true);
@@ -51,13 +53,18 @@ void checkAudit(std::span<const u8> program) {
 
 // Every reference lands on a line there is, or past the end; a followed
 // one on the first line numbered its target or more, and the target is its
-// value rounded. Its target text starts inside the program.
-void checkReferences(std::span<const u8> program) {
-    const CrossReferences xref = collectReferences(program);
+// value rounded; a procedure on the line that defines it. Its target text
+// starts inside the program.
+void checkReferences(std::span<const u8> program, const Dialect& dialect) {
+    const CrossReferences xref = collectReferences(program, dialect);
     for (const Reference& ref : xref.references) {
         require(ref.at < program.size() && ref.lineIndex < xref.lineNumbers.size());
         require(ref.landing == Reference::kPastEnd || (!ref.computed && ref.landing < xref.lineNumbers.size()));
         if (ref.computed) continue;
+        if (ref.form == TargetForm::Procedure) {
+            require(!ref.missing && ref.landing < xref.lineNumbers.size() && ref.target == xref.lineNumbers[ref.landing]);
+            continue;
+        }
         require(ref.target == static_cast<u16>(ref.value + 0.5));
         if (ref.landing != Reference::kPastEnd) require(xref.lineNumbers[ref.landing] >= ref.target);
         require(ref.missing == (ref.landing == Reference::kPastEnd || xref.lineNumbers[ref.landing] != ref.target));
@@ -103,7 +110,7 @@ void checkMachineCode(const Program& program) {
     require(covered == image.size());
     for (const CodeBlock& block : codeRems(program))
         require(block.begin < block.end && block.end <= program.basic.size());
-    for (const UsrCall& call : usrCalls(program.basic)) {
+    for (const UsrCall& call : usrCalls(program.basic, *program.dialect)) {
         require(call.at < program.basic.size() && (call.marker == 0 || program.basic[call.marker] == 0x0E));
         const std::optional<CodeBlock> block = blockAt(program, call.target);
         if (block) require(program.prog + block->begin == call.target && block->end <= image.size());
@@ -131,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadedFile loaded = loadHoBetaBytes(std::span<const u8>(data + 1, size - 1));
     if (loaded.status != LoadStatus::Ok) return 0;
     require(loaded.program.title.size() <= 68);
+    // The BASIC is told by the program's bytes, as when a file opens.
+    if (looksLikeNextBasic(loaded.program.basic)) loaded.program.dialect = &nextBasic();
 
     DisplayFlags flags;
     flags.numbers = choice & 1;
@@ -138,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     flags.comments = (choice >> 2) & 1;
     flags.spectrumChars = (choice >> 3) & 1;
     flags.audit = (choice >> 4) & 1;
+    flags.dialect = loaded.program.dialect;
     DecodedProgram decoded;
     Decoder decoder(loaded.program.basic, flags, decoded);
     // The audit marks the digits of lying numbers as the viewer does.
@@ -149,8 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     layOut(decoded, width, listing);
     checkListing(listing, width, flags.spectrumChars);
 
-    checkAudit(loaded.program.basic);
-    checkReferences(loaded.program.basic);
+    checkAudit(loaded.program.basic, *loaded.program.dialect);
+    checkReferences(loaded.program.basic, *loaded.program.dialect);
     checkVariables(loaded.program.variables);
     checkMachineCode(loaded.program);
     if (choice & 0x80) checkVariables(loaded.program.basic);

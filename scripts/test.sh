@@ -5,7 +5,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev zmakebas z80dasm pasmo tmux procps \
-    dpkg-dev file groff-base chromium cpmtools libdsk-utils fuse-emulator-utils zip gzip valgrind python3-pil
+    dpkg-dev file groff-base chromium cpmtools libdsk-utils fuse-emulator-utils zip gzip valgrind python3-pil \
+    nodejs npm
 jobs=$(nproc)
 
 cmake -S "$top" -B "$top/build" > /dev/null

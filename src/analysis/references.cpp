@@ -1,36 +1,30 @@
 #include "analysis/references.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <optional>
 
 #include "basic/decoder.h"
 #include "basic/numbers.h"
-#include "basic/tokens.h"
 
 namespace {
 
-using line_bytes::kEnter;
-using line_bytes::kNumberMarker;
-constexpr u8 kQuote = '"';
-constexpr u8 kVal = 176;
-constexpr u8 kLine = 202;
-constexpr u8 kSave = 248;
-// The statement keywords a line number may follow: LLIST, RESTORE, GO TO,
-// GO SUB, LIST, RUN.
-constexpr u8 kLineKeywords[] = {225, 229, 236, 237, 240, 247};
-constexpr std::size_t kNumberBytes = 5;
 constexpr double kHighestLine = 65535;
+// The most bytes a hidden number takes in any dialect.
+constexpr std::size_t kMostNumberBytes = 5;
 
-bool takesLineNumber(u8 code) {
-    return std::find(std::begin(kLineKeywords), std::end(kLineKeywords), code) != std::end(kLineKeywords);
+bool takesLineNumber(const Dialect& d, u8 code) {
+    const auto& targets = d.codes.lineTargets;
+    return code != 0 && std::find(targets.begin(), targets.end(), code) != targets.end();
 }
 
 // The bytes of one line's body, [begin, end) of the program.
 struct Body {
     std::span<const u8> program;
     std::size_t end;
+    const Dialect& d;
 
     std::size_t skipSpaces(std::size_t p) const {
         while (p < end && program[p] == ' ') ++p;
@@ -39,9 +33,21 @@ struct Body {
     // Nothing but spaces before the statement ends at p.
     bool statementEndsAt(std::size_t p) const {
         p = skipSpaces(p);
-        return p == end || program[p] == ':' || program[p] == kEnter;
+        return p == end || program[p] == d.colon || program[p] == d.enter;
     }
 };
+
+// A procedure's name: letters, digits and underscores.
+std::string procedureName(const Body& body, std::size_t p) {
+    std::size_t q = p;
+    while (q < body.end && (std::isalnum(body.program[q]) || body.program[q] == '_')) ++q;
+    return {body.program.begin() + static_cast<std::ptrdiff_t>(p), body.program.begin() + static_cast<std::ptrdiff_t>(q)};
+}
+
+std::string folded(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 bool isDigitChar(u8 c) { return (c >= '0' && c <= '9') || c == '.'; }
 bool isLiteralChar(u8 c) { return isDigitChar(c) || c == ' ' || c == 'E' || c == 'e' || c == '+' || c == '-'; }
@@ -61,10 +67,11 @@ std::string packed(std::string text) {
 bool readDigitsTarget(const Body& body, std::size_t p, Reference& ref) {
     std::size_t q = p;
     while (q < body.end && isLiteralChar(body.program[q])) ++q;
-    if (q + kNumberBytes >= body.end || body.program[q] != kNumberMarker) return false;
-    if (!body.statementEndsAt(q + 1 + kNumberBytes)) return false;
-    u8 bytes[kNumberBytes];
-    std::copy_n(body.program.begin() + static_cast<std::ptrdiff_t>(q + 1), kNumberBytes, bytes);
+    const std::size_t numberBytes = body.d.numberBytes;
+    if (q + numberBytes >= body.end || body.program[q] != body.d.numberMarker) return false;
+    if (!body.statementEndsAt(q + 1 + numberBytes)) return false;
+    u8 bytes[kMostNumberBytes] = {};
+    std::copy_n(body.program.begin() + static_cast<std::ptrdiff_t>(q + 1), numberBytes, bytes);
     ref.form = TargetForm::Digits;
     ref.digits = trimmed(body.program, p, q);
     ref.value = storedValue(bytes);
@@ -76,9 +83,9 @@ bool readDigitsTarget(const Body& body, std::size_t p, Reference& ref) {
 // VAL "100", the whole of the statement's argument.
 bool readValTarget(const Body& body, std::size_t p, Reference& ref) {
     const std::size_t open = body.skipSpaces(p + 1);
-    if (open >= body.end || body.program[open] != kQuote) return false;
+    if (open >= body.end || body.program[open] != body.d.quote) return false;
     std::size_t close = open + 1;
-    while (close < body.end && body.program[close] != kQuote) ++close;
+    while (close < body.end && body.program[close] != body.d.quote) ++close;
     if (close >= body.end || !body.statementEndsAt(close + 1)) return false;
     std::string text = trimmed(body.program, open + 1, close);
     const std::optional<double> value = readDigits(packed(text));
@@ -94,7 +101,7 @@ bool readValTarget(const Body& body, std::size_t p, Reference& ref) {
 void readTarget(const Body& body, std::size_t p, Reference& ref) {
     const u8 first = body.program[p];
     const bool known = (isDigitChar(first) && readDigitsTarget(body, p, ref)) ||
-                       (first == kVal && readValTarget(body, p, ref));
+                       (first == body.d.codes.val && readValTarget(body, p, ref));
     if (!known) return;
     // Rounded to the nearest line as the ROM does, by floor(value + 0.5):
     // for the values that can name a line, truncating is the floor.
@@ -109,7 +116,7 @@ void readTarget(const Body& body, std::size_t p, Reference& ref) {
 void land(std::vector<Reference>& references, const std::vector<u16>& numbers) {
     const Landings landings(numbers);
     for (Reference& ref : references) {
-        if (ref.computed) continue;
+        if (ref.computed || ref.form == TargetForm::Procedure) continue;
         ref.landing = landings.of(ref.target);
         ref.missing = ref.landing == Reference::kPastEnd || numbers[ref.landing] != ref.target;
     }
@@ -153,18 +160,59 @@ void ReferenceCollector::keyword(const KeywordSite& site) {
         statement_ = site.statement;
         statementKeyword_ = 0;
     }
-    if (statementKeyword_ == 0 && tokenTable[site.code - 165].type == 1) statementKeyword_ = site.code;
-    if (takesLineNumber(site.code) || (site.code == kLine && statementKeyword_ == kSave)) add(site);
+    if (statementKeyword_ == 0 && d_.keyword(site.code).type == 1) statementKeyword_ = site.code;
+    const bool saveLine = site.code == d_.codes.line && statementKeyword_ == d_.codes.save;
+    if (takesLineNumber(d_, site.code) || saveLine) add(site);
+    if (d_.codes.proc == 0) return;
+    if (site.code == d_.codes.proc) addProcedure(site);
+    if (site.code == d_.codes.defproc) {
+        const Body body{program_, site.bodyEnd, d_};
+        const std::size_t at = body.skipSpaces(site.at + 1);
+        definitions_.push_back({folded(procedureName(body, at)), site.lineIndex});
+    }
+}
+
+// PROC and the name behind it; the procedure lands on the line that
+// defines it, once every line is read.
+void ReferenceCollector::addProcedure(const KeywordSite& site) {
+    const Body body{program_, site.bodyEnd, d_};
+    Reference ref;
+    ref.lineIndex = site.lineIndex;
+    ref.line = site.basicLine;
+    ref.statement = site.statement;
+    ref.keyword = site.code;
+    ref.keywordName = std::string(d_.keywordName(site.code));
+    ref.at = body.skipSpaces(site.at + 1);
+    ref.offset = ref.at - site.bodyBegin;
+    ref.form = TargetForm::Procedure;
+    ref.digits = procedureName(body, ref.at);
+    if (ref.digits.empty()) return;
+    xref_.references.push_back(std::move(ref));
+}
+
+// The first definition of each name counts, as the Next finds it.
+void ReferenceCollector::landProcedures() {
+    for (Reference& ref : xref_.references) {
+        if (ref.form != TargetForm::Procedure) continue;
+        const std::string name = folded(ref.digits);
+        const auto def = std::find_if(definitions_.begin(), definitions_.end(),
+                                      [&](const Definition& d) { return d.name == name; });
+        ref.computed = def == definitions_.end();
+        if (ref.computed) continue;
+        ref.landing = def->lineIndex;
+        ref.target = xref_.lineNumbers[ref.landing];
+    }
 }
 
 void ReferenceCollector::add(const KeywordSite& site) {
-    const Body body{program_, site.bodyEnd};
+    const Body body{program_, site.bodyEnd, d_};
     if (body.statementEndsAt(site.at + 1)) return;
     Reference ref;
     ref.lineIndex = site.lineIndex;
     ref.line = site.basicLine;
     ref.statement = site.statement;
     ref.keyword = site.code;
+    ref.keywordName = site.code == d_.codes.line ? "SAVE LINE" : std::string(d_.keywordName(site.code));
     ref.at = body.skipSpaces(site.at + 1);
     ref.offset = ref.at - site.bodyBegin;
     readTarget(body, ref.at, ref);
@@ -175,27 +223,22 @@ CrossReferences ReferenceCollector::finish(const DecodedProgram& decoded) {
     xref_.lineNumbers.reserve(decoded.lines().size());
     for (const DecodedProgram::Line& line : decoded.lines()) xref_.lineNumbers.push_back(line.basicLine);
     land(xref_.references, xref_.lineNumbers);
+    landProcedures();
     xref_.indexLandings();
     return std::move(xref_);
 }
 
-CrossReferences collectReferences(std::span<const u8> program, bool keywords128) {
+CrossReferences collectReferences(std::span<const u8> program, const Dialect& dialect) {
     // With every other switch off the pass shows the least and passes over
     // comments; it keeps a reference to the switches.
     DisplayFlags flags;
-    flags.keywords128 = keywords128;
+    flags.dialect = &dialect;
     DecodedProgram scratch;
     Decoder decoder(program, flags, scratch);
-    ReferenceCollector collector(program);
+    ReferenceCollector collector(program, dialect);
     decoder.onKeyword([&](const KeywordSite& site) { collector.keyword(site); });
     decoder.decodeBasic();
     return collector.finish(scratch);
 }
 
-std::string keywordText(const Reference& reference) {
-    if (reference.keyword == kLine) return "SAVE LINE";
-    if (reference.keyword < 165) return {};
-    const std::string name = tokenTable[reference.keyword - 165].name;
-    const std::size_t first = name.find_first_not_of(' ');
-    return first == std::string::npos ? name : name.substr(first, name.find_last_not_of(' ') + 1 - first);
-}
+std::string keywordText(const Reference& reference) { return reference.keywordName; }

@@ -17,7 +17,8 @@
 enum class TargetForm : u8 {
     Digits,     // "GO TO 100": digits and their hidden number
     Val,        // "GO TO VAL "100"": digits in a string
-    Expression  // anything else: "GO TO 100*k", "RUN n"
+    Expression,  // anything else: "GO TO 100*k", "RUN n"
+    Procedure    // "PROC name()": the line that defines it, "DEFPROC name()"
 };
 
 struct Reference {
@@ -33,11 +34,14 @@ struct Reference {
     u16 line = 0;
     unsigned statement = 1;
     // The keyword right before the target: GO TO, GO SUB, RUN, RESTORE,
-    // LIST, LLIST, or LINE behind SAVE (its code, 165..255).
+    // LIST, LLIST, or LINE behind SAVE (its code), and its name as the
+    // listing shows it without spaces around it; LINE is "SAVE LINE".
     u8 keyword = 0;
+    std::string keywordName;
     TargetForm form = TargetForm::Expression;
     // Digits: the literal as written, spaces inside kept. Val: the string's
     // text. Both without spaces at either end; empty for an Expression.
+    // Procedure: the procedure's name.
     std::string digits;
     // Digits whose value does not print alike with the hidden number (or
     // that do not read as a number): the machine goes where the hidden
@@ -47,8 +51,8 @@ struct Reference {
     double value = 0;
     // The target cannot be told from the text: an expression, or a value
     // that is no line number (below 0 or above 65535 once rounded), where
-    // the machine stops with an error instead. Computed references are
-    // recognised, never followed.
+    // the machine stops with an error instead; a procedure that no line
+    // defines. Computed references are recognised, never followed.
     bool computed = true;
     // The line number asked for: `value` rounded to the nearest whole
     // number, as the machine rounds it; 0 when computed.
@@ -103,9 +107,8 @@ private:
 // "LIST:") names no line and makes no reference; nor does a keyword inside
 // a string or a comment. Damaged lines and lines numbered above 9999 are
 // walked as the listing walks them.
-// With `keywords128`, bytes 163 and 164 are read as the 128K keywords
-// SPECTRUM and PLAY, as the listing of a 128K program reads them.
-CrossReferences collectReferences(std::span<const u8> program, bool keywords128 = false);
+// The program is read in `dialect`, as its listing reads it.
+CrossReferences collectReferences(std::span<const u8> program, const Dialect& dialect = spectrum48());
 
 // The references collected while a decoder that reads the program for
 // another purpose runs: keyword() takes each keyword site the decoder
@@ -113,7 +116,7 @@ CrossReferences collectReferences(std::span<const u8> program, bool keywords128 
 // decoding pass then serves both.
 class ReferenceCollector {
 public:
-    explicit ReferenceCollector(std::span<const u8> program) : program_(program) {}
+    ReferenceCollector(std::span<const u8> program, const Dialect& dialect) : program_(program), d_(dialect) {}
     void keyword(const KeywordSite& site);
     // The references so far, in program order.
     const std::vector<Reference>& references() const { return xref_.references; }
@@ -121,12 +124,21 @@ public:
 
 private:
     void add(const KeywordSite& site);
+    void addProcedure(const KeywordSite& site);
+    void landProcedures();
+
+    struct Definition {
+        std::string name;  // lower case
+        std::size_t lineIndex;
+    };
 
     std::span<const u8> program_;
+    const Dialect& d_;
     CrossReferences xref_;
     std::size_t lineIndex_ = Reference::kPastEnd;
     unsigned statement_ = 0;
     u8 statementKeyword_ = 0;
+    std::vector<Definition> definitions_;
 };
 
 // The keyword as the listing shows it, without spaces around it; LINE is

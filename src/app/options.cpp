@@ -123,8 +123,9 @@ std::string setRenumber(Options& o, const char* value) {
 
 std::string setBasic(Options& o, const char* value) {
     const std::string_view basic = value;
-    if (basic != "48" && basic != "128") return "kelmot: --basic takes 48 or 128, not " + quoted(basic);
-    o.keywords128 = basic == "128";
+    const std::optional<DialectId> id = dialectIdNamed(basic);
+    if (!id) return "kelmot: --basic takes 48, 128, next or zx81, not " + quoted(basic);
+    o.basic = id;
     return {};
 }
 
@@ -214,10 +215,10 @@ constexpr Row kRows[] = {
     {"recursive", 'r', Value::None, nullptr,
      "read the files in the directories named and below\nthem, passing over what is no Spectrum file",
      [](Options& o, const char*) { o.recursive = true; return std::string(); }},
-    {"basic", 0, Value::Required, "48|128",
-     "list bytes 163 and 164 as the graphics T and U (48)\nor as SPECTRUM and PLAY (128); by default 128 for\n"
-     "programs from a +3 (+3DOS files and disks) and\n"
-     "128K snapshots taken in 128 BASIC, else 48",
+    {"basic", 0, Value::Required, "48|128|next|zx81",
+     "list in this BASIC: the 48K's (bytes 163 and 164 the\ngraphics T and U), the 128K's (SPECTRUM and PLAY),\n"
+     "NextBASIC or the ZX81's; by default next for programs\nwith a keyword only the Next has, 128 for programs\n"
+     "from a +3 (+3DOS files and disks) and 128K snapshots\ntaken in 128 BASIC, else 48",
      setBasic},
     {"diff", 0, Value::None, nullptr,
      "compare two programs, each a FILE [PROGRAM], line by\nline by line number: a unified diff of their\n"

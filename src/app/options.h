@@ -87,9 +87,9 @@ struct Options {
     bool regex = false;
     // With find: the number of matching lines of each program instead.
     bool count = false;
-    // --basic: bytes 163 and 164 as the 128K's keywords (true) or the 48K's
-    // graphics (false); unset, the program's origin decides.
-    std::optional<bool> keywords128;
+    // --basic: the BASIC every program is listed in; unset, the program's
+    // origin decides.
+    std::optional<DialectId> basic;
     // Compare the listings of two programs (the positional arguments).
     bool diff = false;
     // Renumber the program before it is printed, saved or shown.

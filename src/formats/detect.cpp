@@ -379,7 +379,7 @@ OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, 
                               const OpenOptions& options, bool truncated) {
     OpenResult result = openBytes(bytes, name, shown, options, truncated);
     if (result.catalogue) {
-        chooseBasic(*result.catalogue, options.keywords128);
+        chooseBasic(*result.catalogue, options.basic);
         attachLoadedCode(*result.catalogue);
     }
     return result;

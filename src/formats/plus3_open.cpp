@@ -19,13 +19,37 @@ OpenResult openPlus3Dsk(std::span<const u8> bytes, std::string_view shown) {
     return {readPlus3Disk(*image), ""};
 }
 
-void chooseBasic(Catalogue& catalogue, std::optional<bool> keywords128) {
+namespace {
+
+void addNote(CatalogueEntry& entry, std::string_view note) {
+    entry.note = std::string(note) + (entry.note.empty() ? "" : "; " + entry.note);
+}
+
+// The BASIC a program's own bytes and origin show: NextBASIC where a
+// keyword only the Next has stands outside strings and comments (wherever
+// the program comes from), else the 128K's for a 128K or +3 machine's.
+DialectId originalBasic(const Program& p) {
+    if (looksLikeNextBasic(p.basic)) return DialectId::Next;
+    return p.from128 ? DialectId::Spectrum128 : DialectId::Spectrum48;
+}
+
+}  // namespace
+
+void chooseBasic(Catalogue& catalogue, std::optional<DialectId> forced) {
     for (CatalogueEntry& entry : catalogue.entries) {
         if (!entry.isBasic) continue;
         Program& p = entry.program;
-        p.keywords128 = keywords128.value_or(p.from128);
+        const DialectId origin = originalBasic(p);
+        const Dialect* chosen = forced ? findDialect(*forced) : nullptr;
+        p.dialect = chosen ? chosen : findDialect(origin);
         // Short enough for the longest title to stay within 80 columns.
-        if (p.keywords128) p.title += "  [128K]";
-        else if (p.from128 || keywords128) p.title += "  [48K]";
+        if (p.dialect->id != DialectId::Spectrum48 || p.from128 || forced)
+            p.title += "  [" + std::string(p.dialect->tag) + "]";
+        if (p.dialect->id == DialectId::Next) {
+            addNote(entry, p.dialect->name);
+        } else if (origin == DialectId::Next) {
+            p.notice = std::string(kNextBasicNote);
+            addNote(entry, kNextBasicNote);
+        }
     }
 }

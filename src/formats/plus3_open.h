@@ -15,8 +15,11 @@ OpenResult openPlus3File(std::span<const u8> bytes, std::string_view name, std::
 // A CPCEMU disk image holding the +3DOS file system.
 OpenResult openPlus3Dsk(std::span<const u8> bytes, std::string_view shown);
 
-// Sets every program's listing of bytes 163 and 164: as SPECTRUM and PLAY
-// when `keywords128` says so, else as the program's origin decides; the
-// title then ends in "[128K]" or "[48K]" to say which BASIC is in use,
-// unless it is the 48K's by default.
-void chooseBasic(Catalogue& catalogue, std::optional<bool> keywords128);
+// Sets the BASIC every program is listed in: `forced` when set (and
+// read by this build), else as the program decides: NextBASIC when it holds
+// a keyword only the Next has, else the 128K's for a 128K or +3 machine's.
+// The title then ends in "[128K]", "[Next]" or "[48K]" to say which
+// BASIC is in use, unless it is the 48K's by default; a NextBASIC program
+// has "NextBASIC" in its catalogue note, or, listed in another BASIC, a
+// notice that its Next keywords are shown by code.
+void chooseBasic(Catalogue& catalogue, std::optional<DialectId> forced);

@@ -6,10 +6,13 @@
 
 #include "formats/hobeta.h"
 #include "formats/little_endian.h"
-#include "basic/tokens.h"
+#include "basic/dialect.h"
 
 namespace {
 
+// The keywords only NextBASIC has: graphics characters to the Spectrum.
+constexpr u8 kFirstNextOnly = 0x81;
+constexpr u8 kLastNextOnly = 0xA2;
 constexpr char kSignature[] = "PLUS3DOS\x1A";
 constexpr std::size_t kSignatureSize = 9;
 constexpr std::size_t kTypeAt = 15;        // the BASIC header: type,
@@ -21,10 +24,6 @@ constexpr std::size_t kIssueAt = 9;        // the header's issue and version
 constexpr u8 kIssue = 1;
 constexpr u8 kVersion = 0;
 constexpr unsigned kNoAutostart = 32768;
-constexpr u8 kQuote = '"';
-using line_bytes::kRem;
-using line_bytes::kNumberMarker;
-using line_bytes::kEnter;
 
 // What a file of each +3DOS type is, for the catalogue.
 char typeLetter(u8 type) {
@@ -67,10 +66,6 @@ void addProgram(CatalogueEntry& e, const u8* header, std::span<const u8> data, s
     p.startLine = autostart < kNoAutostart ? static_cast<u16>(autostart) : 0;
     p.title = plus3Title(titleName, length, static_cast<unsigned>(programSize), p.startLine);
     p.from128 = true;
-    if (looksLikeNextBasic(p.basic)) {
-        p.notice = std::string(kNextBasicNote);
-        e.note = std::string(kNextBasicNote);
-    }
     e.programSize = static_cast<unsigned>(programSize);
     e.startLine = p.startLine;
 }
@@ -78,18 +73,18 @@ void addProgram(CatalogueEntry& e, const u8* header, std::span<const u8> data, s
 // Skips a line body's bytes from `i` that cannot be keywords: a string up
 // to its closing quote, a number's five stored bytes. Returns where the
 // next item starts.
-std::size_t skipItem(std::span<const u8> body, std::size_t i) {
-    if (body[i] == kNumberMarker) return i + 6;
-    if (body[i] != kQuote) return i + 1;
-    const auto close = std::find(body.begin() + static_cast<std::ptrdiff_t>(i) + 1, body.end(), kQuote);
+std::size_t skipItem(const Dialect& d, std::span<const u8> body, std::size_t i) {
+    if (body[i] == d.numberMarker) return i + 1 + d.numberBytes;
+    if (body[i] != d.quote) return i + 1;
+    const auto close = std::find(body.begin() + static_cast<std::ptrdiff_t>(i) + 1, body.end(), d.quote);
     return static_cast<std::size_t>(close - body.begin()) + 1;
 }
 
-bool lineHasNextKeyword(std::span<const u8> body) {
-    for (std::size_t i = 0; i < body.size(); i = skipItem(body, i)) {
+bool lineHasNextKeyword(const Dialect& d, std::span<const u8> body) {
+    for (std::size_t i = 0; i < body.size(); i = skipItem(d, body, i)) {
         const u8 b = body[i];
-        if (b == kRem || b == kEnter) return false;
-        if (b >= 0x87 && b <= 0xA2) return true;
+        if (b == d.rem || b == d.enter) return false;
+        if (b >= kFirstNextOnly && b <= kLastNextOnly) return true;
     }
     return false;
 }
@@ -97,11 +92,14 @@ bool lineHasNextKeyword(std::span<const u8> body) {
 }  // namespace
 
 bool looksLikeNextBasic(std::span<const u8> program) {
-    for (std::size_t at = 0; at + 4 <= program.size();) {
-        const std::size_t length = readU16(&program[at + 2]);
-        const std::span<const u8> body = program.subspan(at + 4, std::min(length, program.size() - at - 4));
-        if (lineHasNextKeyword(body)) return true;
-        at += 4 + length;
+    // The Spectrum's own BASIC reads the line layout and the bytes around them.
+    const Dialect& d = spectrum48();
+    constexpr std::size_t kHead = Dialect::kLineHeadBytes;
+    for (std::size_t at = 0; at + kHead <= program.size();) {
+        const std::size_t length = d.lineHead(&program[at]).length;
+        const std::span<const u8> body = program.subspan(at + kHead, std::min(length, program.size() - at - kHead));
+        if (lineHasNextKeyword(d, body)) return true;
+        at += kHead + length;
     }
     return false;
 }

@@ -33,9 +33,7 @@ std::vector<u8> plus3dosOfProgram(const Program& program);
 // checksum already checked by the caller): a program ('B') with its text,
 // variables and autostart line, or another type listed with what it is.
 // `name` is the name as catalogues show it, `titleName` the raw name bytes
-// for the title row. A NextBASIC program (a keyword of the Next where the
-// Spectrum has only graphics) opens with a note saying that its extended
-// keywords are shown by code.
+// for the title row.
 CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::span<const u8> titleName);
 
 // A loose +3DOS file of any name: a catalogue of one entry named after the
@@ -43,10 +41,12 @@ CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::
 // caller opens it only when asked to).
 Catalogue readPlus3File(std::span<const u8> file, std::string_view fileName);
 
-// The note of a program whose Next keywords are shown by code.
+// The note of a NextBASIC program listed in another BASIC (--basic), whose
+// Next keywords are then shown by code.
 inline constexpr std::string_view kNextBasicNote = "NextBASIC: extended keywords shown as codes";
 
 // True when `program` (tokenised BASIC) holds, outside strings and REM
-// comments, a byte 0x87..0xA2: the Next's keywords. The Spectrum's syntax
-// check lets graphics characters stand only in strings and comments.
+// comments, a byte 0x81..0xA2: the keywords only the Next has. The
+// Spectrum's syntax check lets graphics characters stand only in strings
+// and comments.
 bool looksLikeNextBasic(std::span<const u8> program);

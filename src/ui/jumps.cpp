@@ -5,12 +5,8 @@
 #include <string_view>
 
 #include "base/shown.h"
-#include "basic/tokens.h"
 
 namespace {
-
-constexpr u8 kQuote = '"';
-using line_bytes::kFirstKeyword;
 
 // The program offset of the keyword right before a target: the spaces
 // between the two are passed over.
@@ -20,7 +16,7 @@ std::size_t keywordOffset(std::span<const u8> program, const Reference& ref) {
     return k;
 }
 
-std::size_t shownNameSize(u8 code) { return std::strlen(tokenTable[code - kFirstKeyword].name); }
+std::size_t shownNameSize(const Dialect& d, u8 code) { return std::strlen(d.keyword(code).name); }
 
 // How many characters of decoded text the target takes, and how many
 // characters of a keyword's leading spaces come before them. The digits
@@ -32,23 +28,25 @@ struct Extent {
     std::size_t length = 0;
 };
 
-Extent targetExtent(std::span<const u8> program, const Reference& ref) {
+Extent targetExtent(std::span<const u8> program, const Dialect& d, const Reference& ref) {
     switch (ref.form) {
         case TargetForm::Digits:
             return {0, ref.digits.size()};
         case TargetForm::Val: {
             std::size_t close = ref.at + 1;
-            while (program[close] != kQuote) ++close;  // the opening quote
+            while (program[close] != d.quote) ++close;  // the opening quote
             ++close;
-            while (program[close] != kQuote) ++close;
-            return {0, shownNameSize(program[ref.at]) + (close - ref.at)};
+            while (program[close] != d.quote) ++close;
+            return {0, shownNameSize(d, program[ref.at]) + (close - ref.at)};
         }
+        case TargetForm::Procedure:
+            return {0, ref.digits.size()};
         case TargetForm::Expression:
             break;
     }
     const u8 first = program[ref.at];
-    if (first >= kFirstKeyword) {
-        const std::string_view name = tokenTable[first - kFirstKeyword].name;
+    if (first >= d.firstKeyword && d.isKeyword(first)) {
+        const std::string_view name = d.keyword(first).name;
         const std::size_t from = name.find_first_not_of(' ');
         const std::size_t to = name.find_last_not_of(' ');
         return from == std::string_view::npos ? Extent{0, name.size()} : Extent{from, to + 1 - from};
@@ -59,12 +57,12 @@ Extent targetExtent(std::span<const u8> program, const Reference& ref) {
 }
 
 // Where a USR call's address stands: its digits, or VAL and its string.
-Match usrSpot(std::span<const u8> program, const DecodedProgram& decoded, const KeywordSite& site, const UsrCall& call) {
+Match usrSpot(std::span<const u8> program, const Dialect& d, const DecodedProgram& decoded, const KeywordSite& site, const UsrCall& call) {
     std::size_t operand = site.at + 1;
     while (operand < site.bodyEnd && program[operand] == ' ') ++operand;
-    const std::size_t start = decoded.lineTextSize() + shownNameSize(site.code) + (operand - site.at - 1);
+    const std::size_t start = decoded.lineTextSize() + shownNameSize(d, site.code) + (operand - site.at - 1);
     const bool val = call.marker == 0;
-    const std::size_t length = val ? shownNameSize(program[operand]) + 2 + call.digits : call.digits;
+    const std::size_t length = val ? shownNameSize(d, program[operand]) + 2 + call.digits : call.digits;
     return Match{TextPos{site.lineIndex, start}, length};
 }
 
@@ -74,16 +72,18 @@ Match usrSpot(std::span<const u8> program, const DecodedProgram& decoded, const 
 // so one cursor walks both. While collecting, the reference a keyword makes
 // is added just before the cursor reaches it.
 void Jumps::mapDuring(Decoder& decoder, std::span<const u8> program, const DecodedProgram& decoded) {
+    const Dialect& d = decoder.dialect();
     if (!collected_) {
-        collector_.emplace(program);
-        usr = usrCalls(program);
+        collector_.emplace(program, d);
+        usr = usrCalls(program, d);
     }
     spots.assign(xref.references.size(), Match{});
     usrSpots.assign(usr.size(), Match{});
-    decoder.onKeyword([this, program, &decoded, next = std::size_t{0}, nextUsr = std::size_t{0}](
+    decoder.onKeyword([this, program, &d, &decoded, next = std::size_t{0}, nextUsr = std::size_t{0}](
                           const KeywordSite& site) mutable {
         while (nextUsr < usr.size() && usr[nextUsr].at < site.at) ++nextUsr;
-        if (nextUsr < usr.size() && usr[nextUsr].at == site.at) usrSpots[nextUsr] = usrSpot(program, decoded, site, usr[nextUsr]);
+        if (nextUsr < usr.size() && usr[nextUsr].at == site.at)
+            usrSpots[nextUsr] = usrSpot(program, d, decoded, site, usr[nextUsr]);
         if (collector_) {
             collector_->keyword(site);
             spots.resize(collector_->references().size());
@@ -93,8 +93,8 @@ void Jumps::mapDuring(Decoder& decoder, std::span<const u8> program, const Decod
         if (next >= refs.size() || keywordOffset(program, refs[next]) != site.at) return;
         const Reference& ref = refs[next];
         // The keyword's text starts here; then the spaces before the target.
-        const std::size_t start = decoded.lineTextSize() + shownNameSize(site.code) + (ref.at - site.at - 1);
-        const Extent extent = targetExtent(program, ref);
+        const std::size_t start = decoded.lineTextSize() + shownNameSize(d, site.code) + (ref.at - site.at - 1);
+        const Extent extent = targetExtent(program, d, ref);
         spots[next] = Match{TextPos{site.lineIndex, start + extent.skip}, extent.length};
         ++next;
     });
@@ -123,6 +123,7 @@ std::string targetText(const Reference& reference) {
     switch (reference.form) {
         case TargetForm::Digits: return shownText(reference.digits);
         case TargetForm::Val: return "VAL \"" + shownText(reference.digits) + "\"";
+        case TargetForm::Procedure: return shownText(reference.digits);
         case TargetForm::Expression: break;
     }
     return "...";
@@ -132,6 +133,8 @@ std::string followNotice(const Reference& reference, const std::vector<u16>& lin
     const std::string keyword = keywordText(reference);
     if (reference.computed && reference.form == TargetForm::Expression)
         return keyword + ": computed target, not followed";
+    if (reference.form == TargetForm::Procedure)
+        return reference.computed ? keyword + " " + targetText(reference) + ": no DEFPROC " + targetText(reference) + ", not followed" : "";
     // Digits the machine stops at: below 0 or above 65535.
     if (reference.computed) return keyword + " " + targetText(reference) + ": no line number, not followed";
     const std::string target = std::to_string(reference.target);

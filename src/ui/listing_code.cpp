@@ -19,7 +19,7 @@ std::optional<std::size_t> lineActedOn(const Viewer& v, std::vector<LineSpan>& l
     const Match* selected = v.selectedSpot();
     const std::size_t decodedLine = selected ? selected->at.line : v.listing.programLineOf(v.cur);
     const u32 at = v.decoded.lines()[decodedLine].at;
-    lines = programLines(v.program.basic);
+    lines = programLines(v.program.basic, *v.program.dialect);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (at >= lines[i].begin && at < lines[i].bodyEnd) return i;
     return std::nullopt;
@@ -43,7 +43,7 @@ Reaction ListingScreen::openDisassembly() {
     std::vector<LineSpan> lines;
     const std::optional<std::size_t> line = lineActedOn(v_, lines);
     if (!line) return Reaction::open(std::make_unique<DisassemblyScreen>(v_.program, v_.palette, std::nullopt, "No line on top"));
-    const std::optional<CodeBlock> rem = remBody(v_.program.basic, *line);
+    const std::optional<CodeBlock> rem = remBody(v_.program.basic, *line, *v_.program.dialect);
     return Reaction::open(std::make_unique<DisassemblyScreen>(
         v_.program, v_.palette, rem ? std::optional<CodeArea>(areaOf(v_.program, *rem)) : std::nullopt,
         "Line " + std::to_string(lines[*line].number) + " has no REM"));

@@ -36,7 +36,7 @@ std::size_t shownDigits(const AuditEntry& entry) {
 std::map<std::size_t, std::size_t> usrIntoProgram(const Program& program) {
     std::map<std::size_t, std::size_t> marks;
     const std::span<const u8> basic = program.basic;
-    for (const UsrCall& call : usrCalls(basic)) {
+    for (const UsrCall& call : usrCalls(basic, *program.dialect)) {
         if (!blockAt(program, call.target)) continue;
         if (call.marker != 0) {
             marks[call.marker] = call.digits;
@@ -77,7 +77,7 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
       winRows(winRows),
       title(viewerTitle(program)),
       notice(openingNotice(program)) {
-    flags.keywords128 = program.keywords128;
+    flags.dialect = program.dialect;
 }
 
 void Viewer::markChanged() {
@@ -95,7 +95,7 @@ void Viewer::decodeProgram() {
     Decoder decoder(program.basic, flags, decoded);
     std::map<std::size_t, std::size_t> lies;  // marker offset -> digits shown
     if (flags.audit)
-        for (const AuditEntry& entry : auditProgram(program.basic)) lies[entry.marker] = shownDigits(entry);
+        for (const AuditEntry& entry : auditProgram(program.basic, *program.dialect)) lies[entry.marker] = shownDigits(entry);
     // While addresses are shown, so are the USR calls into the program.
     const std::map<std::size_t, std::size_t> usr = flags.addressesFrom ? usrIntoProgram(program) : decltype(usr){};
     if (!lies.empty() || !usr.empty()) {

@@ -35,10 +35,14 @@ status=0
 "$KELMOT" --force --print bad.bas | matches 'PLAY "a"' || fail "--force did not open it"
 
 "$KELMOT" --print next.bas > out 2> err || fail "a NextBASIC program does not print"
+[ ! -s err ] || fail "NextBASIC notice: $(cat err)"
+[ "$(cat out)" = "   10 DEFPROC x" ] || fail "NextBASIC listing: $(cat out)"
+"$KELMOT" --list next.bas | matches '  NextBASIC$' || fail "--list names the dialect: $("$KELMOT" --list next.bas)"
+"$KELMOT" --print --basic=48 next.bas > out 2> err || fail "NextBASIC as 48K BASIC does not print"
 [ "$(cat err)" = "kelmot: NextBASIC: extended keywords shown as codes" ] || fail "NextBASIC notice: $(cat err)"
-[ "$(cat out)" = "   10 [145]x" ] || fail "NextBASIC listing: $(cat out)"
+[ "$(cat out)" = "   10 [145]x" ] || fail "NextBASIC listing as 48K BASIC: $(cat out)"
 
 status=0
 "$KELMOT" --basic=64 play.bas 2> err || status=$?
-[ "$status" = 2 ] && grep -q -- '--basic takes 48 or 128' err || fail "--basic=64: status $status, $(cat err)"
+[ "$status" = 2 ] && grep -q -- '--basic takes 48, 128, next or zx81' err || fail "--basic=64: status $status, $(cat err)"
 echo "PASS"

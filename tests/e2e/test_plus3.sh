@@ -25,6 +25,14 @@ expect_clean_terminal
 
 start_shell 80 25
 run_cmd "$KELMOT next.bas"
+wait_for '^   10 DEFPROC x'
+row 1 | matches '\[Next\]$' || fail "NextBASIC title: $(row 1)"
+keys q
+[ "$(last_status)" = 0 ] || fail "status after q"
+expect_clean_terminal
+
+start_shell 80 25
+run_cmd "$KELMOT --basic=48 next.bas"
 wait_for '^   10 \[145\]x'
 row 25 | matches 'NextBASIC: extended keywords shown as codes' || fail "no notice: $(row 25)"
 keys Down

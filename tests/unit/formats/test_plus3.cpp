@@ -48,7 +48,7 @@ TEST(Plus3Files, ProgramsAndOtherTypesOpenByTheirHeader) {
     EXPECT_EQ(e.program.title.rfind("+3DOS: menu.p3", 0), 0u) << e.program.title;
     EXPECT_NE(e.program.title.find("START LINE: 10"), std::string::npos);
     EXPECT_NE(e.program.title.find("[128K]"), std::string::npos);
-    EXPECT_TRUE(e.program.keywords128);
+    EXPECT_EQ(e.program.dialect, &spectrum128());
     EXPECT_TRUE(program.warnings.empty());
 
     struct Case {
@@ -106,6 +106,8 @@ TEST(Plus3Files, NextBasicIsToldByKeywordsOutsideStringsAndComments) {
         {{0xF5, '1', 14, 0, 0, 0x91, 0, 0, 13}, false},  // a number's stored bytes
         {{0xF5, '"', 'a', '"', ':', 0x98, 13}, true},  // after a string
         {{0xF5, 0xA3, 13}, false},                     // 128K's SPECTRUM
+        {{0x82, 'a', 13}, true},                       // PRIVATE, of NextBASIC 2.08
+        {{0xF5, 0x80, 13}, false},                     // an empty block graphic
     };
     for (const Case& c : cases) {
         std::vector<u8> program = {0, 10, static_cast<u8>(c.body.size()), 0};
@@ -114,9 +116,18 @@ TEST(Plus3Files, NextBasicIsToldByKeywordsOutsideStringsAndComments) {
     }
     const std::vector<u8> next = {0, 10, 3, 0, 0x91, 'x', 13};
     const Catalogue cat = open(makeImage("p3", "next.bas", "-n next " + writeFile("next.raw", next)));
-    EXPECT_EQ(cat.entries.at(0).note, kNextBasicNote);
-    EXPECT_EQ(cat.entries[0].program.notice, kNextBasicNote);
+    EXPECT_EQ(cat.entries.at(0).note, "NextBASIC");
+    EXPECT_EQ(cat.entries[0].program.notice, "");
+    EXPECT_EQ(cat.entries[0].program.dialect, &nextBasic());
+    EXPECT_TRUE(cat.entries[0].program.title.ends_with("  [Next]")) << cat.entries[0].program.title;
     EXPECT_TRUE(cat.entries[0].isBasic);
+    // Listed in another BASIC, its Next keywords are codes, and it says so.
+    const std::string image = makeImage("p3", "next48.bas", "-n next " + writeFile("next.raw", next));
+    const OpenResult as48 = openFile(image, OpenOptions{.basic = DialectId::Spectrum48});
+    ASSERT_TRUE(as48.catalogue);
+    EXPECT_EQ(as48.catalogue->entries.at(0).note, kNextBasicNote);
+    EXPECT_EQ(as48.catalogue->entries[0].program.notice, kNextBasicNote);
+    EXPECT_EQ(as48.catalogue->entries[0].program.dialect, &spectrum48());
 }
 
 // Every layout writes MENU.BAS, LISTING.BAS and CODE; the reader must find
@@ -241,10 +252,10 @@ TEST(Plus3Basic, OriginDecidesUnlessTheCommandLineDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + testing::PrintToString(c.chosen));
-        const OpenResult r = openFile(makeImage(c.kind, "basic", "-n menu -a 10 menu.raw"), OpenOptions{.keywords128 = c.chosen});
+        const OpenResult r = openFile(makeImage(c.kind, "basic", "-n menu -a 10 menu.raw"), OpenOptions{.basic = c.chosen ? std::optional(*c.chosen ? DialectId::Spectrum128 : DialectId::Spectrum48) : std::nullopt});
         ASSERT_TRUE(r.catalogue);
         const Program& p = r.catalogue->entries.at(0).program;
-        EXPECT_EQ(p.keywords128, c.keywords128);
+        EXPECT_EQ(p.dialect == &spectrum128(), c.keywords128);
         EXPECT_TRUE(p.title.ends_with(c.titleEnd)) << p.title;
     }
 }

@@ -305,12 +305,12 @@ TEST(Jumps, TheViewersOwnPassFindsWhatACollectingPassFinds) {
         for (const bool allShown : {false, true}) {
             Program program;
             program.basic = c.basic;
-            program.keywords128 = c.keywords128;
+            program.dialect = c.keywords128 ? &spectrum128() : &spectrum48();
             ConfigBlock config{};
             config.flags.numbers = config.flags.codes = config.flags.comments = allShown;
             Viewer viewer(program, config, 80, 25);
             viewer.decodeProgram();
-            const CrossReferences expected = collectReferences(program.basic, c.keywords128);
+            const CrossReferences expected = collectReferences(program.basic, *program.dialect);
             const CrossReferences& found = viewer.jumps.xref;
             ASSERT_EQ(found.references.size(), expected.references.size()) << c.name;
             for (std::size_t i = 0; i < expected.references.size(); ++i) {
@@ -329,3 +329,25 @@ TEST(Jumps, TheViewersOwnPassFindsWhatACollectingPassFinds) {
         }
     }
 }
+
+namespace {
+
+// NextBASIC: Tab selects the name behind PROC, Enter goes to the line of its
+// DEFPROC; a procedure no line defines says so and stays.
+TEST(Jumps, ProcGoesToItsDefproc) {
+    constexpr u8 kProc = 0x93, kDefproc = 0x91;
+    const std::vector<u8> program =
+        concat({basicLine(10, concat({{kProc}, text("main():"), {kProc}, text("none()"), {0x0D}})),
+                printLine(20, "x"), basicLine(30, concat({{kDefproc}, text("main()"), {0x0D}}))});
+    const ViewerRun run = runKeys(program, {kTab, kEnter, kBackspace, kTab, kEnter});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(highlighted(run.frames[0], run.frames[1]), "main");
+    EXPECT_EQ(run.frames[2].row(2).substr(0, 18), "   30 DEFPROC main");
+    EXPECT_EQ(run.frames[3].row(2).substr(0, 15), "   10 PROC main");
+    const std::string notice = "PROC none: no DEFPROC none, not followed";
+    EXPECT_EQ(run.frames.back().row(2).substr(0, 15), "   10 PROC main");
+    EXPECT_EQ(run.frames.back().row(25).substr(0, notice.size()), notice);
+    EXPECT_NE(run.frames[0].row(1).find("[Next]"), std::string::npos) << run.frames[0].row(1);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// NextBASIC: its keywords as the listing shows them, '%' integer
+// expressions, ';' comments, PROC references and the Next's text form.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/references.h"
+#include "app/options.h"
+#include "app/screenless.h"
+#include "basic/audit.h"
+#include "export/next_text.h"
+#include "export/print.h"
+
+namespace {
+
+constexpr u8 kEnter = 13, kMarker = 14;
+
+// Digits and the hidden integer behind them.
+std::vector<u8> number(const std::string& digits, unsigned hidden) {
+    std::vector<u8> bytes(digits.begin(), digits.end());
+    bytes.insert(bytes.end(), {kMarker, 0, 0, static_cast<u8>(hidden & 0xFF), static_cast<u8>(hidden >> 8), 0});
+    return bytes;
+}
+
+// Lines 10, 20, ... of NextBASIC with these bodies (ENTER added).
+Program nextProgram(const std::vector<std::vector<u8>>& bodies) {
+    Program p;
+    unsigned n = 10;
+    for (std::vector<u8> body : bodies) {
+        body.push_back(kEnter);
+        p.basic.insert(p.basic.end(), {static_cast<u8>(n >> 8), static_cast<u8>(n & 0xFF),
+                                       static_cast<u8>(body.size()), static_cast<u8>(body.size() >> 8)});
+        p.basic.insert(p.basic.end(), body.begin(), body.end());
+        n += 10;
+    }
+    p.dialect = &nextBasic();
+    return p;
+}
+
+std::vector<u8> bytes(std::initializer_list<std::vector<u8>> parts) {
+    std::vector<u8> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+std::vector<u8> text(const std::string& s) { return {s.begin(), s.end()}; }
+
+std::string printed(const Program& program, DisplayFlags flags = DisplayFlags{.comments = true}) {
+    app::PrintedListing listing;
+    app::listPrinted(program, flags, app::Options{}, listing);
+    std::string out;
+    appendPrinted(listing.listing.list, nullptr, out);
+    return out;
+}
+
+TEST(NextBasic, KeywordsAndWhereTheyAreCharacters) {
+    const struct {
+        std::vector<u8> body;
+        const char* listed;
+    } cases[] = {
+        {bytes({{0x93}, text("main()")}), "   10 PROC main()\n"},
+        {bytes({{0x91}, text("main()")}), "   10 DEFPROC main()\n"},
+        {{0x81}, "   10 TIME \n"},
+        {{0x82, 'a'}, "   10 PRIVATE a\n"},
+        {{0x84}, "   10 ENDIF\n"},
+        {{0x85}, "   10 EXIT \n"},
+        {{0x86}, "   10 REF \n"},
+        {{0x87}, "   10 PEEK$ \n"},
+        {bytes({{0xF1}, text("a=b"), {0x8B}, text("c")}), "   10 LET a=b MOD c\n"},
+        {bytes({{0xF1}, text("%a=%b"), {0x8C}, text("2")}), "   10 LET %a=%b<<2\n"},
+        {{0x8D, 0x8E, 0x8F, 0x90}, "   10 >>UNTIL ERROR ON \n"},
+        {{0x92, 0x94, 0x95, 0x96, 0x97, 0x98}, "   10 ENDPROC LOCAL DRIVER WHILE REPEAT ELSE \n"},
+        {{0x99, 0x9B, 0x9D, 0x9F, 0xA0, 0xA1, 0xA2}, "   10 REMOUNT TILE PALETTE PWD CD MKDIR RMDIR \n"},
+        {{0xA3, 0xA4}, "   10 SPECTRUM PLAY \n"},
+        // A statement keyword inside a statement is NextBASIC, not a
+        // machine-code trick: BANK n POKE.
+        {bytes({{0x9A}, number("20", 20), {0xF4}, number("0", 0), text(","), number("1", 1)}),
+         "   10 BANK 20POKE 0,1\n"},
+        // In strings and comments the Next's codes are graphics characters.
+        {{0xF5, '"', 0x93, 0xA3, '"'}, "   10 PRINT \"[147][163]\"\n"},
+        {{0xEA, 0x93, 0xF5}, "   10 REM [147][245]\n"},
+        // A statement without LET: its number is a number.
+        {bytes({text("n="), number("11", 11), text(":m="), number("2", 2)}), "   10 n=11:m=2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        EXPECT_EQ(printed(nextProgram({c.body})), c.listed);
+    }
+}
+
+TEST(NextBasic, ASemicolonWhereAStatementStartsIsAComment) {
+    const struct {
+        std::vector<u8> body;
+        bool comments;
+        const char* listed;
+    } cases[] = {
+        {bytes({text("; PRINT x"), {0xF5}}), true, "   10 ; PRINT x[245]\n"},
+        {bytes({text("  ;x")}), false, "   10   ;[skiped]\n"},
+        {bytes({{0xF5}, text("a:;"), {0xF5}}), true, "   10 PRINT a:;[245]\n"},
+        {bytes({{0xF5}, text("a;"), {0xF5}}), true, "   10 PRINT a;PRINT \n"},
+        {bytes({{0xF5}, text("\";\";"), {0xF5}}), true, "   10 PRINT \";\";PRINT \n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        EXPECT_EQ(printed(nextProgram({c.body}), DisplayFlags{.comments = c.comments}), c.listed);
+    }
+    // The 48K's BASIC knows no such comment.
+    Program p48 = nextProgram({bytes({text(";"), {0xF5}})});
+    p48.dialect = &spectrum48();
+    EXPECT_EQ(printed(p48), "   10 ;PRINT \n");
+}
+
+// Digits behind '%' are an integer expression's: the audit leaves them
+// alone, even where a hidden number follows them.
+TEST(NextBasic, IntegerExpressionsCarryNoHiddenNumberToAudit) {
+    const Program p = nextProgram({
+        bytes({{0xFA}, text("%s=0"), {0xCB, 0xEC}, number("220", 220)}),  // IF %s=0 THEN GO TO 220
+        bytes({{0xF1}, text("%n="), number("78", 78)}),                   // LET %n=78
+        bytes({{0xF1}, text("%n="), number("78", 79)}),                   // LET %n=78, hiding 79
+        bytes({{0xF1}, text("n=%"), number("5", 6)}),                     // digits right behind %
+    });
+    const std::vector<AuditEntry> lying = auditProgram(p.basic, *p.dialect);
+    ASSERT_EQ(lying.size(), 1u);
+    EXPECT_EQ(lying[0].line, 30);
+    EXPECT_EQ(lying[0].digits, "78");
+    EXPECT_EQ(programNumbers(p.basic, *p.dialect).size(), 3u);
+}
+
+TEST(NextBasic, ProcLandsOnTheLineThatDefinesIt) {
+    const Program p = nextProgram({
+        bytes({{0x93}, text(" Main()")}),
+        bytes({{0x93}, text("gone(1)")}),
+        bytes({{0x91}, text(" main()")}),
+        bytes({{0x91}, text("main()")}),
+    });
+    const CrossReferences xref = collectReferences(p.basic, *p.dialect);
+    ASSERT_EQ(xref.references.size(), 2u);
+    const Reference& found = xref.references[0];
+    EXPECT_EQ(found.form, TargetForm::Procedure);
+    EXPECT_EQ(found.digits, "Main");
+    EXPECT_EQ(keywordText(found), "PROC");
+    EXPECT_FALSE(found.computed);
+    EXPECT_EQ(found.landing, 2u);
+    EXPECT_EQ(found.target, 30);
+    EXPECT_EQ(found.offset, 2u);
+    EXPECT_TRUE(xref.references[1].computed);
+    EXPECT_EQ(xref.references[1].digits, "gone");
+    EXPECT_EQ(xref.referrers(2).size(), 1u);
+    // The 48K's BASIC has no PROC: byte 0x93 is a graphic there.
+    EXPECT_TRUE(collectReferences(p.basic, spectrum48()).references.empty());
+}
+
+TEST(NextBasic, TheNextsTextForm) {
+    Program p = nextProgram({
+        bytes({text("; a comment "), {0xF5}}),
+        bytes({{0x93}, text("main():"), {0xF5}, text("\"\x90\x81`\""), text(";"), {0xC2}, number("65", 65)}),
+        bytes({{0xFA}, text("%a<"), number("2", 2), {0xCB, 0x9E}, text("1")}),
+        bytes({{0xEA}, text("x"), {0x05}}),
+    });
+    p.startLine = 20;
+    const ZmakebasText made = nextText(p);
+    EXPECT_EQ(made.text,
+              "#autostart 20\n"
+              "10 ; a comment \\{245}\n"
+              "20 PROC main(): PRINT \"\\A\u259D\u00A3\"; CHR$ 65\n"
+              "30 IF %a < 2 THEN SPRITE 1\n"
+              "40 REM x\\{5}\n");
+    EXPECT_EQ(made.warnings, (std::vector<std::string>{"line 10: byte 245 cannot be typed; written as \\{245}",
+                                                        "line 40: byte 5 cannot be typed; written as \\{5}"}));
+}
+
+}  // namespace
