@@ -160,13 +160,13 @@ void ReferenceCollector::keyword(const KeywordSite& site) {
         statement_ = site.statement;
         statementKeyword_ = 0;
     }
-    if (statementKeyword_ == 0 && d_.keyword(site.code).type == 1) statementKeyword_ = site.code;
-    const bool saveLine = site.code == d_.codes.line && statementKeyword_ == d_.codes.save;
-    if (takesLineNumber(d_, site.code) || saveLine) add(site);
-    if (d_.codes.proc == 0) return;
-    if (site.code == d_.codes.proc) addProcedure(site);
-    if (site.code == d_.codes.defproc) {
-        const Body body{program_, site.bodyEnd, d_};
+    if (statementKeyword_ == 0 && d_->keyword(site.code).type == 1) statementKeyword_ = site.code;
+    const bool saveLine = site.code == d_->codes.line && statementKeyword_ == d_->codes.save;
+    if (takesLineNumber(*d_, site.code) || saveLine) add(site);
+    if (d_->codes.proc == 0) return;
+    if (site.code == d_->codes.proc) addProcedure(site);
+    if (site.code == d_->codes.defproc) {
+        const Body body{program_, site.bodyEnd, *d_};
         const std::size_t at = body.skipSpaces(site.at + 1);
         definitions_.push_back({folded(procedureName(body, at)), site.lineIndex});
     }
@@ -175,13 +175,13 @@ void ReferenceCollector::keyword(const KeywordSite& site) {
 // PROC and the name behind it; the procedure lands on the line that
 // defines it, once every line is read.
 void ReferenceCollector::addProcedure(const KeywordSite& site) {
-    const Body body{program_, site.bodyEnd, d_};
+    const Body body{program_, site.bodyEnd, *d_};
     Reference ref;
     ref.lineIndex = site.lineIndex;
     ref.line = site.basicLine;
     ref.statement = site.statement;
     ref.keyword = site.code;
-    ref.keywordName = std::string(d_.keywordName(site.code));
+    ref.keywordName = std::string(d_->keywordName(site.code));
     ref.at = body.skipSpaces(site.at + 1);
     ref.offset = ref.at - site.bodyBegin;
     ref.form = TargetForm::Procedure;
@@ -205,14 +205,14 @@ void ReferenceCollector::landProcedures() {
 }
 
 void ReferenceCollector::add(const KeywordSite& site) {
-    const Body body{program_, site.bodyEnd, d_};
+    const Body body{program_, site.bodyEnd, *d_};
     if (body.statementEndsAt(site.at + 1)) return;
     Reference ref;
     ref.lineIndex = site.lineIndex;
     ref.line = site.basicLine;
     ref.statement = site.statement;
     ref.keyword = site.code;
-    ref.keywordName = site.code == d_.codes.line ? "SAVE LINE" : std::string(d_.keywordName(site.code));
+    ref.keywordName = site.code == d_->codes.line ? "SAVE LINE" : std::string(d_->keywordName(site.code));
     ref.at = body.skipSpaces(site.at + 1);
     ref.offset = ref.at - site.bodyBegin;
     readTarget(body, ref.at, ref);

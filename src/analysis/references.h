@@ -116,7 +116,7 @@ CrossReferences collectReferences(std::span<const u8> program, const Dialect& di
 // decoding pass then serves both.
 class ReferenceCollector {
 public:
-    ReferenceCollector(std::span<const u8> program, const Dialect& dialect) : program_(program), d_(dialect) {}
+    ReferenceCollector(std::span<const u8> program, const Dialect& dialect) : program_(program), d_(&dialect) {}
     void keyword(const KeywordSite& site);
     // The references so far, in program order.
     const std::vector<Reference>& references() const { return xref_.references; }
@@ -133,7 +133,7 @@ private:
     };
 
     std::span<const u8> program_;
-    const Dialect& d_;
+    const Dialect* d_;
     CrossReferences xref_;
     std::size_t lineIndex_ = Reference::kPastEnd;
     unsigned statement_ = 0;

@@ -5,13 +5,12 @@
 
 #include "analysis/references.h"
 #include "basic/numbers.h"
+#include "basic/dialect.h"
 #include "basic/tokens.h"
 #include "formats/hobeta.h"
 
 namespace {
 
-using line_bytes::kNumberMarker;
-constexpr u8 kQuote = '"';
 constexpr std::size_t kLineHeader = 4;  // number (high byte first), length
 constexpr std::size_t kNumberBytes = 5;
 // A line number from here on is where the machine's program ends: its top
@@ -46,22 +45,22 @@ struct Edit {
 
 // The target's new text: digits and their hidden number, or the string of
 // VAL "n".
-Edit editFor(std::span<const u8> program, const Reference& ref, u16 to) {
+Edit editFor(std::span<const u8> program, const Dialect& d, const Reference& ref, u16 to) {
     const std::string digits = std::to_string(to);
     Edit edit{ref.at, ref.at, std::vector<u8>(digits.begin(), digits.end())};
     if (ref.form == TargetForm::Digits) {
         std::size_t marker = ref.at;
-        while (program[marker] != kNumberMarker) ++marker;
+        while (program[marker] != d.numberMarker) ++marker;
         edit.end = marker + 1 + kNumberBytes;
         u8 hidden[kNumberBytes];
         storeSmallInteger(to, hidden);
-        edit.bytes.push_back(kNumberMarker);
+        edit.bytes.push_back(d.numberMarker);
         edit.bytes.insert(edit.bytes.end(), hidden, hidden + kNumberBytes);
     } else {
         std::size_t open = ref.at;
-        while (program[open] != kQuote) ++open;
+        while (program[open] != d.quote) ++open;
         std::size_t close = open + 1;
-        while (program[close] != kQuote) ++close;
+        while (program[close] != d.quote) ++close;
         edit.begin = open + 1;
         edit.end = close;
     }
@@ -76,8 +75,8 @@ std::string written(const Reference& ref) {
 
 class Renumberer {
 public:
-    Renumberer(std::span<const u8> program, RenumberSteps steps, bool keywords128)
-        : program_(program), steps_(steps), xref_(collectReferences(program, keywords128)), lines_(linesOf(program)),
+    Renumberer(std::span<const u8> program, RenumberSteps steps, const Dialect& d)
+        : program_(program), dialect_(d), steps_(steps), xref_(collectReferences(program, d)), lines_(linesOf(program)),
           landings_(xref_.lineNumbers),
           count_(static_cast<std::size_t>(
               std::find_if(xref_.lineNumbers.begin(), xref_.lineNumbers.end(),
@@ -136,7 +135,7 @@ public:
             else if (ref.digitsDiffer)
                 warnings.push_back(where + written(ref) + " hid another number; digits and hidden number now " +
                                    std::to_string(to));
-            edits.push_back(editFor(program_, ref, to));
+            edits.push_back(editFor(program_, dialect_, ref, to));
         }
         return edits;
     }
@@ -171,6 +170,7 @@ public:
 
 private:
     std::span<const u8> program_;
+    const Dialect& dialect_;
     RenumberSteps steps_;
     CrossReferences xref_;
     std::vector<LineSpan> lines_;
@@ -204,8 +204,8 @@ std::optional<RenumberSteps> parseRenumberSteps(std::string_view text) {
 }
 
 Renumbered renumberProgram(std::span<const u8> program, std::optional<u16> autostart, RenumberSteps steps,
-                           bool keywords128) {
-    const Renumberer renumberer(program, steps, keywords128);
+                           const Dialect& d) {
+    const Renumberer renumberer(program, steps, d);
     Renumbered out;
     out.error = renumberer.refusal();
     if (!out.error.empty()) return out;
@@ -215,7 +215,7 @@ Renumbered renumberProgram(std::span<const u8> program, std::optional<u16> autos
 }
 
 std::string renumber(Program& program, RenumberSteps steps, std::vector<std::string>& warnings) {
-    Renumbered made = renumberProgram(program.basic, autostartOf(program), steps, program.keywords128);
+    Renumbered made = renumberProgram(program.basic, autostartOf(program), steps, *program.dialect);
     if (!made.error.empty()) return made.error;
     program.basic = std::move(made.basic);
     const u16 old = program.startLine;

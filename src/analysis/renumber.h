@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "basic/dialect.h"
 #include "formats/program.h"
 #include "types.h"
 
@@ -41,7 +42,7 @@ std::optional<RenumberSteps> parseRenumberSteps(std::string_view text);
 // autostart line, if any. Refused when the last line's number would pass
 // 9999.
 Renumbered renumberProgram(std::span<const u8> program, std::optional<u16> autostart, RenumberSteps steps,
-                           bool keywords128 = false);
+                           const Dialect& d = spectrum48());
 
 // `program` with its BASIC and autostart line renumbered; the warnings go
 // to `warnings`. Returns the error, or an empty string.

@@ -48,7 +48,7 @@ std::optional<std::pair<Side, Side>> sidesOf(const std::vector<std::string>& pat
 std::string listSide(const Side& side, const ConfigBlock& config, const Options& options,
                      std::vector<NumberedLine>& lines, std::string& name) {
     OpenResult opened =
-        openContainer(side.file, OpenOptions{.force = options.force, .keywords128 = options.keywords128});
+        openContainer(side.file, OpenOptions{.force = options.force, .basic = options.basic});
     if (!opened.catalogue) return opened.error;
     const std::string shown = shownPath(side.file);
     const Choice choice = chooseProgram(*opened.catalogue, side.program, shown);
@@ -57,7 +57,7 @@ std::string listSide(const Side& side, const ConfigBlock& config, const Options&
     const Program& program = *opened.catalogue->program(choice.entries[0]);
     name = shown + (side.program ? ":" + shownText(*side.program) : "");
     DisplayFlags flags = config.flags;
-    flags.keywords128 = program.keywords128;
+    flags.dialect = program.dialect;
     DecodedProgram decoded;
     decodeBasic(program.basic, flags, decoded);
     Listing listing;

@@ -4,15 +4,13 @@
 #include <optional>
 
 #include "basic/audit.h"
+#include "basic/dialect.h"
 #include "basic/tokens.h"
 
 namespace {
 
-using line_bytes::kEnter;
-using line_bytes::kFirstKeyword;
-using line_bytes::kNumberMarker;
-using line_bytes::kRem;
-constexpr u8 kBin = 196;
+// A typed line is the 48K's: its keyword codes and line bytes.
+const Dialect& typed() { return spectrum48(); }
 constexpr u8 kDefFn = 206;
 constexpr u8 kFirstBlock = 128;
 constexpr u8 kFirstUdg = 144;
@@ -24,7 +22,7 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) :
 
 // A keyword's listing text without the spaces around it: "GO TO", "<=".
 std::string_view keywordName(u8 code) {
-    std::string_view name = tokenTable[code - kFirstKeyword].name;
+    std::string_view name = tokenTable[code - typed().firstKeyword].name;
     while (name.starts_with(' ')) name.remove_prefix(1);
     while (name.ends_with(' ')) name.remove_suffix(1);
     return name;
@@ -55,7 +53,7 @@ struct KeywordMatch {
 struct KeywordIndex {
     std::array<std::vector<u8>, 128> byFirst;
     KeywordIndex() {
-        for (int code = kFirstKeyword; code <= 255; ++code)
+        for (int code = typed().firstKeyword; code <= 255; ++code)
             byFirst[static_cast<unsigned char>(lower(keywordName(static_cast<u8>(code)).front())) & 127].push_back(
                 static_cast<u8>(code));
     }
@@ -136,7 +134,7 @@ public:
     TokenisedLine run() {
         std::size_t i = 0;
         while (i < text.size()) i = mode == Mode::Outside ? outside(i) : inside(i);
-        line.body.push_back(kEnter);
+        line.body.push_back(typed().enter);
         return std::move(line);
     }
 
@@ -183,9 +181,9 @@ private:
     std::size_t afterKeyword(u8 code, std::size_t next) {
         line.body.push_back(code);
         inName = false;
-        if (code == kBin) return binNumber(next);
+        if (code == typed().codes.bin) return binNumber(next);
         if (code == kDefFn) parameters = Parameters::Name;
-        if (code == kRem) {
+        if (code == typed().rem) {
             mode = Mode::Rem;
             if (next < text.size() && text[next] == ' ') ++next;
         }
@@ -238,7 +236,7 @@ private:
         const u8 last = line.body.empty() ? 0 : line.body.back();
         if (isLetter(static_cast<char>(last)) || last == '$') {
             line.markers.push_back(line.body.size());
-            line.body.push_back(kNumberMarker);
+            line.body.push_back(typed().numberMarker);
             line.body.insert(line.body.end(), 5, 0);
         }
         if (c == ')') parameters = Parameters::None;
@@ -254,7 +252,7 @@ private:
             }
         }
         line.markers.push_back(line.body.size());
-        line.body.push_back(kNumberMarker);
+        line.body.push_back(typed().numberMarker);
         line.body.insert(line.body.end(), bytes.begin(), bytes.end());
     }
 

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "basic/dialect.h"
 #include "basic/numbers.h"
 #include "basic/tokens.h"
 
 namespace {
 
-using line_bytes::kEnter;
-using line_bytes::kNumberMarker;
+// LOAD "name" CODE is the Spectrum's: its line bytes are the same in
+// every one of its BASICs.
+const Dialect& spectrum() { return spectrum48(); }
 constexpr u8 kQuote = '"';
 constexpr u8 kLoad = 239;
 constexpr u8 kCode = 175;
@@ -23,7 +25,7 @@ std::size_t skipSpaces(std::span<const u8> basic, std::size_t i) {
 
 // The closing quote of a string whose opening quote is at `open`.
 std::optional<std::size_t> closingQuote(std::span<const u8> basic, std::size_t open) {
-    for (std::size_t i = open + 1; i < basic.size() && basic[i] != kEnter; ++i)
+    for (std::size_t i = open + 1; i < basic.size() && basic[i] != spectrum().enter; ++i)
         if (basic[i] == kQuote) return i;
     return std::nullopt;
 }
@@ -50,7 +52,7 @@ std::optional<u16> addressAt(std::span<const u8> basic, std::size_t i) {
         return wholeAddress(value);
     }
     while (i < basic.size() && (std::isdigit(basic[i]) || basic[i] == '.')) ++i;
-    if (i + kNumberBytes >= basic.size() || basic[i] != kNumberMarker) return std::nullopt;
+    if (i + kNumberBytes >= basic.size() || basic[i] != spectrum().numberMarker) return std::nullopt;
     u8 bytes[kNumberBytes];
     std::copy_n(basic.begin() + static_cast<std::ptrdiff_t>(i + 1), kNumberBytes, bytes);
     return wholeAddress(storedValue(bytes));
@@ -100,7 +102,7 @@ void loadsInLine(std::span<const u8> basic, std::vector<CodeLoad>& loads) {
         const u8 b = basic[i];
         if (b == kQuote) inString = !inString;
         if (inString) continue;
-        if (b == kNumberMarker) i += kNumberBytes;
+        if (b == spectrum().numberMarker) i += kNumberBytes;
         if (b != kLoad) continue;
         const std::size_t open = skipSpaces(basic, i + 1);
         if (open >= basic.size() || basic[open] != kQuote) continue;
