@@ -1,6 +1,7 @@
 // R in the viewer: the dialog takes START,STEP and Enter renumbers the
 // program shown (lines, the GO TO's target, the autostart line in the
-// title); Esc leaves it as it was; a refusal is a notice.
+// title) and marks it changed; Esc leaves it as it was; a refusal is a
+// notice.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,9 +31,12 @@ TEST(RenumberKey, RenumbersWhatIsShown) {
 
     // The screen before F10, the last key, was read.
     const auto beforeQuit = [](const ViewerRun& run, std::size_t keys) -> const Frame& { return run.frames.at(keys - 1); };
-    const ViewerRun done = runViewer(file, typed("100,5"));
+    // A renumbered program is a changed one: leaving it asks first (y).
+    std::vector<int> renumbered = typed("100,5");
+    renumbered.push_back('y');
+    const ViewerRun done = runViewer(file, renumbered);
     ASSERT_EQ(done.status, 0);
-    const Frame& after = beforeQuit(done, typed("100,5").size());
+    const Frame& after = beforeQuit(done, renumbered.size() - 1);
     EXPECT_EQ(after.row(2).substr(0, 15), "  100 GO TO 105");
     EXPECT_EQ(after.row(3).substr(0, 11), "  105 PRINT");
     EXPECT_NE(after.row(1).find("START LINE: 105"), std::string::npos) << after.row(1);
