@@ -103,17 +103,16 @@ TEST_F(Zx81Pass, NumbersShowTheirStoredValueWhenAsked) {
 TEST_F(Zx81Pass, NewlineAndTheQuoteImage) {
     // 40 PRINT "SAY ""HI"""
     const std::vector<u8> program = line(40, cat({{0xF5}, chars("\"SAY "), {0xC0}, chars("HI"), {0xC0}, chars("\"")}));
-    EXPECT_EQ(decode(program)[0], kLine + "   40 " + kKeyword + "PRINT " + kText + "\"SAY " + kText + "\"\"" + kText +
-                                      "HI" + kText + "\"\"" + kText + "\"");
-    EXPECT_EQ(decode(program, {.codes = true, .comments = true})[0].substr(kLine.size() + 6 + kKeyword.size() + 6),
-              kText + "\"SAY " + kText + "\"\"" + kText + "HI" + kText + "\"\"" + kText + "\"" + kCode + "[118]");
+    EXPECT_EQ(decode(program)[0], kLine + "   40 " + kKeyword + "PRINT " + kText + "\"SAY \"\"HI\"\"\"");
+    EXPECT_EQ(decode(program, {.codes = true, .comments = true})[0],
+              kLine + "   40 " + kKeyword + "PRINT " + kText + "\"SAY \"\"HI\"\"\"" + kCode + "[118]");
 }
 
 TEST_F(Zx81Pass, RemLinesHoldCodeShownByCodeAndCanBeSkipped) {
     // 1 REM with LD BC,0 (01 00 00), a number marker, a NEWLINE and RET (C9)
     const std::vector<u8> program = line(1, {0xEA, 0x01, 0x00, 0x00, 0x7E, 0x76, 0xC9});
-    EXPECT_EQ(decode(program)[0], kLine + "    1 " + kKeyword + "REM " + kText + "\x12  " + kCode + "[126]" + kCode +
-                                      "[118]" + kKeyword + "TAN ");
+    EXPECT_EQ(decode(program)[0], kLine + "    1 " + kKeyword + "REM " + kText + "\x12  " + kCode + "[126][118]" +
+                                      kKeyword + "TAN ");
     EXPECT_EQ(decode(program, {})[0], kLine + "    1 " + kKeyword + "REM " + kLine + "[skiped]");
 }
 
@@ -122,9 +121,9 @@ TEST_F(Zx81Pass, CutLinesEndAtTheProgramsEnd) {
     program[2] = 0xFF;  // length past the end
     EXPECT_EQ(decode(program, {.numbers = true, .comments = true})[0],
               kLine + "    5 " + kKeyword + "PRINT " + kText + "1" + kNumber + "{1}");
-    program.resize(8);  // inside the number: its bytes by code
+    program.resize(8);  // inside the number: the marker by code, the rest as characters
     EXPECT_EQ(decode(program, {.numbers = true, .comments = true})[0],
-              kLine + "    5 " + kKeyword + "PRINT " + kText + "1" + kCode + "[126]" + kCode + "[129]");
+              kLine + "    5 " + kKeyword + "PRINT " + kText + "1" + kCode + "[126]" + kText + "\x19");
     EXPECT_EQ(decode({0, 5, 1}).size(), 0u);
 }
 

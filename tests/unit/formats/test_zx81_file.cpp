@@ -23,7 +23,7 @@ OpenResult openAs(const std::vector<u8>& bytes, std::string_view name) {
 
 TEST(Zx81Files, GiveTheProgramItsVariablesAndItsPlace) {
     for (const char* name : {"game.p", "GAME.P", "game.81"}) {
-        const OpenResult r = openAs(pFile(kProgram, kVariables, 12), name);
+        const OpenResult r = openAs(pFile(kProgram, kVariables, 10), name);
         ASSERT_TRUE(r.catalogue) << name << ": " << r.error;
         EXPECT_EQ(r.catalogue->format, "ZX81 file");
         EXPECT_TRUE(r.catalogue->warnings.empty());
@@ -101,10 +101,10 @@ TEST_P(DamagedZx81Files, OpenWithWhatIsThereOrSayWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Each, DamagedZx81Files,
     ::testing::Values(
-        Damage{"empty", {}, "bad.p is too short for a ZX81 program: 0 bytes"},
-        Damage{"cut in the system variables", firstBytes(kWhole, 115), "bad.p is too short for a ZX81 program: 115 bytes"},
+        Damage{"empty", {}, "bad.p is too short for a ZX81 program: 0 bytes", "", ""},
+        Damage{"cut in the system variables", firstBytes(kWhole, 115), "bad.p is too short for a ZX81 program: 115 bytes", "", ""},
         Damage{"D_FILE before the program", withWord(kWhole, 3, 16000),
-               "bad.p is a damaged ZX81 file: D_FILE 16000 lies before the program's start, 16509"},
+               "bad.p is a damaged ZX81 file: D_FILE 16000 lies before the program's start, 16509", "", ""},
         Damage{"cut in the program", firstBytes(kWhole, 116 + 5), "", "", "data cut short: 121 of " + std::to_string(kWhole.size()) + " bytes", 5},
         Damage{"cut in the variables", firstBytes(kWhole, kWhole.size() - 2), "", "",
                "data cut short: " + std::to_string(kWhole.size() - 2) + " of " + std::to_string(kWhole.size()) + " bytes",
