@@ -7,6 +7,7 @@
 #include <string>
 
 #include "basic/listing.h"
+#include "basic/variables.h"
 #include "basic/spectrum_chars.h"
 #include "basic/zx81_chars.h"
 #include "basic/zx81_decoder.h"
@@ -125,6 +126,28 @@ TEST_F(Zx81Pass, CutLinesEndAtTheProgramsEnd) {
     EXPECT_EQ(decode(program, {.numbers = true, .comments = true})[0],
               kLine + "    5 " + kKeyword + "PRINT " + kText + "1" + kCode + "[126]" + kText + "\x19");
     EXPECT_EQ(decode({0, 5, 1}).size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Zx81Variables, ReadInTheZx81sCharactersAndLayout) {
+    const std::vector<u8> one = {0x81, 0, 0, 0, 0}, ten = {0x84, 0x20, 0, 0, 0};
+    const std::vector<u8> area = cat({{0x66}, one,                                        // A = 1
+                                      {0x47, 3, 0}, chars("ABC"),                         // B$ = "ABC"
+                                      {0xE7}, one, ten, one, {20, 0},                     // FOR B = 1 TO 10
+                                      {0x87, 13, 0, 1, 2, 0}, one, one,                   // B(2)
+                                      {0xA6, 0x27, 0xA8}, ten,                            // ABC = 10
+                                      {0x48, 2, 0, 0x0C, 0xA6},                           // C$: pound, inverse A
+                                      {0x80}});
+    EXPECT_EQ(describeVariables(area, false, kZx81Variables),
+              (std::vector<std::string>{"A = 1", "B$ = \"ABC\"", "B = 1 TO 10 STEP 1, loops to line 20", "B(2) = 1, 1",
+                                        "ABC = 10", "C$ = \"[12][166]\""}));
+    // The Spectrum's FOR variable is one byte longer: read as a ZX81's,
+    // its statement byte starts the next item.
+    EXPECT_EQ(describeVariables(cat({{0xE7}, one, ten, one, {20, 0, 1}}), true, kZx81Variables).back(),
+              "[damaged variables area at byte 18: byte 1 starts no kind of variable]");
 }
 
 }  // namespace
