@@ -22,6 +22,7 @@ constexpr const char* kIntro =
     "FILE may also be a +3DOS file or a +3 disk image (.dsk, CPCEMU).\n"
     "Disks and cartridges beyond those: TR-DOS disks kept as .fdi, .udi or\n"
     "Teledisk .td0, +D/DISCiPLE disks (.mgt) and microdrive cartridges (.mdr).\n"
+    "ZX81 programs open too: .p and .81 files, and .p81 files with their name.\n"
     "\n"
     "   or: kelmot --print|--list|--find=TEXT [OPTION]... FILE|DIR...\n"
     "Prints, lists or searches several files (and, with -r, the directories\n"
