@@ -19,7 +19,7 @@ constexpr const char* kNames[] = {"fuzz.p", "fuzz.p81", "fuzz.81", "FUZZ.P"};
 void decodeEach(const Catalogue& catalogue, u8 choice) {
     const DisplayFlags flags{.numbers = (choice & 4) != 0, .codes = (choice & 8) != 0, .comments = (choice & 16) != 0,
                              .addressesFrom = (choice & 32) ? std::optional<u16>(16509) : std::nullopt};
-    const int width = (choice & 64) ? 40 : 80;
+    const int width = (choice & 64) ? 132 : 80;
     for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
         const Program* program = catalogue.program(i);
         if (program == nullptr) continue;
