@@ -3,7 +3,7 @@
 // loose +3DOS file (opened with and without forcing, the signature written
 // over the input's start so that every input reaches the header), or a
 // CPCEMU disk image (the standard or extended signature written likewise)
-// through the +3DOS file system; then the 128K keyword choice, and the
+// through the +3DOS file system; then the choice of BASIC, and the
 // catalogue checks every container meets.
 #include <algorithm>
 #include <cstddef>
@@ -24,7 +24,8 @@ void check(OpenResult result, u8 choice) {
     fuzz_checks::require(result.catalogue.has_value() != !result.error.empty());
     fuzz_checks::require(fuzz_checks::safeText(result.error));
     if (!result.catalogue) return;
-    const std::optional<bool> basic = (choice & 4) ? std::optional<bool>((choice & 8) != 0) : std::nullopt;
+    const std::optional<DialectId> basic =
+        (choice & 4) ? std::optional((choice & 8) ? DialectId::Spectrum128 : DialectId::Spectrum48) : std::nullopt;
     chooseBasic(*result.catalogue, basic);
     fuzz_checks::checkCatalogue(*result.catalogue);
 }

@@ -3,17 +3,10 @@
 #include <cmath>
 
 #include "basic/numbers.h"
-#include "basic/tokens.h"
 
 namespace {
 
-using line_bytes::kEnter;
-using line_bytes::kNumberMarker;
-constexpr u8 kQuote = '"';
-constexpr u8 kVal = 176;
-constexpr u8 kUsr = 192;
-using line_bytes::kRem;
-constexpr std::size_t kNumberBytes = 5;
+constexpr std::size_t kMostNumberBytes = 5;
 constexpr u32 kNoAddress = 0x10000;
 // The highest line number the ROM runs; a higher one ends the program.
 constexpr u16 kLastLineNumber = 16383;
@@ -22,54 +15,47 @@ constexpr u32 kTrdosEntriesFrom = 0x3D00;
 constexpr u32 kTrdosEntriesTo = 0x3DFF;
 constexpr u32 kRamStart = 0x4000;
 
-// Bytes a control code carries behind it: one for the colour codes, two
-// for AT and TAB.
-std::size_t parameterBytes(u8 b) {
-    if (b >= 16 && b <= 21) return 1;
-    if (b == 22 || b == 23) return 2;
-    return 0;
-}
-
 // Calls `each(offset)` for the bytes of [begin, end) that are outside
 // strings, passing over numbers' hidden forms and control codes'
 // parameters; stops when it returns false.
 template <class F>
-void forEachOutsideStrings(std::span<const u8> basic, std::size_t begin, std::size_t end, F each) {
+void forEachOutsideStrings(std::span<const u8> basic, const Dialect& d, std::size_t begin, std::size_t end, F each) {
     bool inString = false;
     for (std::size_t i = begin; i < end; ++i) {
         const u8 b = basic[i];
-        if (b == kQuote) inString = !inString;
+        if (b == d.quote) inString = !inString;
         else if (!inString && !each(i)) return;
-        if (!inString && b == kNumberMarker) i += kNumberBytes;
-        i += parameterBytes(b);
+        // Control codes carry their parameters in strings too; the hidden
+        // number stands only outside them.
+        if (d.classOf(b) != kNumberByte || !inString) i += d.parameterBytes(b);
     }
 }
 
-std::optional<std::size_t> remAt(std::span<const u8> basic, const LineSpan& line) {
+std::optional<std::size_t> remAt(std::span<const u8> basic, const Dialect& d, const LineSpan& line) {
     std::optional<std::size_t> found;
-    forEachOutsideStrings(basic, line.bodyBegin, line.bodyEnd, [&](std::size_t i) {
-        if (basic[i] == kRem) found = i;
+    forEachOutsideStrings(basic, d, line.bodyBegin, line.bodyEnd, [&](std::size_t i) {
+        if (basic[i] == d.rem) found = i;
         return !found;
     });
     return found;
 }
 
 // The body of the REM in `line` (the ENTER at its end left out).
-std::optional<CodeBlock> remOf(std::span<const u8> basic, const LineSpan& line, std::size_t index) {
-    const std::optional<std::size_t> rem = remAt(basic, line);
+std::optional<CodeBlock> remOf(std::span<const u8> basic, const Dialect& d, const LineSpan& line, std::size_t index) {
+    const std::optional<std::size_t> rem = remAt(basic, d, line);
     if (!rem) return std::nullopt;
-    const bool entered = line.bodyEnd > *rem + 1 && basic[line.bodyEnd - 1] == kEnter;
+    const bool entered = line.bodyEnd > *rem + 1 && basic[line.bodyEnd - 1] == d.enter;
     return CodeBlock{CodeBlock::Kind::Rem, *rem + 1, entered ? line.bodyEnd - 1 : line.bodyEnd, line.number, index};
 }
 
 // Whether the bytes [begin, end) of a REM body hold one that no typed line
 // can hold there.
-bool holdsUntypeable(std::span<const u8> basic, std::size_t begin, std::size_t end) {
+bool holdsUntypeable(std::span<const u8> basic, const Dialect& d, std::size_t begin, std::size_t end) {
     constexpr u8 kHighestParameter = 9;
     for (std::size_t i = begin; i < end; ++i) {
         const u8 b = basic[i];
         if (b >= 32) continue;
-        if (b < 16 || b > 21) return true;
+        if (d.classOf(b) != kColourByte) return true;
         if (i + 1 >= end || basic[i + 1] > kHighestParameter) return true;
         ++i;
     }
@@ -101,17 +87,17 @@ u32 typedValue(std::span<const u8> basic, std::size_t begin, std::size_t end) {
 bool isDigit(u8 b) { return (b >= '0' && b <= '9') || b == '.'; }
 
 // The call whose USR keyword is at `at`, when its argument is a literal.
-std::optional<UsrCall> usrCallAt(std::span<const u8> basic, const LineSpan& line, std::size_t lineIndex,
-                                 std::size_t at) {
+std::optional<UsrCall> usrCallAt(std::span<const u8> basic, const Dialect& d, const LineSpan& line,
+                                 std::size_t lineIndex, std::size_t at) {
     std::size_t i = at + 1;
     while (i < line.bodyEnd && basic[i] == ' ') ++i;
     UsrCall call{lineIndex, line.number, at, 0, 0, kNoAddress};
-    if (i < line.bodyEnd && basic[i] == kVal) {
+    if (i < line.bodyEnd && basic[i] == d.codes.val) {
         std::size_t open = i + 1;
         while (open < line.bodyEnd && basic[open] == ' ') ++open;
-        if (open >= line.bodyEnd || basic[open] != kQuote) return std::nullopt;
+        if (open >= line.bodyEnd || basic[open] != d.quote) return std::nullopt;
         std::size_t close = open + 1;
-        while (close < line.bodyEnd && basic[close] != kQuote) ++close;
+        while (close < line.bodyEnd && basic[close] != d.quote) ++close;
         if (close >= line.bodyEnd) return std::nullopt;
         call.digits = close - open - 1;
         call.target = typedValue(basic, open + 1, close);
@@ -121,9 +107,9 @@ std::optional<UsrCall> usrCallAt(std::span<const u8> basic, const LineSpan& line
     while (i < line.bodyEnd && isDigit(basic[i])) ++i;
     if (i == from) return std::nullopt;
     call.digits = i - from;
-    if (i < line.bodyEnd && basic[i] == kNumberMarker && i + kNumberBytes < line.bodyEnd) {
-        u8 bytes[kNumberBytes];
-        for (std::size_t k = 0; k < kNumberBytes; ++k) bytes[k] = basic[i + 1 + k];
+    if (i < line.bodyEnd && basic[i] == d.numberMarker && i + d.numberBytes < line.bodyEnd) {
+        u8 bytes[kMostNumberBytes] = {};
+        for (std::size_t k = 0; k < d.numberBytes; ++k) bytes[k] = basic[i + 1 + k];
         call.marker = i;
         call.target = addressOf(storedValue(bytes));
     } else {
@@ -134,11 +120,12 @@ std::optional<UsrCall> usrCallAt(std::span<const u8> basic, const LineSpan& line
 
 }  // namespace
 
-std::vector<LineSpan> programLines(std::span<const u8> basic) {
+std::vector<LineSpan> programLines(std::span<const u8> basic, const Dialect& d) {
     std::vector<LineSpan> lines;
-    for (std::size_t at = 0; basic.size() - at >= 4;) {
-        LineSpan line{static_cast<u16>(basic[at] << 8 | basic[at + 1]), at, at + 4, 0};
-        std::size_t length = basic[at + 2] | basic[at + 3] << 8;
+    for (std::size_t at = 0; basic.size() - at >= Dialect::kLineHeadBytes;) {
+        const Dialect::LineHead head = d.lineHead(&basic[at]);
+        LineSpan line{head.number, at, at + Dialect::kLineHeadBytes, 0};
+        std::size_t length = head.length;
         const std::size_t rest = basic.size() - line.bodyBegin;
         if (length > rest || length < 2) length = rest;
         line.bodyEnd = line.bodyBegin + length;
@@ -148,58 +135,58 @@ std::vector<LineSpan> programLines(std::span<const u8> basic) {
     return lines;
 }
 
-std::size_t endOfLines(std::span<const u8> basic) {
+std::size_t endOfLines(std::span<const u8> basic, const Dialect& d) {
     std::size_t at = 0;
-    while (basic.size() - at >= 4) {
-        const u16 number = static_cast<u16>(basic[at] << 8 | basic[at + 1]);
-        const std::size_t length = basic[at + 2] | basic[at + 3] << 8;
-        if (number > kLastLineNumber || length > basic.size() - at - 4) break;
-        at += 4 + length;
+    while (basic.size() - at >= Dialect::kLineHeadBytes) {
+        const Dialect::LineHead head = d.lineHead(&basic[at]);
+        if (head.number > kLastLineNumber || head.length > basic.size() - at - Dialect::kLineHeadBytes) break;
+        at += Dialect::kLineHeadBytes + head.length;
     }
     return at;
 }
 
-std::vector<UsrCall> usrCalls(std::span<const u8> basic) {
+std::vector<UsrCall> usrCalls(std::span<const u8> basic, const Dialect& d) {
     std::vector<UsrCall> calls;
-    const std::vector<LineSpan> lines = programLines(basic);
+    const std::vector<LineSpan> lines = programLines(basic, d);
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const LineSpan& line = lines[index];
-        forEachOutsideStrings(basic, line.bodyBegin, line.bodyEnd, [&](std::size_t i) {
-            if (basic[i] == kRem) return false;
-            if (basic[i] == kUsr)
-                if (const std::optional<UsrCall> call = usrCallAt(basic, line, index, i)) calls.push_back(*call);
+        forEachOutsideStrings(basic, d, line.bodyBegin, line.bodyEnd, [&](std::size_t i) {
+            if (basic[i] == d.rem) return false;
+            if (basic[i] == d.codes.usr)
+                if (const std::optional<UsrCall> call = usrCallAt(basic, d, line, index, i)) calls.push_back(*call);
             return true;
         });
     }
     return calls;
 }
 
-std::optional<CodeBlock> remBody(std::span<const u8> basic, std::size_t lineIndex) {
-    const std::vector<LineSpan> lines = programLines(basic);
+std::optional<CodeBlock> remBody(std::span<const u8> basic, std::size_t lineIndex, const Dialect& d) {
+    const std::vector<LineSpan> lines = programLines(basic, d);
     if (lineIndex >= lines.size()) return std::nullopt;
-    return remOf(basic, lines[lineIndex], lineIndex);
+    return remOf(basic, d, lines[lineIndex], lineIndex);
 }
 
 std::vector<CodeBlock> codeRems(const Program& program) {
     const std::span<const u8> basic = program.basic;
-    const std::size_t end = endOfLines(basic);
-    const std::vector<UsrCall> calls = usrCalls(basic);
-    const std::vector<LineSpan> lines = programLines(basic);
+    const Dialect& d = *program.dialect;
+    const std::size_t end = endOfLines(basic, d);
+    const std::vector<UsrCall> calls = usrCalls(basic, d);
+    const std::vector<LineSpan> lines = programLines(basic, d);
     std::vector<CodeBlock> found;
     for (std::size_t index = 0; index < lines.size() && lines[index].begin < end; ++index) {
-        const std::optional<CodeBlock> rem = remOf(basic, lines[index], index);
+        const std::optional<CodeBlock> rem = remOf(basic, d, lines[index], index);
         if (!rem) continue;
         const CodeBlock& body = *rem;
         bool called = false;
         for (const UsrCall& call : calls)
             called = called || (call.target >= program.prog + body.begin && call.target < program.prog + body.end);
-        if (body.begin < body.end && (called || holdsUntypeable(basic, body.begin, body.end))) found.push_back(body);
+        if (body.begin < body.end && (called || holdsUntypeable(basic, d, body.begin, body.end))) found.push_back(body);
     }
     return found;
 }
 
 std::optional<CodeBlock> afterProgram(const Program& program) {
-    const std::size_t end = endOfLines(program.basic);
+    const std::size_t end = endOfLines(program.basic, *program.dialect);
     if (end >= program.basic.size()) return std::nullopt;
     return CodeBlock{CodeBlock::Kind::AfterProgram, end, program.basic.size()};
 }
@@ -220,9 +207,10 @@ std::optional<CodeBlock> blockAt(const Program& program, u32 target) {
     if (target < program.prog || target - program.prog >= size) return std::nullopt;
     const std::size_t at = target - program.prog;
     std::optional<CodeBlock> block;
-    const std::vector<LineSpan> lines = programLines(program.basic);
+    const std::vector<LineSpan> lines = programLines(program.basic, *program.dialect);
     for (std::size_t index = 0; index < lines.size() && !block; ++index)
-        if (at >= lines[index].bodyBegin && at < lines[index].bodyEnd) block = remOf(program.basic, lines[index], index);
+        if (at >= lines[index].bodyBegin && at < lines[index].bodyEnd)
+            block = remOf(program.basic, *program.dialect, lines[index], index);
     if (!block || at < block->begin || at >= block->end) block = afterProgram(program);
     if (!block || at < block->begin || at >= block->end) block = variablesArea(program);
     if (!block || at < block->begin || at >= block->end) block = CodeBlock{CodeBlock::Kind::FromAddress, at, size};

@@ -27,12 +27,12 @@ struct LineSpan {
 
 // The lines as the listing reads them: every line to the end of the
 // bytes, a length that runs past the end cut there.
-std::vector<LineSpan> programLines(std::span<const u8> basic);
+std::vector<LineSpan> programLines(std::span<const u8> basic, const Dialect& dialect = spectrum48());
 
 // Where the lines the Spectrum would run end: at the first line numbered
 // above 16383 (the ROM stops there) or whose length runs past the end.
 // The bytes from there to the end of the program text follow the program.
-std::size_t endOfLines(std::span<const u8> basic);
+std::size_t endOfLines(std::span<const u8> basic, const Dialect& dialect = spectrum48());
 
 // A literal USR call: `USR n`, or `USR VAL "n"`.
 struct UsrCall {
@@ -44,7 +44,7 @@ struct UsrCall {
     u32 target;              // the address called (above 65535: none)
 };
 
-std::vector<UsrCall> usrCalls(std::span<const u8> basic);
+std::vector<UsrCall> usrCalls(std::span<const u8> basic, const Dialect& dialect = spectrum48());
 
 // A block of bytes to disassemble, as offsets into the program's memory
 // image (the program text, then the variables area).
@@ -61,7 +61,8 @@ struct CodeBlock {
 std::vector<CodeBlock> codeRems(const Program& program);
 
 // The REM body of the line at `lineIndex`, when the line has a REM.
-std::optional<CodeBlock> remBody(std::span<const u8> basic, std::size_t lineIndex);
+std::optional<CodeBlock> remBody(std::span<const u8> basic, std::size_t lineIndex,
+                                 const Dialect& dialect = spectrum48());
 
 // The bytes behind the last line, and the variables area; none when empty.
 std::optional<CodeBlock> afterProgram(const Program& program);

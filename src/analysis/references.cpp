@@ -7,30 +7,23 @@
 
 #include "basic/decoder.h"
 #include "basic/numbers.h"
-#include "basic/tokens.h"
 
 namespace {
 
-using line_bytes::kEnter;
-using line_bytes::kNumberMarker;
-constexpr u8 kQuote = '"';
-constexpr u8 kVal = 176;
-constexpr u8 kLine = 202;
-constexpr u8 kSave = 248;
-// The statement keywords a line number may follow: LLIST, RESTORE, GO TO,
-// GO SUB, LIST, RUN.
-constexpr u8 kLineKeywords[] = {225, 229, 236, 237, 240, 247};
-constexpr std::size_t kNumberBytes = 5;
 constexpr double kHighestLine = 65535;
+// The most bytes a hidden number takes in any dialect.
+constexpr std::size_t kMostNumberBytes = 5;
 
-bool takesLineNumber(u8 code) {
-    return std::find(std::begin(kLineKeywords), std::end(kLineKeywords), code) != std::end(kLineKeywords);
+bool takesLineNumber(const Dialect& d, u8 code) {
+    const auto& targets = d.codes.lineTargets;
+    return code != 0 && std::find(targets.begin(), targets.end(), code) != targets.end();
 }
 
 // The bytes of one line's body, [begin, end) of the program.
 struct Body {
     std::span<const u8> program;
     std::size_t end;
+    const Dialect& d;
 
     std::size_t skipSpaces(std::size_t p) const {
         while (p < end && program[p] == ' ') ++p;
@@ -39,7 +32,7 @@ struct Body {
     // Nothing but spaces before the statement ends at p.
     bool statementEndsAt(std::size_t p) const {
         p = skipSpaces(p);
-        return p == end || program[p] == ':' || program[p] == kEnter;
+        return p == end || program[p] == d.colon || program[p] == d.enter;
     }
 };
 
@@ -61,10 +54,11 @@ std::string packed(std::string text) {
 bool readDigitsTarget(const Body& body, std::size_t p, Reference& ref) {
     std::size_t q = p;
     while (q < body.end && isLiteralChar(body.program[q])) ++q;
-    if (q + kNumberBytes >= body.end || body.program[q] != kNumberMarker) return false;
-    if (!body.statementEndsAt(q + 1 + kNumberBytes)) return false;
-    u8 bytes[kNumberBytes];
-    std::copy_n(body.program.begin() + static_cast<std::ptrdiff_t>(q + 1), kNumberBytes, bytes);
+    const std::size_t numberBytes = body.d.numberBytes;
+    if (q + numberBytes >= body.end || body.program[q] != body.d.numberMarker) return false;
+    if (!body.statementEndsAt(q + 1 + numberBytes)) return false;
+    u8 bytes[kMostNumberBytes] = {};
+    std::copy_n(body.program.begin() + static_cast<std::ptrdiff_t>(q + 1), numberBytes, bytes);
     ref.form = TargetForm::Digits;
     ref.digits = trimmed(body.program, p, q);
     ref.value = storedValue(bytes);
@@ -76,9 +70,9 @@ bool readDigitsTarget(const Body& body, std::size_t p, Reference& ref) {
 // VAL "100", the whole of the statement's argument.
 bool readValTarget(const Body& body, std::size_t p, Reference& ref) {
     const std::size_t open = body.skipSpaces(p + 1);
-    if (open >= body.end || body.program[open] != kQuote) return false;
+    if (open >= body.end || body.program[open] != body.d.quote) return false;
     std::size_t close = open + 1;
-    while (close < body.end && body.program[close] != kQuote) ++close;
+    while (close < body.end && body.program[close] != body.d.quote) ++close;
     if (close >= body.end || !body.statementEndsAt(close + 1)) return false;
     std::string text = trimmed(body.program, open + 1, close);
     const std::optional<double> value = readDigits(packed(text));
@@ -94,7 +88,7 @@ bool readValTarget(const Body& body, std::size_t p, Reference& ref) {
 void readTarget(const Body& body, std::size_t p, Reference& ref) {
     const u8 first = body.program[p];
     const bool known = (isDigitChar(first) && readDigitsTarget(body, p, ref)) ||
-                       (first == kVal && readValTarget(body, p, ref));
+                       (first == body.d.codes.val && readValTarget(body, p, ref));
     if (!known) return;
     // Rounded to the nearest line as the ROM does, by floor(value + 0.5):
     // for the values that can name a line, truncating is the floor.
@@ -147,18 +141,20 @@ void ReferenceCollector::keyword(const KeywordSite& site) {
         statement_ = site.statement;
         statementKeyword_ = 0;
     }
-    if (statementKeyword_ == 0 && tokenTable[site.code - 165].type == 1) statementKeyword_ = site.code;
-    if (takesLineNumber(site.code) || (site.code == kLine && statementKeyword_ == kSave)) add(site);
+    if (statementKeyword_ == 0 && d_.keyword(site.code).type == 1) statementKeyword_ = site.code;
+    const bool saveLine = site.code == d_.codes.line && statementKeyword_ == d_.codes.save;
+    if (takesLineNumber(d_, site.code) || saveLine) add(site);
 }
 
 void ReferenceCollector::add(const KeywordSite& site) {
-    const Body body{program_, site.bodyEnd};
+    const Body body{program_, site.bodyEnd, d_};
     if (body.statementEndsAt(site.at + 1)) return;
     Reference ref;
     ref.lineIndex = site.lineIndex;
     ref.line = site.basicLine;
     ref.statement = site.statement;
     ref.keyword = site.code;
+    ref.keywordName = site.code == d_.codes.line ? "SAVE LINE" : std::string(d_.keywordName(site.code));
     ref.at = body.skipSpaces(site.at + 1);
     ref.offset = ref.at - site.bodyBegin;
     readTarget(body, ref.at, ref);
@@ -173,23 +169,17 @@ CrossReferences ReferenceCollector::finish(const DecodedProgram& decoded) {
     return std::move(xref_);
 }
 
-CrossReferences collectReferences(std::span<const u8> program, bool keywords128) {
+CrossReferences collectReferences(std::span<const u8> program, const Dialect& dialect) {
     // With every other switch off the pass shows the least and passes over
     // comments; it keeps a reference to the switches.
     DisplayFlags flags;
-    flags.keywords128 = keywords128;
+    flags.dialect = &dialect;
     DecodedProgram scratch;
     Decoder decoder(program, flags, scratch);
-    ReferenceCollector collector(program);
+    ReferenceCollector collector(program, dialect);
     decoder.onKeyword([&](const KeywordSite& site) { collector.keyword(site); });
     decoder.decodeBasic();
     return collector.finish(scratch);
 }
 
-std::string keywordText(const Reference& reference) {
-    if (reference.keyword == kLine) return "SAVE LINE";
-    if (reference.keyword < 165) return {};
-    const std::string name = tokenTable[reference.keyword - 165].name;
-    const std::size_t first = name.find_first_not_of(' ');
-    return first == std::string::npos ? name : name.substr(first, name.find_last_not_of(' ') + 1 - first);
-}
+std::string keywordText(const Reference& reference) { return reference.keywordName; }

@@ -33,8 +33,10 @@ struct Reference {
     u16 line = 0;
     unsigned statement = 1;
     // The keyword right before the target: GO TO, GO SUB, RUN, RESTORE,
-    // LIST, LLIST, or LINE behind SAVE (its code, 165..255).
+    // LIST, LLIST, or LINE behind SAVE (its code), and its name as the
+    // listing shows it without spaces around it; LINE is "SAVE LINE".
     u8 keyword = 0;
+    std::string keywordName;
     TargetForm form = TargetForm::Expression;
     // Digits: the literal as written, spaces inside kept. Val: the string's
     // text. Both without spaces at either end; empty for an Expression.
@@ -91,9 +93,8 @@ private:
 // "LIST:") names no line and makes no reference; nor does a keyword inside
 // a string or a comment. Damaged lines and lines numbered above 9999 are
 // walked as the listing walks them.
-// With `keywords128`, bytes 163 and 164 are read as the 128K keywords
-// SPECTRUM and PLAY, as the listing of a 128K program reads them.
-CrossReferences collectReferences(std::span<const u8> program, bool keywords128 = false);
+// The program is read in `dialect`, as its listing reads it.
+CrossReferences collectReferences(std::span<const u8> program, const Dialect& dialect = spectrum48());
 
 // The references collected while a decoder that reads the program for
 // another purpose runs: keyword() takes each keyword site the decoder
@@ -101,7 +102,7 @@ CrossReferences collectReferences(std::span<const u8> program, bool keywords128 
 // decoding pass then serves both.
 class ReferenceCollector {
 public:
-    explicit ReferenceCollector(std::span<const u8> program) : program_(program) {}
+    ReferenceCollector(std::span<const u8> program, const Dialect& dialect) : program_(program), d_(dialect) {}
     void keyword(const KeywordSite& site);
     // The references so far, in program order.
     const std::vector<Reference>& references() const { return xref_.references; }
@@ -111,6 +112,7 @@ private:
     void add(const KeywordSite& site);
 
     std::span<const u8> program_;
+    const Dialect& d_;
     CrossReferences xref_;
     std::size_t lineIndex_ = Reference::kPastEnd;
     unsigned statement_ = 0;

@@ -108,8 +108,9 @@ std::string setFormat(Options& o, const char* value) {
 
 std::string setBasic(Options& o, const char* value) {
     const std::string_view basic = value;
-    if (basic != "48" && basic != "128") return "kelmot: --basic takes 48 or 128, not " + quoted(basic);
-    o.keywords128 = basic == "128";
+    const std::optional<DialectId> id = dialectIdNamed(basic);
+    if (!id || !findDialect(*id)) return "kelmot: --basic takes 48 or 128, not " + quoted(basic);
+    o.basic = id;
     return {};
 }
 

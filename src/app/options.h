@@ -65,9 +65,9 @@ struct Options {
     bool regex = false;
     // With find: the number of matching lines of each program instead.
     bool count = false;
-    // --basic: bytes 163 and 164 as the 128K's keywords (true) or the 48K's
-    // graphics (false); unset, the program's origin decides.
-    std::optional<bool> keywords128;
+    // --basic: the BASIC every program is listed in; unset, the program's
+    // origin decides.
+    std::optional<DialectId> basic;
     // Positional arguments: the file, then the program within it (by its
     // name as the catalogue shows it, or #N).
     std::optional<std::string> file;

@@ -40,9 +40,9 @@ int writeOrReport(std::string_view text, const ProcessIo& io) {
     return kExitFailure;
 }
 
-// The switches with the program's own choice of 128K keywords.
+// The switches with the program's own BASIC.
 DisplayFlags programFlags(const Program& program, DisplayFlags flags) {
-    flags.keywords128 = program.keywords128;
+    flags.dialect = program.dialect;
     return flags;
 }
 
@@ -121,10 +121,10 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
     if (!program.notice.empty()) io.err << "kelmot: " << program.notice << '\n';
     if (options.audit) {
         std::string text;
-        for (const AuditEntry& entry : auditProgram(program.basic)) text += auditLine(entry) + "\n";
+        for (const AuditEntry& entry : auditProgram(program.basic, *program.dialect)) text += auditLine(entry) + "\n";
         return writeOrReport(text, io);
     }
-    if (options.xref) return writeOrReport(xrefText(collectReferences(program.basic, program.keywords128)), io);
+    if (options.xref) return writeOrReport(xrefText(collectReferences(program.basic, *program.dialect)), io);
     if (options.format == PrintFormat::Zmakebas) return printZmakebas(program, name, options, io);
     int status = kExitOk;
     if (options.save)

@@ -61,7 +61,7 @@ namespace {
 // failure writes the message to `messages` and returns nothing.
 std::optional<Catalogue> loadInputs(const char* argv0, const app::Options& options, TextOut& messages,
                                     ConfigBlock& config) {
-    OpenResult opened = openContainer(*options.file, OpenOptions{.force = options.force, .keywords128 = options.keywords128});
+    OpenResult opened = openContainer(*options.file, OpenOptions{.force = options.force, .basic = options.basic});
     if (!opened.catalogue) {
         messages << opened.error << '\n';
         return std::nullopt;

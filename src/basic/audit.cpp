@@ -4,13 +4,10 @@
 
 #include "basic/decoder.h"
 #include "basic/numbers.h"
-#include "basic/tokens.h"
 
 namespace {
 
-using line_bytes::kNumberMarker;
-constexpr u8 kBin = 196;
-constexpr std::size_t kNumberBytes = 5;
+constexpr std::size_t kMostNumberBytes = 5;
 // How far back from the marker a literal is looked for. Longer runs of
 // literal characters do not come from typed numbers; the bound keeps the
 // look-back cheap on any bytes.
@@ -42,10 +39,10 @@ std::string textOf(std::span<const u8> program, std::size_t begin, std::size_t e
 
 // "BIN" and the 0/1 digits right before the marker; nullopt when the digits
 // do not follow BIN.
-std::optional<Shown> binBefore(std::span<const u8> program, std::size_t begin, std::size_t marker) {
+std::optional<Shown> binBefore(std::span<const u8> program, u8 bin, std::size_t begin, std::size_t marker) {
     std::size_t start = marker;
     while (start > begin && (program[start - 1] == '0' || program[start - 1] == '1')) --start;
-    if (start == begin || program[start - 1] != kBin) return std::nullopt;
+    if (start == begin || program[start - 1] != bin) return std::nullopt;
     const std::string bits = textOf(program, start, marker);
     return Shown{bits.empty() ? "BIN" : "BIN " + bits, readBinDigits(bits)};
 }
@@ -75,10 +72,10 @@ Shown decimalBefore(std::span<const u8> program, std::size_t begin, std::size_t 
     return Shown{textOf(program, runStart(program, begin, marker, shown), marker), std::nullopt};
 }
 
-AuditEntry entryAt(std::span<const u8> program, const NumberSite& site) {
-    u8 bytes[kNumberBytes];
-    std::copy_n(program.begin() + static_cast<std::ptrdiff_t>(site.marker + 1), kNumberBytes, bytes);
-    auto shown = binBefore(program, site.bodyBegin, site.marker);
+AuditEntry entryAt(std::span<const u8> program, const Dialect& d, const NumberSite& site) {
+    u8 bytes[kMostNumberBytes] = {};
+    std::copy_n(program.begin() + static_cast<std::ptrdiff_t>(site.marker + 1), d.numberBytes, bytes);
+    auto shown = binBefore(program, d.codes.bin, site.bodyBegin, site.marker);
     if (!shown) shown = decimalBefore(program, site.bodyBegin, site.marker);
     return {site.basicLine, site.statement, std::move(shown->digits), shown->value, storedValue(bytes),
             site.lineIndex, site.marker};
@@ -86,14 +83,15 @@ AuditEntry entryAt(std::span<const u8> program, const NumberSite& site) {
 
 // Calls `use` with every number the decoder decodes in `program`, in order.
 template <typename Use>
-void forEachNumber(std::span<const u8> program, Use use) {
+void forEachNumber(std::span<const u8> program, const Dialect& dialect, Use use) {
     // The decoder decides which markers are numbers. With every switch off
     // it shows the least and passes over comments. It keeps a reference to
     // the switches: they must outlive it.
-    const DisplayFlags allOff;
+    DisplayFlags allOff;
+    allOff.dialect = &dialect;
     DecodedProgram scratch;
     Decoder decoder(program, allOff, scratch);
-    decoder.onNumber([&](const NumberSite& site) { use(entryAt(program, site)); });
+    decoder.onNumber([&](const NumberSite& site) { use(entryAt(program, dialect, site)); });
     decoder.decodeBasic();
 }
 
@@ -101,18 +99,18 @@ void forEachNumber(std::span<const u8> program, Use use) {
 
 bool lies(const AuditEntry& entry) { return !entry.shown || !printsAlike(*entry.shown, entry.stored); }
 
-std::vector<AuditEntry> programNumbers(std::span<const u8> program) {
+std::vector<AuditEntry> programNumbers(std::span<const u8> program, const Dialect& dialect) {
     // Room for as many entries as there are marker bytes, most of them
     // numbers: the list then grows without moving.
     std::vector<AuditEntry> entries;
-    entries.reserve(static_cast<std::size_t>(std::count(program.begin(), program.end(), kNumberMarker)));
-    forEachNumber(program, [&](AuditEntry&& e) { entries.push_back(std::move(e)); });
+    entries.reserve(static_cast<std::size_t>(std::count(program.begin(), program.end(), dialect.numberMarker)));
+    forEachNumber(program, dialect, [&](AuditEntry&& e) { entries.push_back(std::move(e)); });
     return entries;
 }
 
-std::vector<AuditEntry> auditProgram(std::span<const u8> program) {
+std::vector<AuditEntry> auditProgram(std::span<const u8> program, const Dialect& dialect) {
     std::vector<AuditEntry> entries;
-    forEachNumber(program, [&](AuditEntry&& e) {
+    forEachNumber(program, dialect, [&](AuditEntry&& e) {
         if (lies(e)) entries.push_back(std::move(e));
     });
     return entries;

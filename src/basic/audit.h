@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "basic/dialect.h"
 #include "types.h"
 
 struct AuditEntry {
@@ -40,10 +41,10 @@ bool lies(const AuditEntry& entry);
 // outside strings and comments, behind a keyword of the statement, not
 // directly behind a keyword other than BIN, five bytes there), in program
 // order.
-std::vector<AuditEntry> programNumbers(std::span<const u8> program);
+std::vector<AuditEntry> programNumbers(std::span<const u8> program, const Dialect& dialect = spectrum48());
 
 // The numbers of `program` that lie, in program order.
-std::vector<AuditEntry> auditProgram(std::span<const u8> program);
+std::vector<AuditEntry> auditProgram(std::span<const u8> program, const Dialect& dialect = spectrum48());
 
 // "LINE:STATEMENT<tab>digits shown<tab>value stored", the value as PRINT
 // shows it: "20:1\t0\t24999".

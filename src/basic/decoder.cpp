@@ -10,13 +10,8 @@
 
 namespace {
 
-using line_bytes::kEnter;
-constexpr u8 kQuote = '"';
-constexpr u8 kColon = ':';
-constexpr u8 kThen = 203;
-using line_bytes::kRem;
-constexpr u8 kBin = 196;
-constexpr int kNumberBytes = 5;
+// The longest hidden number of any dialect.
+constexpr int kMostNumberBytes = 5;
 
 // Small formatted pieces without printf: `prefix`, the number, `suffix`.
 struct PieceText {
@@ -49,6 +44,7 @@ Decoder::Decoder(std::span<const u8> program, const DisplayFlags& flags, Decoded
     : programBegin(program.data()),
       programEnd(program.data() + program.size()),
       flags(flags),
+      d(*flags.dialect),
       out(out),
       ptr(program.data()) {}
 
@@ -74,7 +70,7 @@ void Decoder::showCode(u8 b) {
 // A REM stays BASIC when a colon and a TR-DOS command follow it; the two
 // bytes are only looked at.
 bool Decoder::remStartsTRDOSCommand() const {
-    return bytesLeft() >= 2 && ptr[0] == kColon && isTRDOSCommand(ptr[1]);
+    return d.trdosRem && bytesLeft() >= 2 && ptr[0] == d.colon && isTRDOSCommand(ptr[1]);
 }
 
 // The five bytes behind the number marker just read: shown as the integer
@@ -82,8 +78,8 @@ bool Decoder::remStartsTRDOSCommand() const {
 // form's value.
 void Decoder::decodeNumber(const LineState& line) {
     const std::size_t marker = static_cast<std::size_t>(ptr - programBegin) - 1;
-    u8 bytes[kNumberBytes];
-    for (u8& b : bytes) b = GC();
+    u8 bytes[kMostNumberBytes] = {};
+    for (int i = 0; i < d.numberBytes; ++i) bytes[i] = GC();
     if (numberHook) numberHook({out.lines().size() - 1, line.basicLine, line.statement, line.bodyBegin, marker});
     if (!flags.numbers) return;
     if (bytes[0] == 0) {
@@ -99,18 +95,19 @@ void Decoder::decodeNumber(const LineState& line) {
 }
 
 void Decoder::keyword(u8 cb, LineState& line) {
-    const Token& token = cb >= 165 ? tokenTable[cb - 165] : tokens128[cb - 163];
+    const Token& token = d.keyword(cb);
     if (line.mode == INSIDE_REM) {
         showCode(cb);
         return;
     }
     if (line.mode == NORMAL) {
         line.tokenDetected = 1;
-        if (token.type != 2 && token.type != line.tokType) line.mode = INSIDE_REM;
-        line.tokType = cb == kThen ? 1 : 0;
-        if (cb == kThen) ++line.statement;
-        if (cb == kRem && !remStartsTRDOSCommand()) line.mode = INSIDE_REM;
-        if (line.mode == NORMAL && keywordHook && cb >= 165) {
+        if (d.strictKeywordPlaces && token.type != 2 && token.type != line.tokType) line.mode = INSIDE_REM;
+        const bool then = cb == d.codes.then;
+        line.tokType = then ? 1 : 0;
+        if (then) ++line.statement;
+        if (cb == d.rem && !remStartsTRDOSCommand()) line.mode = INSIDE_REM;
+        if (line.mode == NORMAL && keywordHook && cb >= d.firstKeyword) {
             const std::size_t at = static_cast<std::size_t>(ptr - programBegin) - 1;
             keywordHook({out.lines().size() - 1, line.basicLine, line.statement, cb, line.bodyBegin, at, line.bodyEnd});
         }
@@ -134,30 +131,33 @@ bool Decoder::spectrumCharacter(u8 cb) {
 }
 
 void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
-    if (flags.keywords128 && (cb == 163 || cb == 164)) {
-        keyword(cb, line);
-        return;
+    int type = d.classOf(cb);
+    if (type == kKeywordByte) {
+        // Keywords below keywordsInTextFrom are characters in strings and
+        // comments.
+        if (cb >= d.keywordsInTextFrom || line.mode == NORMAL) {
+            keyword(cb, line);
+            return;
+        }
+        type = kOtherByte;
     }
     if (flags.spectrumChars && spectrumCharacter(cb)) return;
-    switch (getType(cb)) {
+    switch (type) {
         case 0:
             out.character(markerOf(Role::Text), cb);
-            if (cb == kColon && line.mode == NORMAL) {
+            if (cb == d.colon && line.mode == NORMAL) {
                 line.tokType = 1;
                 line.tokenDetected = 0;
                 ++line.statement;
             }
-            if (cb == kQuote) {
+            if (cb == d.quote) {
                 if (line.mode == NORMAL) line.mode = INSIDE_QUOTAS;
                 else if (line.mode == INSIDE_QUOTAS) line.mode = NORMAL;
             }
             break;
         case 1:
-            if (cb == kEnter && count == lineSize && !flags.codes) break;
+            if (cb == d.enter && count == lineSize && !flags.codes) break;
             showCode(cb);
-            break;
-        case 2:
-            keyword(cb, line);
             break;
         case 3:
             if (flags.codes) out.piece(markerOf(Role::ControlName), cb == 6 ? "[,]" : "[BS]");
@@ -192,7 +192,8 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
             break;
         }
         case 6:
-            if (line.mode == NORMAL && line.tokenDetected && (pb < 165 || pb == kBin) && bytesLeft() >= kNumberBytes)
+            if (line.mode == NORMAL && line.tokenDetected && (pb < d.firstKeyword || pb == d.codes.bin) &&
+                bytesLeft() >= d.numberBytes)
                 decodeNumber(line);
             else
                 showCode(cb);
@@ -207,9 +208,9 @@ void Decoder::decodeBasicLine() {
         return;
     }
     const u32 at = static_cast<u32>(ptr - programBegin);
-    const u8 high = GC();
-    const u8 low = GC();
-    const u16 lineNum = static_cast<u16>(high << 8 | low);
+    const u16 lineNum = d.lineHead(ptr).number;
+    GC();
+    GC();
     line.basicLine = lineNum;
     out.beginLine(lineNum, at);
     if (flags.addressesFrom) {
@@ -239,7 +240,8 @@ void Decoder::decodeBasicLine() {
         // Plain text, most of a program, is appended at once: quotes and
         // colons change the pass's mode, and the Spectrum's own characters
         // are drawn their own way when shown, so those take the full way.
-        if (cb >= 32 && cb <= 127 && cb != kColon && cb != kQuote && !(flags.spectrumChars && spectrumGlyph(cb))) {
+        if (d.classes[cb] == kTextByte && cb != d.colon && cb != d.quote && cb != d.commentMark &&
+            !(flags.spectrumChars && spectrumGlyph(cb))) {
             out.character(markerOf(Role::Text), cb);
             continue;
         }

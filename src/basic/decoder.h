@@ -35,7 +35,7 @@ struct KeywordSite {
     u16 basicLine;
     // The statement within the line, counted as for NumberSite.
     unsigned statement;
-    // The keyword's code (165..255).
+    // The keyword's code.
     u8 code;
     // Offsets into the program: the line's first body byte, the keyword,
     // and one past the line's last body byte (never past the program).
@@ -57,6 +57,9 @@ public:
     u8 GC();
     // Two bytes by GC, less significant first; count + 2.
     u16 GW();
+
+    // The BASIC the pass reads (from the switches).
+    const Dialect& dialect() const { return d; }
 
     using NumberHook = std::function<void(const NumberSite&)>;
     // Called for every number the pass decodes, whatever the switches.
@@ -94,6 +97,7 @@ private:
     // One past the last program byte. Nothing at or beyond it is ever read.
     const u8* programEnd;
     const DisplayFlags& flags;
+    const Dialect& d;
     DecodedProgram& out;
     // Next program byte to read.
     const u8* ptr;

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "basic/dialect.h"
 #include "types.h"
 
 struct DisplayFlags {
@@ -22,7 +23,8 @@ struct DisplayFlags {
     // Each line's memory address before its number, counted from this
     // PROG; none shown when empty.
     std::optional<u16> addressesFrom = std::nullopt;
-    // Bytes 163 and 164 as the 128K's keywords SPECTRUM and PLAY instead of
-    // the graphics characters T and U (set from the program, not by a key).
-    bool keywords128 = false;
+    // The BASIC the program is written in (set from the program, not by a
+    // key): the 128K's, for one, lists bytes 163 and 164 as SPECTRUM and
+    // PLAY instead of the graphics characters T and U.
+    const Dialect* dialect = &spectrum48();
 };

@@ -1,6 +1,7 @@
 // The fixed vocabulary of tokenised ZX Spectrum BASIC: keyword texts and
 // types, control-code names, byte classes and the bytes that can start a
-// TR-DOS command behind "REM :".
+// TR-DOS command behind "REM :". The dialects (dialect.h) are built from
+// these tables; the parts that read a program ask a dialect.
 #pragma once
 
 #include "types.h"
@@ -14,14 +15,6 @@ struct Token {
     // 2: colour item, allowed in both places.
     u8 type;
 };
-
-// The bytes every part that reads a line's text agrees on; named here once.
-namespace line_bytes {
-inline constexpr u8 kEnter = 13;          // ends every line
-inline constexpr u8 kNumberMarker = 14;   // five bytes of a number's value follow
-inline constexpr u8 kFirstKeyword = 165;  // keywords are 165..255
-inline constexpr u8 kRem = 234;
-}  // namespace line_bytes
 
 inline constexpr int noTokens = 91;
 // Keywords 165..255; the entry for code c is tokenTable[c - 165].

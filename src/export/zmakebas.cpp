@@ -6,12 +6,11 @@
 #include "analysis/machine_code.h"
 #include "basic/audit.h"
 #include "export/zmakebas_line.h"
-#include "basic/tokens.h"
 
 namespace {
 
-using line_bytes::kEnter;
-constexpr std::size_t kLineHead = 4;  // number (high byte first), length
+// zmakebas writes the Spectrum's own BASIC.
+const Dialect& basic() { return spectrum48(); }
 constexpr int kLastLine = 9999;       // the highest zmakebas takes
 // The longest text line zmakebas reads (line number and content, without
 // the line end); a longer one stops it with "line too big for input
@@ -58,9 +57,10 @@ int writtenNumber(Walk& walk, unsigned number) {
 // Writes the line at `pos`; returns where the next starts.
 std::size_t writeLine(Walk& walk, std::size_t pos) {
     const auto& p = walk.program;
-    const unsigned number = static_cast<unsigned>(p[pos] << 8 | p[pos + 1]);
-    const std::size_t length = static_cast<std::size_t>(p[pos + 2] | p[pos + 3] << 8);
-    const std::size_t begin = pos + kLineHead;
+    const Dialect::LineHead head = basic().lineHead(&p[pos]);
+    const unsigned number = head.number;
+    const std::size_t length = head.length;
+    const std::size_t begin = pos + Dialect::kLineHeadBytes;
     std::size_t end = begin + length;
     if (end > p.size()) {
         walk.result.warnings.push_back(lineWarning(
@@ -68,7 +68,7 @@ std::size_t writeLine(Walk& walk, std::size_t pos) {
         end = p.size();
     }
     std::size_t contentEnd = end;
-    if (end > begin && p[end - 1] == kEnter)
+    if (end > begin && p[end - 1] == basic().enter)
         --contentEnd;
     else
         walk.result.warnings.push_back(lineWarning(number, "it does not end with ENTER; zmakebas adds one"));
@@ -105,7 +105,7 @@ void originWarnings(const Program& program, std::vector<std::string>& warnings) 
     const std::string moved = "; zmakebas's tape loads it at PROG " + std::to_string(kProgFor48K) + ", " +
                               std::to_string(std::labs(shift)) + (shift > 0 ? " bytes lower" : " bytes higher") +
                               ", and the call misses";
-    for (const UsrCall& call : usrCalls(program.basic))
+    for (const UsrCall& call : usrCalls(program.basic, *program.dialect))
         if (blockAt(program, call.target))
             warnings.push_back(lineWarning(call.basicLine, usrText(call) + " calls into the program at PROG " +
                                                                std::to_string(program.prog) + moved));
@@ -127,7 +127,7 @@ ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name,
     Walk walk{program, programNumbers(program), {}};
     walk.result.text = zmakebasCommand(name, startLine);
     std::size_t pos = 0;
-    while (pos + kLineHead <= program.size()) pos = writeLine(walk, pos);
+    while (pos + Dialect::kLineHeadBytes <= program.size()) pos = writeLine(walk, pos);
     if (pos < program.size())
         walk.result.warnings.push_back("the " + std::to_string(program.size() - pos) +
                                        " bytes after the last line are lost");

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "basic/tokens.h"
+#include "basic/dialect.h"
 
 namespace zmb {
 
 namespace {
 
-using line_bytes::kFirstKeyword;
 constexpr u8 kValString = 174;
 constexpr u8 kPound = 96;
 constexpr u8 kCopyright = 127;
@@ -31,16 +30,13 @@ std::string blockDrawing(u8 b) {
 
 std::string keywordText(u8 code) {
     if (code == kValString) return numbered(code);
-    std::string_view name = tokenTable[code - kFirstKeyword].name;
-    while (name.starts_with(' ')) name.remove_prefix(1);
-    while (name.ends_with(' ')) name.remove_suffix(1);
-    return std::string(name);
+    return std::string(spectrum48().keywordName(code));
 }
 
 bool startsKeyword(std::string_view word) {
-    for (const Token& token : tokenTable) {
-        std::string_view name = token.name;
-        while (name.starts_with(' ')) name.remove_prefix(1);
+    const Dialect& basic = spectrum48();
+    for (int code = basic.firstKeyword; code < 256; ++code) {
+        const std::string_view name = basic.keywordName(static_cast<u8>(code));
         const std::size_t letters = static_cast<std::size_t>(
             std::find_if(name.begin(), name.end(), [](char c) { return !std::isalpha(static_cast<unsigned char>(c)); }) -
             name.begin());

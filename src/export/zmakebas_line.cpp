@@ -5,16 +5,16 @@
 #include "basic/numbers.h"
 #include "export/zmakebas_chars.h"
 #include "export/zmakebas_number_check.h"
-#include "basic/tokens.h"
+#include "basic/dialect.h"
 
 namespace zmb {
 
 namespace {
 
-using line_bytes::kRem;
-constexpr u8 kBin = 196;
-using line_bytes::kFirstKeyword;
-constexpr std::size_t kNumberBytes = 6;  // the marker and five bytes
+// zmakebas writes the Spectrum's own BASIC.
+const Dialect& basic() { return spectrum48(); }
+// The marker and the hidden number behind it.
+std::size_t numberBytes() { return 1 + std::size_t{basic().numberBytes}; }
 
 bool isLetter(u8 b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 bool isDigit(u8 b) { return b >= '0' && b <= '9'; }
@@ -26,7 +26,7 @@ std::size_t literalStart(std::span<const u8> program, const AuditEntry& entry) {
     if (!entry.shown) return entry.marker;
     std::size_t start = entry.marker;
     if (entry.digits.starts_with("BIN")) {
-        while (program[start - 1] != kBin) --start;
+        while (program[start - 1] != basic().codes.bin) --start;
         return start;
     }
     while (program[start - 1] == ' ') --start;
@@ -79,11 +79,11 @@ private:
             const bool lost = lies(number) || binWithoutDigits(number);
             placed.push_back({out.size() - lineStart, &number, lost ? lostNumber(number, line.number) : ""});
             ++next;
-            return i + kNumberBytes;
+            return i + numberBytes();
         }
         const bool literal = next < line.numbers.size() && i >= literalStart(p, line.numbers[next]);
         const u8 b = p[i];
-        if (b >= kFirstKeyword) {
+        if (basic().isKeyword(b)) {
             keyword(b);
         } else if (literal && b != ' ') {
             out += static_cast<char>(b);
@@ -91,7 +91,7 @@ private:
             plain(i);
         }
         inName = isLetter(b) || (inName && isDigit(b));
-        endsWithKeyword = b >= kFirstKeyword && out.ends_with(' ');
+        endsWithKeyword = basic().isKeyword(b) && out.ends_with(' ');
         return i + 1;
     }
 
@@ -101,7 +101,7 @@ private:
         out += text;
         if (std::isalpha(static_cast<unsigned char>(text.back())) || text.back() == '$' || text.back() == '#')
             out += ' ';
-        if (b == kRem) mode = Mode::Rem;
+        if (b == basic().rem) mode = Mode::Rem;
     }
 
     // A byte outside strings and keywords: as it is where zmakebas takes it

@@ -359,7 +359,7 @@ OpenResult openBytes(std::span<const u8> bytes, std::string_view name, std::stri
 OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, std::string_view shown,
                               const OpenOptions& options, bool truncated) {
     OpenResult result = openBytes(bytes, name, shown, options, truncated);
-    if (result.catalogue) chooseBasic(*result.catalogue, options.keywords128);
+    if (result.catalogue) chooseBasic(*result.catalogue, options.basic);
     return result;
 }
 

@@ -24,9 +24,9 @@ struct OpenOptions {
     bool force = false;
     // The cap on bytes read or expanded; tests and fuzzing lower it.
     std::size_t maxBytes = kMaxContainerBytes;
-    // Bytes 163 and 164 as SPECTRUM and PLAY (true) or as the graphics
-    // characters T and U (false); unset, the program's origin decides.
-    std::optional<bool> keywords128 = std::nullopt;
+    // The BASIC every program is listed in; unset, the program's origin
+    // decides.
+    std::optional<DialectId> basic = std::nullopt;
 };
 
 struct OpenResult {

@@ -19,13 +19,15 @@ OpenResult openPlus3Dsk(std::span<const u8> bytes, std::string_view shown) {
     return {readPlus3Disk(*image), ""};
 }
 
-void chooseBasic(Catalogue& catalogue, std::optional<bool> keywords128) {
+void chooseBasic(Catalogue& catalogue, std::optional<DialectId> forced) {
     for (CatalogueEntry& entry : catalogue.entries) {
         if (!entry.isBasic) continue;
         Program& p = entry.program;
-        p.keywords128 = keywords128.value_or(p.from128);
+        const DialectId origin = p.from128 ? DialectId::Spectrum128 : DialectId::Spectrum48;
+        const Dialect* chosen = findDialect(forced.value_or(origin));
+        p.dialect = chosen ? chosen : &spectrum48();
         // Short enough for the longest title to stay within 80 columns.
-        if (p.keywords128) p.title += "  [128K]";
-        else if (p.from128 || keywords128) p.title += "  [48K]";
+        if (p.dialect->id != DialectId::Spectrum48 || p.from128 || forced)
+            p.title += "  [" + std::string(p.dialect->name) + "]";
     }
 }

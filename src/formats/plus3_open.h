@@ -15,8 +15,8 @@ OpenResult openPlus3File(std::span<const u8> bytes, std::string_view name, std::
 // A CPCEMU disk image holding the +3DOS file system.
 OpenResult openPlus3Dsk(std::span<const u8> bytes, std::string_view shown);
 
-// Sets every program's listing of bytes 163 and 164: as SPECTRUM and PLAY
-// when `keywords128` says so, else as the program's origin decides; the
-// title then ends in "[128K]" or "[48K]" to say which BASIC is in use,
+// Sets the BASIC every program is listed in: `forced` when set, else as
+// the program's origin decides (the 128K's for a 128K or +3 machine's);
+// the title then ends in "[128K]" or "[48K]" to say which BASIC is in use,
 // unless it is the 48K's by default.
-void chooseBasic(Catalogue& catalogue, std::optional<bool> keywords128);
+void chooseBasic(Catalogue& catalogue, std::optional<DialectId> forced);

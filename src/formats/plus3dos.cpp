@@ -6,7 +6,7 @@
 
 #include "formats/hobeta.h"
 #include "formats/little_endian.h"
-#include "basic/tokens.h"
+#include "basic/dialect.h"
 
 namespace {
 
@@ -18,10 +18,6 @@ constexpr std::size_t kParam1At = 18;      // autostart line (programs),
 constexpr std::size_t kParam2At = 20;      // program length without variables
 constexpr std::size_t kFileLengthAt = 11;  // the whole file, header included
 constexpr unsigned kNoAutostart = 32768;
-constexpr u8 kQuote = '"';
-using line_bytes::kRem;
-using line_bytes::kNumberMarker;
-using line_bytes::kEnter;
 
 // What a file of each +3DOS type is, for the catalogue.
 char typeLetter(u8 type) {
@@ -75,17 +71,17 @@ void addProgram(CatalogueEntry& e, const u8* header, std::span<const u8> data, s
 // Skips a line body's bytes from `i` that cannot be keywords: a string up
 // to its closing quote, a number's five stored bytes. Returns where the
 // next item starts.
-std::size_t skipItem(std::span<const u8> body, std::size_t i) {
-    if (body[i] == kNumberMarker) return i + 6;
-    if (body[i] != kQuote) return i + 1;
-    const auto close = std::find(body.begin() + static_cast<std::ptrdiff_t>(i) + 1, body.end(), kQuote);
+std::size_t skipItem(const Dialect& d, std::span<const u8> body, std::size_t i) {
+    if (body[i] == d.numberMarker) return i + 1 + d.numberBytes;
+    if (body[i] != d.quote) return i + 1;
+    const auto close = std::find(body.begin() + static_cast<std::ptrdiff_t>(i) + 1, body.end(), d.quote);
     return static_cast<std::size_t>(close - body.begin()) + 1;
 }
 
-bool lineHasNextKeyword(std::span<const u8> body) {
-    for (std::size_t i = 0; i < body.size(); i = skipItem(body, i)) {
+bool lineHasNextKeyword(const Dialect& d, std::span<const u8> body) {
+    for (std::size_t i = 0; i < body.size(); i = skipItem(d, body, i)) {
         const u8 b = body[i];
-        if (b == kRem || b == kEnter) return false;
+        if (b == d.rem || b == d.enter) return false;
         if (b >= 0x87 && b <= 0xA2) return true;
     }
     return false;
@@ -94,11 +90,14 @@ bool lineHasNextKeyword(std::span<const u8> body) {
 }  // namespace
 
 bool looksLikeNextBasic(std::span<const u8> program) {
-    for (std::size_t at = 0; at + 4 <= program.size();) {
-        const std::size_t length = readU16(&program[at + 2]);
-        const std::span<const u8> body = program.subspan(at + 4, std::min(length, program.size() - at - 4));
-        if (lineHasNextKeyword(body)) return true;
-        at += 4 + length;
+    // The Spectrum's own BASIC reads the line layout and the bytes around them.
+    const Dialect& d = spectrum48();
+    constexpr std::size_t kHead = Dialect::kLineHeadBytes;
+    for (std::size_t at = 0; at + kHead <= program.size();) {
+        const std::size_t length = d.lineHead(&program[at]).length;
+        const std::span<const u8> body = program.subspan(at + kHead, std::min(length, program.size() - at - kHead));
+        if (lineHasNextKeyword(d, body)) return true;
+        at += kHead + length;
     }
     return false;
 }

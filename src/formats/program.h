@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/file_identity.h"
+#include "basic/dialect.h"
 #include "types.h"
 
 // PROG on a 48K Spectrum (tapes and the like) and with TR-DOS, whose
@@ -70,12 +71,12 @@ struct Program {
     // Where the program comes from, as its listing needs to know:
     // from128: a 128K or +3 machine saved it (a +3DOS file or disk, or a
     // snapshot of such a machine running its own 128 BASIC);
-    // keywords128: bytes 163 and 164 are listed as SPECTRUM and PLAY (the
-    // origin's choice unless the command line makes another, see
-    // chooseBasic); notice: one line shown when the program opens (a
-    // NextBASIC program's extended keywords are shown by code).
+    // dialect: the BASIC it is listed in (the origin's choice unless the
+    // command line makes another, see chooseBasic); notice: one line shown
+    // when the program opens (a NextBASIC program's extended keywords are
+    // shown by code).
     bool from128 = false;
-    bool keywords128 = false;
+    const Dialect* dialect = &spectrum48();
     std::string notice;
 
     int basicSize() const { return static_cast<int>(basic.size()); }

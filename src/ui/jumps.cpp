@@ -5,12 +5,8 @@
 #include <string_view>
 
 #include "base/shown.h"
-#include "basic/tokens.h"
 
 namespace {
-
-constexpr u8 kQuote = '"';
-using line_bytes::kFirstKeyword;
 
 // The program offset of the keyword right before a target: the spaces
 // between the two are passed over.
@@ -20,7 +16,7 @@ std::size_t keywordOffset(std::span<const u8> program, const Reference& ref) {
     return k;
 }
 
-std::size_t shownNameSize(u8 code) { return std::strlen(tokenTable[code - kFirstKeyword].name); }
+std::size_t shownNameSize(const Dialect& d, u8 code) { return std::strlen(d.keyword(code).name); }
 
 // How many characters of decoded text the target takes, and how many
 // characters of a keyword's leading spaces come before them. The digits
@@ -32,23 +28,23 @@ struct Extent {
     std::size_t length = 0;
 };
 
-Extent targetExtent(std::span<const u8> program, const Reference& ref) {
+Extent targetExtent(std::span<const u8> program, const Dialect& d, const Reference& ref) {
     switch (ref.form) {
         case TargetForm::Digits:
             return {0, ref.digits.size()};
         case TargetForm::Val: {
             std::size_t close = ref.at + 1;
-            while (program[close] != kQuote) ++close;  // the opening quote
+            while (program[close] != d.quote) ++close;  // the opening quote
             ++close;
-            while (program[close] != kQuote) ++close;
-            return {0, shownNameSize(program[ref.at]) + (close - ref.at)};
+            while (program[close] != d.quote) ++close;
+            return {0, shownNameSize(d, program[ref.at]) + (close - ref.at)};
         }
         case TargetForm::Expression:
             break;
     }
     const u8 first = program[ref.at];
-    if (first >= kFirstKeyword) {
-        const std::string_view name = tokenTable[first - kFirstKeyword].name;
+    if (first >= d.firstKeyword && d.isKeyword(first)) {
+        const std::string_view name = d.keyword(first).name;
         const std::size_t from = name.find_first_not_of(' ');
         const std::size_t to = name.find_last_not_of(' ');
         return from == std::string_view::npos ? Extent{0, name.size()} : Extent{from, to + 1 - from};
@@ -64,9 +60,10 @@ Extent targetExtent(std::span<const u8> program, const Reference& ref) {
 // so one cursor walks both. While collecting, the reference a keyword makes
 // is added just before the cursor reaches it.
 void Jumps::mapDuring(Decoder& decoder, std::span<const u8> program, const DecodedProgram& decoded) {
-    if (!collected_) collector_.emplace(program);
+    const Dialect& d = decoder.dialect();
+    if (!collected_) collector_.emplace(program, d);
     spots.assign(xref.references.size(), Match{});
-    decoder.onKeyword([this, program, &decoded, next = std::size_t{0}](const KeywordSite& site) mutable {
+    decoder.onKeyword([this, program, &d, &decoded, next = std::size_t{0}](const KeywordSite& site) mutable {
         if (collector_) {
             collector_->keyword(site);
             spots.resize(collector_->references().size());
@@ -76,8 +73,8 @@ void Jumps::mapDuring(Decoder& decoder, std::span<const u8> program, const Decod
         if (next >= refs.size() || keywordOffset(program, refs[next]) != site.at) return;
         const Reference& ref = refs[next];
         // The keyword's text starts here; then the spaces before the target.
-        const std::size_t start = decoded.lineTextSize() + shownNameSize(site.code) + (ref.at - site.at - 1);
-        const Extent extent = targetExtent(program, ref);
+        const std::size_t start = decoded.lineTextSize() + shownNameSize(d, site.code) + (ref.at - site.at - 1);
+        const Extent extent = targetExtent(program, d, ref);
         spots[next] = Match{TextPos{site.lineIndex, start + extent.skip}, extent.length};
         ++next;
     });

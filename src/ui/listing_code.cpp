@@ -15,7 +15,7 @@ namespace {
 std::optional<std::size_t> topLine(const Viewer& v, std::vector<LineSpan>& lines) {
     if (v.cur >= v.programLines || v.decoded.lines().empty()) return std::nullopt;
     const u32 at = v.decoded.lines()[v.listing.programLineOf(v.cur)].at;
-    lines = programLines(v.program.basic);
+    lines = programLines(v.program.basic, *v.program.dialect);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (at >= lines[i].begin && at < lines[i].bodyEnd) return i;
     return std::nullopt;
@@ -34,7 +34,7 @@ Reaction ListingScreen::openDisassembly() {
     std::vector<LineSpan> lines;
     const std::optional<std::size_t> top = topLine(v_, lines);
     if (!top) return Reaction::open(std::make_unique<DisassemblyScreen>(v_.program, v_.palette, std::nullopt, "No line on top"));
-    std::optional<CodeBlock> rem = remBody(v_.program.basic, *top);
+    std::optional<CodeBlock> rem = remBody(v_.program.basic, *top, *v_.program.dialect);
     return Reaction::open(std::make_unique<DisassemblyScreen>(
         v_.program, v_.palette, rem, "Line " + std::to_string(lines[*top].number) + " has no REM"));
 }
@@ -44,7 +44,7 @@ Reaction ListingScreen::openUsrTarget() {
     const std::optional<std::size_t> top = topLine(v_, lines);
     std::optional<UsrCall> first;
     if (top)
-        for (const UsrCall& call : usrCalls(v_.program.basic)) {
+        for (const UsrCall& call : usrCalls(v_.program.basic, *v_.program.dialect)) {
             if (call.lineIndex != *top) continue;
             if (std::optional<CodeBlock> block = blockAt(v_.program, call.target))
                 return Reaction::open(std::make_unique<DisassemblyScreen>(v_.program, v_.palette, block));

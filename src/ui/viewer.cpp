@@ -32,7 +32,7 @@ std::size_t shownDigits(const AuditEntry& entry) {
 // how many characters their digits show.
 std::map<std::size_t, std::size_t> usrIntoProgram(const Program& program) {
     std::map<std::size_t, std::size_t> marks;
-    for (const UsrCall& call : usrCalls(program.basic))
+    for (const UsrCall& call : usrCalls(program.basic, *program.dialect))
         if (call.marker != 0 && blockAt(program, call.target)) marks[call.marker] = call.digits;
     return marks;
 }
@@ -65,7 +65,7 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
       winRows(winRows),
       title(titleOf(program)),
       notice(openingNotice(program)) {
-    flags.keywords128 = program.keywords128;
+    flags.dialect = program.dialect;
 }
 
 void Viewer::decodeProgram() {
@@ -73,7 +73,7 @@ void Viewer::decodeProgram() {
     Decoder decoder(program.basic, flags, decoded);
     std::map<std::size_t, std::size_t> lies;  // marker offset -> digits shown
     if (flags.audit)
-        for (const AuditEntry& entry : auditProgram(program.basic)) lies[entry.marker] = shownDigits(entry);
+        for (const AuditEntry& entry : auditProgram(program.basic, *program.dialect)) lies[entry.marker] = shownDigits(entry);
     // While addresses are shown, so are the USR calls into the program.
     const std::map<std::size_t, std::size_t> usr = flags.addressesFrom ? usrIntoProgram(program) : decltype(usr){};
     if (!lies.empty() || !usr.empty()) {

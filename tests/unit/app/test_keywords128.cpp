@@ -14,7 +14,7 @@ Program programOf(std::vector<u8> body, bool keywords128) {
     Program p;
     body.insert(body.begin(), {0, 10, static_cast<u8>(body.size()), 0});
     p.basic = std::move(body);
-    p.keywords128 = keywords128;
+    p.dialect = keywords128 ? &spectrum128() : &spectrum48();
     return p;
 }
 

@@ -48,7 +48,7 @@ TEST(Plus3Files, ProgramsAndOtherTypesOpenByTheirHeader) {
     EXPECT_EQ(e.program.title.rfind("+3DOS: menu.p3", 0), 0u) << e.program.title;
     EXPECT_NE(e.program.title.find("START LINE: 10"), std::string::npos);
     EXPECT_NE(e.program.title.find("[128K]"), std::string::npos);
-    EXPECT_TRUE(e.program.keywords128);
+    EXPECT_EQ(e.program.dialect, &spectrum128());
     EXPECT_TRUE(program.warnings.empty());
 
     struct Case {
@@ -241,10 +241,10 @@ TEST(Plus3Basic, OriginDecidesUnlessTheCommandLineDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + testing::PrintToString(c.chosen));
-        const OpenResult r = openFile(makeImage(c.kind, "basic", "-n menu -a 10 menu.raw"), OpenOptions{.keywords128 = c.chosen});
+        const OpenResult r = openFile(makeImage(c.kind, "basic", "-n menu -a 10 menu.raw"), OpenOptions{.basic = c.chosen ? std::optional(*c.chosen ? DialectId::Spectrum128 : DialectId::Spectrum48) : std::nullopt});
         ASSERT_TRUE(r.catalogue);
         const Program& p = r.catalogue->entries.at(0).program;
-        EXPECT_EQ(p.keywords128, c.keywords128);
+        EXPECT_EQ(p.dialect == &spectrum128(), c.keywords128);
         EXPECT_TRUE(p.title.ends_with(c.titleEnd)) << p.title;
     }
 }

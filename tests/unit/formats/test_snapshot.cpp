@@ -122,10 +122,10 @@ TEST(Snapshots, A128KMachineIn128BasicGivesA128KProgram) {
         Memory m = Memory::withProgram(23755);
         m.poke(kFlagsAddress, {c.flags});
         const OpenResult r = openContainerBytes(snapshotFile(m, LIBSPECTRUM_ID_SNAPSHOT_Z80, c.machine), "game.z80",
-                                                "game.z80", OpenOptions{.keywords128 = c.basic});
+                                                "game.z80", OpenOptions{.basic = c.basic ? std::optional(*c.basic ? DialectId::Spectrum128 : DialectId::Spectrum48) : std::nullopt});
         ASSERT_TRUE(r.catalogue.has_value()) << r.error;
         const Program& p = r.catalogue->entries.at(0).program;
-        EXPECT_EQ(p.keywords128, c.keywords128);
+        EXPECT_EQ(p.dialect == &spectrum128(), c.keywords128);
         EXPECT_TRUE(p.title.ends_with(c.titleEnd)) << p.title;
     }
 }

@@ -305,12 +305,12 @@ TEST(Jumps, TheViewersOwnPassFindsWhatACollectingPassFinds) {
         for (const bool allShown : {false, true}) {
             Program program;
             program.basic = c.basic;
-            program.keywords128 = c.keywords128;
+            program.dialect = c.keywords128 ? &spectrum128() : &spectrum48();
             ConfigBlock config{};
             config.flags.numbers = config.flags.codes = config.flags.comments = allShown;
             Viewer viewer(program, config, 80, 25);
             viewer.decodeProgram();
-            const CrossReferences expected = collectReferences(program.basic, c.keywords128);
+            const CrossReferences expected = collectReferences(program.basic, *program.dialect);
             const CrossReferences& found = viewer.jumps.xref;
             ASSERT_EQ(found.references.size(), expected.references.size()) << c.name;
             for (std::size_t i = 0; i < expected.references.size(); ++i) {
