@@ -93,9 +93,11 @@ inline void checkProgram(const Program& program) {
     require(program.title.size() < 80);
     DecodedProgram decoded;
     Listing listing;
-    decodeBasic(program.basic, DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
+    decodeBasic(program.basic,
+                DisplayFlags{.numbers = true, .codes = true, .comments = true, .dialect = program.dialect}, decoded);
     layOut(decoded, 80, listing);
-    checkListing(listing, 80);
+    // A dialect with a character set of its own always shows it.
+    checkListing(listing, 80, !program.dialect->spectrumCharacters);
 }
 
 // The selector walks every entry, so it is checked for the first and last

@@ -1,14 +1,16 @@
 // Fuzz target: ZX81 files (.p, .81, .p81) through container recognition,
-// the .p reader and the ZX81 program pass. The first byte chooses the
-// file's extension, the display switches and the width; the rest is the
-// file. Every catalogue gets the checks every container meets, and every
-// program is decoded and laid out with the ZX81's vocabulary.
+// the .p reader and the program pass in the ZX81's dialect. The first
+// byte chooses the file's extension, the display switches, the width and
+// whether --basic=48 is given; the rest is the file. Every catalogue gets the checks every container meets, and every
+// program is decoded and laid out in its own dialect (the ZX81's, or
+// the one --basic would force: every byte must list).
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "basic/listing.h"
-#include "basic/zx81_decoder.h"
+#include "basic/decoder.h"
+#include "basic/dialect.h"
 #include "formats/detect.h"
 #include "fuzz_checks.h"
 
@@ -25,9 +27,11 @@ void decodeEach(const Catalogue& catalogue, u8 choice) {
         if (program == nullptr) continue;
         DecodedProgram decoded;
         Listing listing;
-        decodeZx81(program->basic, flags, decoded);
+        DisplayFlags shown = flags;
+        shown.dialect = program->dialect;
+        decodeBasic(program->basic, shown, decoded);
         layOut(decoded, width, listing);
-        fuzz_checks::checkListing(listing, width, true);
+        fuzz_checks::checkListing(listing, width, !program->dialect->spectrumCharacters);
     }
 }
 
@@ -38,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const u8 choice = data[0];
     const std::span<const u8> bytes(data + 1, size - 1);
     const char* name = kNames[choice & 3];
-    const OpenResult result = openContainerBytes(bytes, name, name);
+    // The top bit lists the file as a Spectrum's would be, as --basic=48 does.
+    const OpenOptions options{.basic = (choice & 128) ? std::optional<DialectId>(DialectId::Spectrum48) : std::nullopt};
+    const OpenResult result = openContainerBytes(bytes, name, name, options);
     fuzz_checks::require(result.catalogue.has_value() != !result.error.empty());
     fuzz_checks::require(fuzz_checks::safeText(result.error));
     if (!result.catalogue) return 0;

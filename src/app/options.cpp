@@ -109,7 +109,7 @@ std::string setFormat(Options& o, const char* value) {
 std::string setBasic(Options& o, const char* value) {
     const std::string_view basic = value;
     const std::optional<DialectId> id = dialectIdNamed(basic);
-    if (!id || !findDialect(*id)) return "kelmot: --basic takes 48 or 128, not " + quoted(basic);
+    if (!id || !findDialect(*id)) return "kelmot: --basic takes 48, 128 or zx81, not " + quoted(basic);
     o.basic = id;
     return {};
 }
@@ -195,10 +195,10 @@ constexpr Row kRows[] = {
     {"recursive", 'r', Value::None, nullptr,
      "read the files in the directories named and below\nthem, passing over what is no Spectrum file",
      [](Options& o, const char*) { o.recursive = true; return std::string(); }},
-    {"basic", 0, Value::Required, "48|128",
+    {"basic", 0, Value::Required, "48|128|zx81",
      "list bytes 163 and 164 as the graphics T and U (48)\nor as SPECTRUM and PLAY (128); by default 128 for\n"
      "programs from a +3 (+3DOS files and disks) and\n"
-     "128K snapshots taken in 128 BASIC, else 48",
+     "128K snapshots taken in 128 BASIC, else 48; zx81\nlists any program as a ZX81's (a ZX81 file's is\nby default)",
      setBasic},
     {"help", 'h', Value::None, nullptr, "show this help and exit",
      [](Options& o, const char*) { o.help = true; return std::string(); }},

@@ -23,7 +23,8 @@ void chooseBasic(Catalogue& catalogue, std::optional<DialectId> forced) {
     for (CatalogueEntry& entry : catalogue.entries) {
         if (!entry.isBasic) continue;
         Program& p = entry.program;
-        const DialectId origin = p.from128 ? DialectId::Spectrum128 : DialectId::Spectrum48;
+        // The reader's dialect, which a 128K origin makes the 128K's.
+        const DialectId origin = p.from128 ? DialectId::Spectrum128 : p.dialect->id;
         const Dialect* chosen = findDialect(forced.value_or(origin));
         p.dialect = chosen ? chosen : &spectrum48();
         // Short enough for the longest title to stay within 80 columns.

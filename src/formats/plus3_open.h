@@ -16,7 +16,7 @@ OpenResult openPlus3File(std::span<const u8> bytes, std::string_view name, std::
 OpenResult openPlus3Dsk(std::span<const u8> bytes, std::string_view shown);
 
 // Sets the BASIC every program is listed in: `forced` when set, else as
-// the program's origin decides (the 128K's for a 128K or +3 machine's);
-// the title then ends in "[128K]" or "[48K]" to say which BASIC is in use,
-// unless it is the 48K's by default.
+// the program's origin decides (the 128K's for a 128K or +3 machine's, the
+// ZX81's for a ZX81 file); the title then ends in "[128K]", "[48K]" or
+// "[ZX81]" to say which BASIC is in use, unless it is the 48K's by default.
 void chooseBasic(Catalogue& catalogue, std::optional<DialectId> forced);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "basic/dialect.h"
 #include "basic/zx81_chars.h"
 #include "formats/hobeta.h"
 #include "formats/little_endian.h"
@@ -77,7 +78,7 @@ u16 startLineOf(std::span<const u8> program, u16 nxtLin) {
 
 std::string zx81Title(std::string_view name, unsigned size, unsigned basicSize, u16 startLine) {
     char text[80];
-    std::snprintf(text, sizeof text, "ZX81: %-12.12s  SIZE: %-5u  BASIC SIZE: %-5u", std::string(name).c_str(), size,
+    std::snprintf(text, sizeof text, "NAME: %-12.12s  SIZE: %-5u  BASIC SIZE: %-5u", std::string(name).c_str(), size,
                   basicSize);
     return withStartLine(text, startLine);
 }
@@ -110,6 +111,7 @@ Zx81File readZx81File(std::span<const u8> bytes, std::string_view fileName) {
     e.isBasic = true;
     Program& p = e.program;
     p.prog = zx81::kProg;
+    p.dialect = &zx81Basic();
     p.variablesSavedWithoutMarker = false;
 
     // The program up to D_FILE, as far as the file goes.

@@ -40,5 +40,5 @@ status=0
 
 status=0
 "$KELMOT" --basic=64 play.bas 2> err || status=$?
-[ "$status" = 2 ] && grep -q -- '--basic takes 48 or 128' err || fail "--basic=64: status $status, $(cat err)"
+[ "$status" = 2 ] && grep -q -- '--basic takes 48, 128 or zx81' err || fail "--basic=64: status $status, $(cat err)"
 echo "PASS"

@@ -10,12 +10,14 @@ perl "$SRC/tests/make_zx81_files.pl"
 
 start_shell 80 25
 run_cmd "$KELMOT game.p"
-wait_for '^ZX81: game.p'
-row 1 | matches 'ZX81' || fail "title row: $(row 1)"
+wait_for '^NAME: game.p '
+row 1 | matches -E 'START LINE: 20 +\[ZX81\]' || fail "title row: $(row 1)"
 wait_row 3 '^   10 PRINT "HI GAME"'
 # Text is grey on blue (7,4); GAME, in inverse video, blue on grey.
 runs=$(colours 3)
 echo "$runs" | matches '7,4\*4 4,7\*4 7,4\*' || fail "inverse video not reversed: $runs"
+keys v
+wait_for '^A = 1 *$'
 keys F10
 expect_clean_terminal 0
 echo "PASS"

@@ -1,4 +1,4 @@
-// The ZX81's vocabulary and its program pass: every character of its set,
+// The ZX81's vocabulary and the program pass in its dialect: every character of its set,
 // the inverse video half under its own marker, keywords and the three
 // function characters, numbers behind 0x7E, strings and the quote image,
 // REM lines holding machine code, and lines cut short.
@@ -10,7 +10,8 @@
 #include "basic/variables.h"
 #include "basic/spectrum_chars.h"
 #include "basic/zx81_chars.h"
-#include "basic/zx81_decoder.h"
+#include "basic/decoder.h"
+#include "basic/dialect.h"
 #include "config/palette.h"
 #include "zx81_bytes.h"
 
@@ -62,7 +63,8 @@ TEST(Zx81Characters, KeywordsAndFunctionCharacters) {
 class Zx81Pass : public ::testing::Test {
 protected:
     std::vector<std::string> decode(const std::vector<u8>& program, DisplayFlags flags = {.comments = true}) {
-        decodeZx81(program, flags, decoded);
+        flags.dialect = &zx81Basic();
+        decodeBasic(program, flags, decoded);
         layOut(decoded, 80, listing);
         std::vector<std::string> lines;
         for (unsigned i = 0; i < listing.list.size(); ++i)
@@ -97,16 +99,17 @@ TEST_F(Zx81Pass, NumbersShowTheirStoredValueWhenAsked) {
                                                                                  chars("2"), number(3)}))});
     EXPECT_EQ(decode(program)[0], kLine + "   20 " + kKeyword + "GOTO " + kText + "100");
     const auto shown = decode(program, {.numbers = true, .comments = true});
-    EXPECT_EQ(shown[0], kLine + "   20 " + kKeyword + "GOTO " + kText + "100" + kNumber + "{100}");
-    EXPECT_EQ(shown[1], kLine + "   30 " + kKeyword + "LET " + kText + "A=" + kKeyword + "PI" + kText + "*2" + kNumber + "{3}");
+    EXPECT_EQ(shown[0], kLine + "   20 " + kKeyword + "GOTO " + kText + "100" + kNumber + "{100.00}");
+    EXPECT_EQ(shown[1], kLine + "   30 " + kKeyword + "LET " + kText + "A=" + kKeyword + "PI" + kText + "*2" + kNumber + "{3.00}");
 }
 
 TEST_F(Zx81Pass, NewlineAndTheQuoteImage) {
     // 40 PRINT "SAY ""HI"""
     const std::vector<u8> program = line(40, cat({{0xF5}, chars("\"SAY "), {0xC0}, chars("HI"), {0xC0}, chars("\"")}));
-    EXPECT_EQ(decode(program)[0], kLine + "   40 " + kKeyword + "PRINT " + kText + "\"SAY \"\"HI\"\"\"");
-    EXPECT_EQ(decode(program, {.codes = true, .comments = true})[0],
-              kLine + "   40 " + kKeyword + "PRINT " + kText + "\"SAY \"\"HI\"\"\"" + kCode + "[118]");
+    const std::string shown =
+        kLine + "   40 " + kKeyword + "PRINT " + kText + "\"SAY " + kKeyword + "\"\"" + kText + "HI" + kKeyword + "\"\"" + kText + "\"";
+    EXPECT_EQ(decode(program)[0], shown);
+    EXPECT_EQ(decode(program, {.codes = true, .comments = true})[0], shown + kCode + "[118]");
 }
 
 TEST_F(Zx81Pass, RemLinesHoldCodeShownByCodeAndCanBeSkipped) {
@@ -121,7 +124,7 @@ TEST_F(Zx81Pass, CutLinesEndAtTheProgramsEnd) {
     std::vector<u8> program = line(5, cat({{0xF5}, chars("1"), number(1)}));
     program[2] = 0xFF;  // length past the end
     EXPECT_EQ(decode(program, {.numbers = true, .comments = true})[0],
-              kLine + "    5 " + kKeyword + "PRINT " + kText + "1" + kNumber + "{1}");
+              kLine + "    5 " + kKeyword + "PRINT " + kText + "1" + kNumber + "{1.00}");
     program.resize(8);  // inside the number: the marker by code, the rest as characters
     EXPECT_EQ(decode(program, {.numbers = true, .comments = true})[0],
               kLine + "    5 " + kKeyword + "PRINT " + kText + "1" + kCode + "[126]" + kText + "\x19");

@@ -37,7 +37,9 @@ TEST(Zx81Files, GiveTheProgramItsVariablesAndItsPlace) {
         EXPECT_EQ(e.program.prog, 16509);
         EXPECT_EQ(e.program.startLine, 20) << "NXTLIN points at line 20";
         EXPECT_FALSE(e.program.missing);
-        EXPECT_EQ(e.program.title.rfind("ZX81: " + std::string(name), 0), 0u) << e.program.title;
+        EXPECT_EQ(e.program.title.rfind("NAME: " + std::string(name), 0), 0u) << e.program.title;
+        EXPECT_TRUE(e.program.title.ends_with("START LINE: 20     [ZX81]")) << e.program.title;
+        EXPECT_EQ(e.program.dialect, &zx81Basic());
     }
 }
 
@@ -51,7 +53,7 @@ TEST(Zx81Files, TakeTheirNameFromTheP81Prefix) {
         EXPECT_EQ(e.name, "HELLO") << fileName;
         EXPECT_EQ(e.program.basic, kProgram);
         EXPECT_EQ(e.program.startLine, 0);
-        EXPECT_EQ(e.program.title.rfind("ZX81: HELLO ", 0), 0u) << e.program.title;
+        EXPECT_EQ(e.program.title.rfind("NAME: HELLO ", 0), 0u) << e.program.title;
     }
     // A .p81 file without its name is read as a .p file.
     const OpenResult bare = openAs(pFile(kProgram), "bare.p81");
@@ -123,6 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char c : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return n;
     });
+
+TEST(Zx81Files, BasicChosenOnTheCommandLineWins) {
+    const OpenResult r = openContainerBytes(pFile(kProgram), "game.p", "game.p", OpenOptions{.basic = DialectId::Spectrum48});
+    ASSERT_TRUE(r.catalogue) << r.error;
+    EXPECT_EQ(r.catalogue->entries[0].program.dialect, &spectrum48());
+    EXPECT_TRUE(r.catalogue->entries[0].program.title.ends_with("[48K]"));
+}
 
 TEST(Zx81Files, ALineThatRunsPastD_FILEIsCutThere) {
     std::vector<u8> program = kProgram;
