@@ -43,10 +43,6 @@ Character character(u8 code);
 // name: the ROM lists it as a question mark and no key gives it.
 const char* keywordName(u8 code);
 
-// The ZX81's characters 0x26-0x3F are the letters A-Z, 0x1C-0x25 the digits.
-inline bool isLetter(u8 code) { return code >= 0x26 && code <= 0x3F; }
-inline bool isDigit(u8 code) { return code >= 0x1C && code <= 0x25; }
-
 // A character as plain ASCII for names and messages: letters, digits and
 // the ASCII signs as themselves, anything else 0.
 char asciiOf(u8 code);
