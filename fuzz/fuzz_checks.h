@@ -19,6 +19,7 @@
 #include "basic/listing.h"
 #include "formats/catalogue.h"
 #include "basic/spectrum_chars.h"
+#include "config/palette.h"
 
 namespace fuzz_checks {
 
@@ -26,15 +27,15 @@ inline void require(bool ok) {
     if (!ok) std::abort();
 }
 
-// A byte of listing text: printable ASCII, or with the Spectrum's
-// characters shown, one of their display bytes.
+// A byte of listing text: printable ASCII, or with the Spectrum's (or the
+// ZX81's) characters shown, one of their display bytes.
 inline bool listingText(u8 b, bool spectrumChars) {
     if (b >= 32 && b <= 127) return true;
-    return spectrumChars && (isGlyphCode(b) || b == 0x9C || (b >= 0xDB && b <= 0xDF));
+    return spectrumChars && (isGlyphCode(b) || b == 0x9C || b == 0xB1 || (b >= 0xDB && b <= 0xDF));
 }
 
 // A display line: starts with a marker, holds only markers (9 marks the
-// digits of a lying number) and text, and its text stays left of the last
+// digits of a lying number, 10 the ZX81's inverse video) and text, and its text stays left of the last
 // column (any width when `winCols` is 0: no wrapping).
 inline void checkListing(const Listing& listing, int winCols, bool spectrumChars = false) {
     const SList& list = listing.list;
@@ -42,10 +43,10 @@ inline void checkListing(const Listing& listing, int winCols, bool spectrumChars
     const ISList& lineList2 = listing.lineList2;
     for (unsigned i = 0; i < list.size(); ++i) {
         const u8* line = list[i];
-        require((line[0] >= 1 && line[0] <= 6) || line[0] == 9);
+        require((line[0] >= 1 && line[0] <= 6) || line[0] == kHighlightMarker || line[0] == kInverseMarker);
         int columns = 0;
         for (const u8* p = line; *p != 0; ++p) {
-            if (*p <= 9) continue;
+            if (*p <= kInverseMarker) continue;
             require(listingText(*p, spectrumChars));
             ++columns;
         }
@@ -95,7 +96,8 @@ inline void checkProgram(const Program& program) {
     decodeBasic(program.basic,
                 DisplayFlags{.numbers = true, .codes = true, .comments = true, .dialect = program.dialect}, decoded);
     layOut(decoded, 80, listing);
-    checkListing(listing, 80);
+    // A dialect with a character set of its own always shows it.
+    checkListing(listing, 80, !program.dialect->spectrumCharacters);
 }
 
 // The selector walks every entry, so it is checked for the first and last

@@ -54,7 +54,7 @@ bool holdsUntypeable(std::span<const u8> basic, const Dialect& d, std::size_t be
     constexpr u8 kHighestParameter = 9;
     for (std::size_t i = begin; i < end; ++i) {
         const u8 b = basic[i];
-        if (b >= 32) continue;
+        if (d.typeableInRem[b]) continue;
         if (d.classOf(b) != kColourByte) return true;
         if (i + 1 >= end || basic[i + 1] > kHighestParameter) return true;
         ++i;
@@ -73,38 +73,42 @@ u32 addressOf(double value) {
 
 // The value of the digits [begin, end) as typed; kNoAddress when they are
 // no plain number.
-u32 typedValue(std::span<const u8> basic, std::size_t begin, std::size_t end) {
+u32 typedValue(std::span<const u8> basic, const Dialect& d, std::size_t begin, std::size_t end) {
     u32 value = 0;
     if (begin == end) return kNoAddress;
     for (std::size_t i = begin; i < end; ++i) {
-        if (basic[i] < '0' || basic[i] > '9') return kNoAddress;
-        value = value * 10 + (basic[i] - '0');
+        const char c = d.ascii[basic[i]];
+        if (c < '0' || c > '9') return kNoAddress;
+        value = value * 10 + static_cast<u32>(c - '0');
         if (value >= kNoAddress) return kNoAddress;
     }
     return value;
 }
 
-bool isDigit(u8 b) { return (b >= '0' && b <= '9') || b == '.'; }
+bool isDigit(const Dialect& d, u8 b) {
+    const char c = d.ascii[b];
+    return (c >= '0' && c <= '9') || c == '.';
+}
 
 // The call whose USR keyword is at `at`, when its argument is a literal.
 std::optional<UsrCall> usrCallAt(std::span<const u8> basic, const Dialect& d, const LineSpan& line,
                                  std::size_t lineIndex, std::size_t at) {
     std::size_t i = at + 1;
-    while (i < line.bodyEnd && basic[i] == ' ') ++i;
+    while (i < line.bodyEnd && d.ascii[basic[i]] == ' ') ++i;
     UsrCall call{lineIndex, line.number, at, 0, 0, kNoAddress};
     if (i < line.bodyEnd && basic[i] == d.codes.val) {
         std::size_t open = i + 1;
-        while (open < line.bodyEnd && basic[open] == ' ') ++open;
+        while (open < line.bodyEnd && d.ascii[basic[open]] == ' ') ++open;
         if (open >= line.bodyEnd || basic[open] != d.quote) return std::nullopt;
         std::size_t close = open + 1;
         while (close < line.bodyEnd && basic[close] != d.quote) ++close;
         if (close >= line.bodyEnd) return std::nullopt;
         call.digits = close - open - 1;
-        call.target = typedValue(basic, open + 1, close);
+        call.target = typedValue(basic, d, open + 1, close);
         return call;
     }
     const std::size_t from = i;
-    while (i < line.bodyEnd && isDigit(basic[i])) ++i;
+    while (i < line.bodyEnd && isDigit(d, basic[i])) ++i;
     if (i == from) return std::nullopt;
     call.digits = i - from;
     if (i < line.bodyEnd && basic[i] == d.numberMarker && i + d.numberBytes < line.bodyEnd) {
@@ -113,7 +117,7 @@ std::optional<UsrCall> usrCallAt(std::span<const u8> basic, const Dialect& d, co
         call.marker = i;
         call.target = addressOf(storedValue(bytes));
     } else {
-        call.target = typedValue(basic, from, i);
+        call.target = typedValue(basic, d, from, i);
     }
     return call;
 }

@@ -75,7 +75,7 @@ std::string printedPart(const u8* line, std::size_t from, std::size_t to, const 
     std::size_t index = 0;
     for (const u8* p = line; *p != 0 && index < to; ++p) {
         if (!isCharacter(*p)) {
-            if (*p <= markerOf(Role::BarLabel)) marker = *p;
+            if (*p <= markerOf(Role::BarLabel) || *p == kInverseMarker) marker = *p;
             continue;
         }
         if (index++ < from) continue;

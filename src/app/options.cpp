@@ -124,7 +124,7 @@ std::string setRenumber(Options& o, const char* value) {
 std::string setBasic(Options& o, const char* value) {
     const std::string_view basic = value;
     const std::optional<DialectId> id = dialectIdNamed(basic);
-    if (!id) return "kelmot: --basic takes 48, 128, next or zx81, not " + quoted(basic);
+    if (!id || !findDialect(*id)) return "kelmot: --basic takes 48, 128, next or zx81, not " + quoted(basic);
     o.basic = id;
     return {};
 }

@@ -102,7 +102,8 @@ void listPrinted(const Program& program, const DisplayFlags& flags, const Option
     if (options.addresses) shown.addressesFrom = program.prog;
     if (program.stop) printed.before.push_back(stopHeading(*program.stop));
     listProgram(program.basic, shown, options.width.value_or(LineBuilder::kNoWrap), printed.listing);
-    if (options.vars) printed.after = variablesSection(program.variables, program.variablesSavedWithoutMarker);
+    if (options.vars) printed.after = variablesSection(program.variables, program.variablesSavedWithoutMarker,
+                                                      *program.dialect->variables);
     if (options.disassemble) {
         const std::vector<std::string> code = splitLines(disassemblyText(program));
         if (!code.empty()) printed.after.emplace_back();

@@ -20,7 +20,7 @@ bool reportMissing(const std::optional<MissingData>& missing, std::string_view p
 bool reportTrouble(const Program& program, const Options& options, std::string_view place, TextOut& err) {
     bool trouble = reportMissing(program.missing, place, err);
     if (options.vars) {
-        const std::string damage = variablesDamage(describeVariables(program.variables, program.variablesSavedWithoutMarker));
+        const std::string damage = variablesDamage(describeVariables(program.variables, program.variablesSavedWithoutMarker, *program.dialect->variables));
         if (!damage.empty()) {
             err << place << ": " << damage << '\n';
             trouble = true;

@@ -26,6 +26,7 @@ constexpr const char* kIntro =
     "Teledisk .td0, +D/DISCiPLE disks (.mgt) and microdrive cartridges (.mdr).\n"
     "FILE may also be zmakebas text: kelmot's own --format=zmakebas text opens as\n"
     "the very program it was made of, other text as the Spectrum types it in.\n"
+    "ZX81 programs open too: .p and .81 files, and .p81 files with their name.\n"
     "\n"
     "   or: kelmot --print|--list|--find=TEXT [OPTION]... FILE|DIR...\n"
     "Prints, lists or searches several files (and, with -r, the directories\n"

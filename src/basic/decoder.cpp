@@ -105,7 +105,7 @@ void Decoder::decodeNumber(const LineState& line) {
 
 void Decoder::keyword(u8 cb, LineState& line) {
     const Token& token = d.keyword(cb);
-    if (line.mode == INSIDE_REM) {
+    if (line.mode == INSIDE_REM && !d.keywordsInComments) {
         showCode(cb);
         return;
     }
@@ -150,10 +150,10 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
         }
         type = kOtherByte;
     }
-    if (flags.spectrumChars && spectrumCharacter(cb)) return;
+    if (flags.spectrumChars && d.spectrumCharacters && spectrumCharacter(cb)) return;
     switch (type) {
         case 0:
-            out.character(markerOf(Role::Text), cb);
+            character(cb);
             if (cb == d.colon && line.mode == NORMAL) {
                 line.tokType = 1;
                 line.tokenDetected = 0;
@@ -256,8 +256,8 @@ void Decoder::decodeBasicLine() {
         // colons change the pass's mode, and the Spectrum's own characters
         // are drawn their own way when shown, so those take the full way.
         if (d.classes[cb] == kTextByte && cb != d.colon && cb != d.quote && cb != d.commentMark &&
-            !(flags.spectrumChars && spectrumGlyph(cb))) {
-            out.character(markerOf(Role::Text), cb);
+            !(flags.spectrumChars && d.spectrumCharacters && spectrumGlyph(cb))) {
+            character(cb);
             continue;
         }
         decodeItem(cb, pb, lineSize, line);

@@ -8,6 +8,7 @@
 
 #include "basic/decoded.h"
 #include "basic/flags.h"
+#include "config/palette.h"
 #include "types.h"
 
 // Where the decoder stands within a line.
@@ -97,6 +98,8 @@ private:
     bool startsComment(const LineState& line) const;
     void decodeNumber(const LineState& line);
     void showCode(u8 b);
+    // A text byte as the dialect's character set shows it.
+    void character(u8 cb) { out.character(d.inverse[cb] ? kInverseMarker : markerOf(Role::Text), d.display[cb]); }
     bool spectrumCharacter(u8 cb);
     void keyword(u8 cb, LineState& line);
     void decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line);

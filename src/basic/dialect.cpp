@@ -1,5 +1,7 @@
 #include "basic/dialect.h"
 
+#include "basic/variables.h"
+
 namespace {
 
 constexpr u8 kFirst48Keyword = 165;
@@ -22,6 +24,12 @@ Dialect sinclairBasic(DialectId id, std::string_view name, std::string_view opti
     d.colon = ':';
     d.codes = KeywordCodes{.then = 203, .bin = 196, .val = 176, .usr = 192, .line = 202, .save = 248,
                            .lineTargets = {225, 229, 236, 237, 240, 247}};
+    for (int b = 0; b < 256; ++b) {
+        d.display[b] = static_cast<u8>(b);
+        d.ascii[b] = b >= 32 && b < 127 ? static_cast<char>(b) : 0;
+        d.typeableInRem[b] = b >= 32;
+    }
+    d.variables = &kSpectrumVariables;
     return d;
 }
 
@@ -105,6 +113,7 @@ const Dialect* findDialect(DialectId id) {
         case DialectId::Spectrum48: return &spectrum48();
         case DialectId::Spectrum128: return &spectrum128();
         case DialectId::Next: return &nextBasic();
+        case DialectId::Zx81: return &zx81Basic();
         default: return nullptr;
     }
 }

@@ -13,6 +13,8 @@
 #include "basic/tokens.h"
 #include "types.h"
 
+struct VariableForm;
+
 enum class DialectId : u8 { Spectrum48, Spectrum128, Next, Zx81 };
 
 // Byte classes of a line's text (Dialect::classOf).
@@ -69,6 +71,26 @@ struct Dialect {
     bool impliedLet = false;
     // Whether "REM :" and a TR-DOS command stay BASIC.
     bool trdosRem = false;
+    // Whether the keywords in a REM are listed by name (the ZX81) rather
+    // than by code (the Spectrum, whose syntax check never writes them).
+    bool keywordsInComments = false;
+
+    // The character set: for every text byte the display byte it shows as
+    // (ASCII, code page 437 or a glyph code, see spectrum_chars.h), and
+    // whether it is drawn in inverse video; its ASCII form where it has one
+    // (digits, signs, letters, the blank), else 0, for the parts that read
+    // numbers and names in a line. The Spectrum's own characters above 127
+    // are drawn its way only when `spectrumCharacters` and the display
+    // switch say so.
+    std::array<u8, 256> display{};
+    std::array<bool, 256> inverse{};
+    std::array<char, 256> ascii{};
+    bool spectrumCharacters = true;
+    // The bytes a line typed on the machine can hold in a REM: the rest
+    // there is machine code.
+    std::array<bool, 256> typeableInRem{};
+    // How the variables area names and keeps its variables.
+    const VariableForm* variables = nullptr;
 
     u8 enter = 0;         // ends every line
     u8 numberMarker = 0;  // the hidden number follows
@@ -121,6 +143,8 @@ struct Dialect {
 const Dialect& spectrum48();
 const Dialect& spectrum128();
 const Dialect& nextBasic();
+// The ZX81's BASIC (zx81_chars.h).
+const Dialect& zx81Basic();
 
 // The dialect `id` names; nullptr for one this build does not read.
 const Dialect* findDialect(DialectId id);

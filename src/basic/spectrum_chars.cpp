@@ -1,11 +1,14 @@
 #include "basic/spectrum_chars.h"
 
+#include <iterator>
+
 namespace {
 
-// Glyph codes 0x10.. in order: the copyright sign, then the ten quadrant
-// blocks the code page lacks.
-constexpr char32_t kGlyphs[] = {U'\u00A9', U'\u259D', U'\u2598', U'\u2597', U'\u259A', U'\u259C',
-                                U'\u2596', U'\u259E', U'\u259B', U'\u259F', U'\u2599'};
+// Glyph codes 0x10.. in order: the copyright sign, the ten quadrant
+// blocks the code page lacks, then the lower and the upper half shaded.
+constexpr char32_t kGlyphs[] = {U'\u00A9', U'\u259D', U'\u2598', U'\u2597', U'\u259A', U'\u259C', U'\u2596',
+                                U'\u259E', U'\u259B', U'\u259F', U'\u2599', U'\U0001FB8F', U'\U0001FB8E'};
+static_assert(std::size(kGlyphs) == kLastGlyphCode - kFirstGlyphCode + 1);
 
 // Block graphic 0x80 + b (b: bit 0 top right, 1 top left, 2 bottom right,
 // 3 bottom left) as a display byte: the code page's blank and half and

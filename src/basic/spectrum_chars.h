@@ -5,14 +5,17 @@
 //
 // In a display line such a character is one byte: a code page 437 byte
 // where the code page has the glyph (the pound sign, the half blocks), and
-// otherwise a glyph code 0x10-0x1A, a byte no listing text uses, which the
-// screen shows as the glyph's Unicode form.
+// otherwise a glyph code 0x10-0x1C, a byte no listing text uses, which the
+// screen shows as the glyph's Unicode form. The last two are the ZX81's
+// half-shaded blocks.
 #pragma once
 
 #include "types.h"
 
 inline constexpr u8 kFirstGlyphCode = 0x10;
-inline constexpr u8 kLastGlyphCode = 0x1A;
+inline constexpr u8 kLowerHalfShade = 0x1B;
+inline constexpr u8 kUpperHalfShade = 0x1C;
+inline constexpr u8 kLastGlyphCode = kUpperHalfShade;
 
 inline bool isGlyphCode(u8 b) { return b >= kFirstGlyphCode && b <= kLastGlyphCode; }
 // The Unicode character a glyph code stands for.

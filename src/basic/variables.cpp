@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "basic/numbers.h"
+#include "basic/zx81_chars.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ constexpr std::string_view kCut = ", ...";
 // beyond the end still reads nothing and gives 0.
 class AreaReader {
 public:
-    explicit AreaReader(std::span<const u8> area) : area_(area) {}
+    AreaReader(std::span<const u8> area, const VariableForm& form) : area_(area), form_(form) {}
+
+    const VariableForm& form() const { return form_; }
 
     std::size_t pos() const { return pos_; }
     bool has(std::size_t n) const { return area_.size() - pos_ >= n; }
@@ -40,6 +43,7 @@ public:
 
 private:
     std::span<const u8> area_;
+    const VariableForm& form_;
     std::size_t pos_ = 0;
 };
 
@@ -48,6 +52,17 @@ void appendShown(std::string& text, u8 c) {
     if (c >= 32 && c <= 126) text += static_cast<char>(c);
     else text += "[" + std::to_string(c) + "]";
 }
+
+void appendSpectrumLetter(std::string& text, u8 lowBits) { appendShown(text, static_cast<u8>(0x60 | lowBits)); }
+
+// A ZX81 character as its ASCII form, else "[code]".
+void appendZx81(std::string& text, u8 c) {
+    if (const char ascii = zx81::asciiOf(c)) text += ascii;
+    else text += "[" + std::to_string(c) + "]";
+}
+
+// The ZX81's letters are codes 0x26-0x3F: the low five bits of 0x20 | bits.
+void appendZx81Letter(std::string& text, u8 lowBits) { appendZx81(text, static_cast<u8>(0x20 | lowBits)); }
 
 // A variable read, or why it could not be: `fault` names it and says what
 // is wrong.
@@ -68,7 +83,7 @@ Item longNameVariable(AreaReader& in, std::string name) {
     for (;;) {
         if (!in.has(1)) return pastTheEnd("the name of number " + name + "...");
         const u8 c = in.byte();
-        appendShown(name, c & 0x7F);
+        in.form().appendCharacter(name, c & 0x7F);
         if (c & 0x80) return numberVariable(in, std::move(name));
     }
 }
@@ -79,7 +94,7 @@ Item stringVariable(AreaReader& in, std::string name) {
     const u16 length = in.word();
     if (!in.has(length)) return pastTheEnd(what + " of " + std::to_string(length) + " characters");
     std::string text = name + "$ = \"";
-    for (const u8 c : in.take(length)) appendShown(text, c);
+    for (const u8 c : in.take(length)) in.form().appendCharacter(text, c);
     return {text + "\"", {}};
 }
 
@@ -109,7 +124,7 @@ Item arrayVariable(AreaReader& in, std::string name, std::size_t elementSize) {
     if (!in.has(length)) return pastTheEnd(what + " of " + std::to_string(length) + " bytes");
     const Item odd{{}, "the sizes of " + what + " do not add up to its length"};
     if (length < 1) return odd;
-    AreaReader body(in.take(length));
+    AreaReader body(in.take(length), in.form());
     const std::size_t dimensions = body.byte();
     if (dimensions == 0 || 1 + 2 * dimensions > length) return odd;
     std::string text = name + "(";
@@ -127,15 +142,16 @@ Item arrayVariable(AreaReader& in, std::string name, std::size_t elementSize) {
     return {text, {}};
 }
 
-// Value, limit and step, then the line (2 bytes) and statement (1 byte)
-// the loop goes back to.
+// Value, limit and step, then the line (2 bytes) and statement (1 byte,
+// not on the ZX81) the loop goes back to.
 Item forVariable(AreaReader& in, std::string name) {
-    if (!in.has(3 * kNumberBytes + 3)) return pastTheEnd("FOR variable " + name);
+    const bool statement = in.form().forKeepsStatement;
+    if (!in.has(3 * kNumberBytes + 2 + (statement ? 1 : 0))) return pastTheEnd("FOR variable " + name);
     std::string text = name + " = " + spectrumNumber(in.number());
     text += " TO " + spectrumNumber(in.number());
     text += " STEP " + spectrumNumber(in.number());
-    const u16 line = in.word();
-    return {text + ", loops to line " + std::to_string(line) + ":" + std::to_string(in.byte()), {}};
+    text += ", loops to line " + std::to_string(in.word());
+    return {statement ? text + ":" + std::to_string(in.byte()) : text, {}};
 }
 
 // The item whose first byte is next: its kind in the top three bits, its
@@ -143,7 +159,7 @@ Item forVariable(AreaReader& in, std::string name) {
 Item describeItem(AreaReader& in) {
     const u8 first = in.byte();
     std::string letter;
-    appendShown(letter, 0x60 | (first & 0x1F));
+    in.form().appendLetter(letter, first & 0x1F);
     switch (first >> 5) {
         case 2: return stringVariable(in, std::move(letter));
         case 3: return numberVariable(in, std::move(letter));
@@ -163,9 +179,12 @@ std::string damaged(std::size_t at, std::string_view why) {
 
 }  // namespace
 
-std::vector<std::string> describeVariables(std::span<const u8> area, bool savedWithoutMarker) {
+const VariableForm kSpectrumVariables{appendShown, appendSpectrumLetter, true};
+const VariableForm kZx81Variables{appendZx81, appendZx81Letter, false};
+
+std::vector<std::string> describeVariables(std::span<const u8> area, bool savedWithoutMarker, const VariableForm& form) {
     std::vector<std::string> lines;
-    AreaReader in(area);
+    AreaReader in(area, form);
     while (in.has(1)) {
         const std::size_t at = in.pos();
         if (area[at] == kEndMarker) return lines;
@@ -186,9 +205,9 @@ std::string variablesDamage(const std::vector<std::string>& lines) {
     return last.substr(1, last.size() - 2);
 }
 
-std::vector<std::string> variablesSection(std::span<const u8> area, bool savedWithoutMarker) {
+std::vector<std::string> variablesSection(std::span<const u8> area, bool savedWithoutMarker, const VariableForm& form) {
     if (area.empty()) return {};
-    std::vector<std::string> lines = describeVariables(area, savedWithoutMarker);
+    std::vector<std::string> lines = describeVariables(area, savedWithoutMarker, form);
     lines.insert(lines.begin(), "---- variables ----");
     return lines;
 }

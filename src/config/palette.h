@@ -33,6 +33,11 @@ constexpr u8 markerOf(Role role) { return static_cast<u8>(static_cast<u8>(role) 
 // background and foreground exchanged.
 inline constexpr u8 kHighlightMarker = 9;
 
+// The marker of a ZX81 character in inverse video: drawn as the colour of
+// Role::Text with background and foreground exchanged, and marked in the
+// printed text (see print.h).
+inline constexpr u8 kInverseMarker = 10;
+
 // Console attributes, one per role.
 struct Palette {
     u8 colors[kRoleCount] = {};

@@ -8,8 +8,11 @@
 std::string exportText(const SList& list) {
     std::string text;
     for (unsigned i = 0; i < list.size(); ++i) {
-        for (const u8* p = list[i]; *p != 0; ++p)
-            if (isListingText(*p)) text.push_back(static_cast<char>(*p));
+        walkPrintedLine(
+            list[i], [](u8) {},
+            [&](u8 b) {
+                if (isListingText(b)) text.push_back(static_cast<char>(b));
+            });
         text += "\r\n";
     }
     return text;

@@ -6,13 +6,45 @@
 #include <string_view>
 
 #include "basic/slist.h"
+#include "basic/spectrum_chars.h"
+#include "config/palette.h"
 #include "export/safe_write.h"
 
 // Bytes of a display line that stand for characters; the others (colour
 // markers) are left out of the text.
 inline bool isListingText(u8 b) { return b >= 32; }
 
-// The bytes of the text file for `list` (code page 437 text, CR LF ends).
+// In printed and saved text a run of ZX81 characters in inverse video
+// (kInverseMarker) stands between these code page 437 bytes, the
+// guillemets, which no listing text holds otherwise: "«GAME OVER»".
+inline constexpr u8 kInverseOpen = 0xAE;
+inline constexpr u8 kInverseClose = 0xAF;
+
+// Walks one display line (ended by a 0 byte) as printed text has it: each
+// colour marker goes to onMarker(marker), each character byte (listing
+// text or glyph code) to onByte(byte), with kInverseOpen and kInverseClose
+// around every run in inverse video.
+template <class OnMarker, class OnByte>
+void walkPrintedLine(const u8* line, OnMarker&& onMarker, OnByte&& onByte) {
+    bool inverse = false;  // the marker in force is kInverseMarker
+    bool open = false;     // kInverseOpen was given and not yet closed
+    for (const u8* p = line; *p != 0; ++p) {
+        if (isListingText(*p) || isGlyphCode(*p)) {
+            if (inverse != open) {
+                onByte(open ? kInverseClose : kInverseOpen);
+                open = inverse;
+            }
+            onByte(*p);
+        } else {
+            inverse = *p == kInverseMarker;
+            onMarker(*p);
+        }
+    }
+    if (open) onByte(kInverseClose);
+}
+
+// The bytes of the text file for `list` (code page 437 text, CR LF ends;
+// inverse video marked as walkPrintedLine marks it).
 std::string exportText(const SList& list);
 
 // What a save of the file being viewed is refused with.

@@ -7,10 +7,12 @@
 
 namespace {
 
-// The class of each marker byte 1..9 in the page's style: the palette's
-// listing roles in marker order, then the digits of a lying number.
-constexpr const char* kMarkerClass[] = {"text", "keyword", "code", "number", "line",
-                                        "control", "barkey", "barlabel", "lying"};
+// The class of each marker byte 1..10 in the page's style: the palette's
+// listing roles in marker order, then the digits of a lying number and
+// the ZX81's characters in inverse video.
+constexpr const char* kMarkerClass[] = {"text",    "keyword", "code",     "number", "line",
+                                        "control", "barkey",  "barlabel", "lying",  "inverse"};
+constexpr std::size_t kPaletteMarkers = markerOf(Role::BarLabel);
 constexpr std::size_t kMarkers = std::size(kMarkerClass);
 
 // VGA's sixteen text colours, in DOS order.
@@ -21,10 +23,10 @@ std::string colours(u8 attr) {
     return "color:" + cssColour(attr & 0x0F) + ";background:" + cssColour(attr >> 4);
 }
 
-// The attribute of marker `m` (1-based); the lying digits swap Text's
-// foreground and background, as the screen does.
+// The attribute of marker `m` (1-based); the lying digits and inverse
+// video swap Text's foreground and background, as the screen does.
 u8 markerAttr(std::size_t m, const Palette& palette) {
-    if (m < kMarkers) return palette.colors[m - 1];
+    if (m <= kPaletteMarkers) return palette.colors[m - 1];
     const u8 text = palette[Role::Text];
     return static_cast<u8>((text & 0x0F) << 4 | text >> 4);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/attr.h"
 #include "base/cp437.h"
 #include "export/export.h"
 
@@ -47,12 +48,15 @@ void appendPrinted(const SList& list, const Palette* colours, std::string& out) 
     for (unsigned i = 0; i < list.size(); ++i) {
         int shown = -1;   // attribute the terminal has, -1 before the first
         int wanted = -1;  // attribute of the last marker
-        walkDisplayLine(
+        walkPrintedLine(
             list[i],
             [&](u8 marker) {
-                if (colours != nullptr && marker <= kLastMarker) wanted = colours->colors[marker - 1];
+                if (colours == nullptr) return;
+                if (marker <= kLastMarker) wanted = colours->colors[marker - 1];
+                else if (marker == kInverseMarker) wanted = swapNibbles((*colours)[Role::Text]);
             },
-            [&](char32_t c) {
+            [&](u8 b) {
+                const char32_t c = displayCodePoint(b);
                 if (wanted != shown) {
                     out += sgrOf(static_cast<u8>(wanted));
                     shown = wanted;

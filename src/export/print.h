@@ -41,7 +41,8 @@ std::string sgrFor(u8 attr);
 inline constexpr const char* kSgrReset = "\x1b[0m";
 
 // Appends every display line of `list` to `out`: the same characters as
-// exportText() gives, as UTF-8, each line ended by LF. With `colours`, each
+// exportText() gives (inverse video between guillemets, see
+// walkPrintedLine), as UTF-8, each line ended by LF. With `colours`, each
 // change of attribute before a character becomes one SGR sequence for the
 // palette entry of its marker, and a coloured line ends with kSgrReset
 // before its LF, so no colour outlives its line.

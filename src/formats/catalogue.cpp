@@ -64,6 +64,10 @@ std::string startCell(const CatalogueEntry& e) {
 // One row's cells: "#N", name, type, program, size, start, remarks.
 std::vector<std::string> rowCells(const CatalogueEntry& e, std::size_t index) {
     std::string remarks = e.deleted ? "deleted" : "";
+    // A BASIC whose characters are not the Spectrum's is named: its
+    // listing reads nothing like a Spectrum program.
+    if (e.isBasic && !e.program.dialect->spectrumCharacters)
+        remarks += (remarks.empty() ? "" : "; ") + std::string(e.program.dialect->name) + " BASIC";
     if (!e.note.empty()) remarks += (remarks.empty() ? "" : "; ") + e.note;
     return {"#" + std::to_string(index + 1),
             e.name,

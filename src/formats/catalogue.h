@@ -85,7 +85,9 @@ std::string shownPath(std::string_view path);
 // The catalogue as plain text for a terminal or a pipe: a heading line, one
 // row per entry (row number #N, the archive's file it is in when entries
 // come from several, name, type, program size, total size,
-// start: a program's autostart line or a code file's address, remarks) in aligned columns, then one line per warning.
+// start: a program's autostart line or a code file's address, remarks:
+// "deleted", a BASIC with a character set of its own, "ZX81 BASIC", and
+// the entry's note) in aligned columns, then one line per warning.
 // Every line ends with '\n'.
 std::string formatCatalogue(const Catalogue& catalogue);
 

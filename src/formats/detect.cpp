@@ -22,6 +22,7 @@
 #include "formats/tape.h"
 #include "formats/trdos.h"
 #include "formats/zmakebas_text.h"
+#include "formats/zx81_file.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ namespace {
 // collection.
 constexpr std::size_t kMaxZipFiles = 1024;
 
-enum class Kind { HoBeta, ForcedHoBeta, Scl, Trd, Tape, Snapshot, NoLibspectrum, Unknown, Plus3File, Plus3Dsk, ScreenFile, Text };
+enum class Kind { HoBeta, ForcedHoBeta, Scl, Trd, Tape, Snapshot, NoLibspectrum, Unknown, Plus3File, Plus3Dsk, ScreenFile, Text, Zx81 };
 
 struct Recognised {
     Kind kind = Kind::Unknown;
@@ -136,6 +137,8 @@ Recognised recognise(std::span<const u8> bytes, std::string_view name, const Ope
     if (looksLikeTrd(bytes)) return {Kind::Trd};
     if (hasPlus3Signature(bytes)) return {Kind::Plus3File};
     if (looksLikeDsk(bytes)) return {Kind::Plus3Dsk};
+    // A ZX81 file has no signature: its name says what it is.
+    if (isZx81Extension(extensionOf(name))) return {Kind::Zx81};
     if (looksLikeZmakebasText(bytes)) return {Kind::Text};
     const SpectrumKind lib = identifyWithLibspectrum(bytes.data(), bytes.size(), std::string(name).c_str());
     if (lib.missing && (looksLikeTap(bytes) || mayBeForLibspectrum(bytes, name))) return {Kind::NoLibspectrum};
@@ -208,7 +211,7 @@ OpenResult openSnapshot(std::span<const u8> bytes, int type, std::string_view na
 // The extensions of the files kelmot reads, and of HoBeta files ("$B",
 // "!C"): a file so named is a Spectrum file however damaged.
 bool hasSpectrumExtension(std::string_view name) {
-    static constexpr std::string_view kOwn = "trd scl fdi udi td0 dsk mgt mdr hobeta";
+    static constexpr std::string_view kOwn = "trd scl fdi udi td0 dsk mgt mdr hobeta p 81 p81";
     const std::string ext = extensionOf(innerName(name));
     if (ext.size() == 2 && (ext[0] == '$' || ext[0] == '!')) return true;
     if (hasWord(kOwn, ext)) return true;
@@ -273,6 +276,11 @@ OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::stri
             return openPlus3Dsk(bytes, shown);
         case Kind::Text:
             return openText(bytes, shown);
+        case Kind::Zx81: {
+            Zx81File zx81 = readZx81File(bytes, baseName(name));
+            if (!zx81.catalogue) return failure(std::string(shown) + " " + zx81.refusal);
+            return {std::move(zx81.catalogue), ""};
+        }
         case Kind::Unknown:
             if (found.libType == LIBSPECTRUM_ID_TAPE_WARAJEVO)
                 return failure(std::string(shown) + " is a Warajevo tape file, which kelmot doesn't read (tapeconv makes a .tzx of it)");

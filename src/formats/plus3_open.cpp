@@ -29,6 +29,7 @@ void addNote(CatalogueEntry& entry, std::string_view note) {
 // keyword only the Next has stands outside strings and comments (wherever
 // the program comes from), else the 128K's for a 128K or +3 machine's.
 DialectId originalBasic(const Program& p) {
+    if (p.dialect && p.dialect->id == DialectId::Zx81) return DialectId::Zx81;
     if (looksLikeNextBasic(p.basic)) return DialectId::Next;
     return p.from128 ? DialectId::Spectrum128 : DialectId::Spectrum48;
 }

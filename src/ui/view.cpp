@@ -15,7 +15,7 @@ namespace ui {
 void showString(const u8* ptr, const Palette& palette) {
     for (; *ptr != 0; ++ptr) {
         if (*ptr <= 8) textattr(palette.colors[*ptr - 1]);
-        else if (*ptr == kHighlightMarker) textattr(swapNibbles(palette[Role::Text]));
+        else if (*ptr == kHighlightMarker || *ptr == kInverseMarker) textattr(swapNibbles(palette[Role::Text]));
         else if (isGlyphCode(*ptr)) putglyph(glyphCodePoint(*ptr), glyphStandIn(*ptr));
         else putch(*ptr);
     }

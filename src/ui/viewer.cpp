@@ -134,7 +134,7 @@ void Viewer::layOutAll() {
 }
 
 void addVariables(const Program& program, int winCols, Listing& listing) {
-    for (const std::string& line : variablesSection(program.variables, program.variablesSavedWithoutMarker)) {
+    for (const std::string& line : variablesSection(program.variables, program.variablesSavedWithoutMarker, *program.dialect->variables)) {
         const std::size_t cells = static_cast<std::size_t>(std::max(1, winCols - 1));
         const std::string shown = static_cast<char>(markerOf(Role::Text)) + line.substr(0, cells);
         listing.list.add(reinterpret_cast<const u8*>(shown.c_str()));

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExportCase{"EmptyList", {}, ""},
         ExportCase{"MarkersDropped", {"\x05" "10 \x02PRINT\x01 \x03[13]"}, "10 PRINT [13]\r\n"},
-        ExportCase{"AllLowCodesDropped", {"\x01\x1F" "a\x09" "b\x0D\x0A" "c\x08"}, "abc\r\n"},
+        ExportCase{"AllLowCodesDropped", {"\x01\x1F" "a\x09" "b\x0D\x0B" "c\x08"}, "abc\r\n"},
+        ExportCase{"InverseVideoBetweenGuillemets", {"\x01" "a\x0A" "bc\x01" "d\x0A" "e", "\x0A\x01"}, "a\xAE" "bc\xAF" "d\xAE" "e\xAF\r\n\r\n"},
         ExportCase{"EmptyDisplayLine", {"\x01", ""}, "\r\n\r\n"},
         ExportCase{"HighBytesUnchanged", {"\x01\x80\x9F\xC4\xFF"}, "\x80\x9F\xC4\xFF\r\n"},
         ExportCase{"WrappedLinesStaySeparate", {"\x05" "10 \x01" "AAAA", "\x01    BBBB"},

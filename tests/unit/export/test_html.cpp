@@ -73,6 +73,8 @@ TEST(Html, DisplayLinesBecomeColouredRunsOfEscapedText) {
          "<span class=\"line\">10 </span><span class=\"keyword\">PRINT </span><span class=\"text\">1</span>\n"},
         {"the same marker again continues the run", "\x01" "a\x01" "b", "<span class=\"text\">ab</span>\n"},
         {"the lying digits' marker", "\x09" "12", "<span class=\"lying\">12</span>\n"},
+        {"ZX81 inverse video", "\x01" "a\x0A" "GO", "<span class=\"text\">a</span><span class=\"inverse\">GO</span>\n"},
+        {"the ZX81's half-shaded blocks", "\x01\x1B\x1C", "<span class=\"text\">\U0001FB8F\U0001FB8E</span>\n"},
         {"HTML's own characters", "\x01" "<a href=\"x\">&amp;",
          "<span class=\"text\">&lt;a href=&quot;x&quot;&gt;&amp;amp;</span>\n"},
         {"glyph codes and code page bytes as Unicode", "\x01\x10\x11\x9C\xDB\x7F",
@@ -107,7 +109,7 @@ TEST(Html, PaletteRolesBecomeCssColours) {
     palette.colors[static_cast<int>(Role::Title)] = 0x30;
     const std::string page = pageOf({}, palette);
     for (const char* rule : {".text{color:#AAAAAA;background:#0000AA}", ".keyword{color:#FFFF55;background:#0000AA}",
-                             ".lying{color:#0000AA;background:#AAAAAA}",
+                             ".lying{color:#0000AA;background:#AAAAAA}", ".inverse{color:#0000AA;background:#AAAAAA}",
                              "body{margin:1em;font-family:monospace;color:#AAAAAA;background:#0000AA}",
                              "color:#000000;background:#00AAAA}"})
         EXPECT_NE(page.find(rule), std::string::npos) << rule;

@@ -63,6 +63,8 @@ TEST(Print, LinesCharactersAndColourChanges) {
          blue + "\u00C7\u2500\u2302\u00A0~" + reset + "\n"},
         {"low bytes other than markers dropped as in the export", {"\x01" "a\x09\x1F" "b"}, "ab\n",
          blue + "ab" + reset + "\n"},
+        {"ZX81 inverse video between guillemets, reversed in colour", {"\x01" "a\x0A" "bc\x01" "d"},
+         "a\u00ABbc\u00BBd\n", blue + "a" + "\x1b[34;47m" + "\u00ABbc" + blue + "\u00BBd" + reset + "\n"},
     };
     for (const PrintCase& c : cases) {
         SList list;

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The real binary on ZX81 files made here byte by byte, without a
+# terminal: --list and --print of a .p file (inverse video between
+# guillemets, numbers, variables, the machine code of its first REM
+# disassembled from 16509 on), the same program as a .p81 with its name,
+# and damaged files: one too short refused with status 1 and one line, one
+# cut short printed with what is there, status 1 and what is missing.
+# Usage: test_zx81.sh KELMOT
+. "$(dirname "$0")/lib.sh"
+KELMOT=$1
+cd "$WORK"
+
+perl "$(dirname "$0")/../make_zx81_files.pl"
+
+listed=$("$KELMOT" --list game.p)
+[ "$(echo "$listed" | head -1)" = "ZX81 file, 1 file" ] || fail "--list heading: $listed"
+echo "$listed" | matches '^#1  game.p  B .* 20  ZX81 BASIC$' || fail "--list row: $listed"
+"$KELMOT" --list --basic=48 game.p | matches '^#1  game.p  B .* 20$' || fail "--list row with --basic=48"
+
+expected=$(printf '    1 REM Y\xe2\x96\x8cTAN \n   10 PRINT "HI \xc2\xabGAME\xc2\xbb"\n   20 GOTO 10\n   30 RAND USR 16514')
+[ "$("$KELMOT" --print game.p)" = "$expected" ] || fail "listing: $("$KELMOT" --print game.p)"
+[ "$("$KELMOT" --print --basic=zx81 game.p)" = "$expected" ] || fail "--basic=zx81"
+"$KELMOT" --print --show=numbers game.p | matches '^   20 GOTO 10{10.00}$' || fail "hidden number"
+"$KELMOT" --print --vars game.p | matches '^A = 1$' || fail "variables: $("$KELMOT" --print --vars game.p)"
+disassembly=$("$KELMOT" --print --disassemble game.p)
+echo "$disassembly" | matches '^16514 4082  3e 05 .*ld a,005h' || fail "disassembly from 16509: $disassembly"
+[ "$("$KELMOT" --list named.p81 | sed -n 3p | awk '{print $2}')" = GAME ] || fail ".p81 name: $("$KELMOT" --list named.p81)"
+[ "$("$KELMOT" --print named.p81)" = "$expected" ] || fail ".p81 listing"
+
+status=0
+"$KELMOT" --print short.p > out 2> err || status=$?
+[ "$status" = 1 ] || fail "too short: status $status"
+[ "$(cat err)" = "short.p is too short for a ZX81 program: 40 bytes" ] || fail "too short: $(cat err)"
+[ ! -s out ] || fail "too short printed a listing"
+
+status=0
+"$KELMOT" --print cut.p > out 2> err || status=$?
+[ "$status" = 1 ] || fail "cut short: status $status"
+[ "$(cat out)" = "$(echo "$expected" | head -1)" ] || fail "cut short listing: $(cat out)"
+matches 'data cut short: 128 of' err || fail "cut short message: $(cat err)"
+echo "PASS"
