@@ -215,6 +215,9 @@ Renumbered renumberProgram(std::span<const u8> program, std::optional<u16> autos
 }
 
 std::string renumber(Program& program, RenumberSteps steps, std::vector<std::string>& warnings) {
+    // A moved target's hidden number is written in the Spectrum's small
+    // integer form, which the ZX81 does not have.
+    if (program.dialect->id == DialectId::Zx81) return "a ZX81 program is not renumbered";
     Renumbered made = renumberProgram(program.basic, autostartOf(program), steps, *program.dialect);
     if (!made.error.empty()) return made.error;
     program.basic = std::move(made.basic);

@@ -27,7 +27,7 @@ Token tokenOf(const char* name, u8 code) {
 }
 
 Dialect makeZx81() {
-    Dialect d{.id = DialectId::Zx81, .name = "ZX81", .option = "zx81"};
+    Dialect d{.id = DialectId::Zx81, .name = "ZX81", .tag = "ZX81", .option = "zx81"};
     for (int code = 0; code < 256; ++code) {
         const u8 b = static_cast<u8>(code);
         const zx81::Character c = zx81::character(b);

@@ -181,8 +181,8 @@ std::vector<u8> hobetaOfProgram(const Program& program, std::string_view name) {
     body.resize(sectors * kSectorSize, 0);
     header.noSex = static_cast<u8>(sectors);
     header.checkSum = checkSum(header);
-    std::vector<u8> file(kHoHdrSize);
+    std::vector<u8> file(kHoHdrSize + body.size());
     encodeHeader(header, *reinterpret_cast<u8(*)[kHoHdrSize]>(file.data()));
-    file.insert(file.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), file.begin() + kHoHdrSize);
     return file;
 }

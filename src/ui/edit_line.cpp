@@ -2,6 +2,7 @@
 // the program, and asking before a changed program is left.
 #include "ui/edit_line.h"
 
+#include "basic/dialect.h"
 #include "basic/program_edit.h"
 #include "export/zmakebas.h"
 #include "ui/confirm.h"
@@ -38,6 +39,13 @@ std::optional<std::size_t> ListingScreen::lineToEdit() const {
 }
 
 Reaction ListingScreen::editLine() {
+    // Typed lines are tokenised with the 48K's and 128K's keywords; another
+    // BASIC's line would come back changed.
+    const DialectId basic = v_.program.dialect->id;
+    if (basic != DialectId::Spectrum48 && basic != DialectId::Spectrum128) {
+        v_.notice = "Only a Spectrum 48K or 128K program's lines can be edited";
+        return Reaction::redraw();
+    }
     const std::optional<std::size_t> line = lineToEdit();
     if (!line) {
         v_.notice = "Only the program's lines can be edited";
