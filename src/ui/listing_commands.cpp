@@ -46,8 +46,6 @@ const Command<L> kListing[] = {
     {{{'['}, 0, nullptr, "the marked number before", nullptr, "audit"},
      [](L& s) { return s.jumpToLying(false); }},
     {{{']'}, 0, nullptr, "the next marked number", nullptr, "audit"}, [](L& s) { return s.jumpToLying(true); }},
-    {{{'R'}, 0, nullptr, "renumber the program (asks START,STEP; Enter confirms)"},
-     [](L& s) { return s.askRenumber(); }},
     {{{'v'}, 0, nullptr, "show or hide the variables saved with the program", nullptr, "variables"},
      [](L& s) { return s.switchAid(s.viewer().showVariables); }},
     {{{'u'}, 0, nullptr, "the Spectrum's own characters as it draws them", nullptr, "chars"},
@@ -68,11 +66,12 @@ const Command<L> kListing[] = {
      [](L& s) { return s.openDisassembly(); }},
     {{{'D'}, 0, nullptr, "disassemble from where the selected USR call, or the top line's, goes", nullptr, "code"},
      [](L& s) { return s.openUsrTarget(); }},
-    // Not in the help window, whose key reference fills the smallest screen.
-    {{{'p'}, 0, nullptr, "a snapshot's picture: the screen it was taken on"},
+    {{{'p'}, 0, nullptr, "a snapshot's picture: the screen it was taken on", nullptr, "code"},
      [](L& s) { return s.openPicture(); }},
     {{{'e'}, 0, nullptr, "edit the selected or top line (Enter enters it, as typed on the Spectrum)", nullptr, "edit"},
      [](L& s) { return s.editLine(); }},
+    {{{'R'}, 0, nullptr, "renumber the program (asks START,STEP; Enter confirms)", nullptr, "edit"},
+     [](L& s) { return s.askRenumber(); }},
 };
 
 constexpr int kFunctionKeys = 10;

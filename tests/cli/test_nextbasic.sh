@@ -12,7 +12,7 @@ NPM_DIR=$2
 command -v npm > /dev/null && command -v node > /dev/null || { echo "SKIPPED: npm and node are not installed"; exit 77; }
 BIN="$NPM_DIR/node_modules/.bin"
 if [ ! -x "$BIN/bas2txt" ]; then
-    npm install --prefix "$NPM_DIR" --no-audit --no-fund txt2bas@1.22.3 > "$WORK/npm.log" 2>&1 ||
+    npm install --prefix "$NPM_DIR" --no-audit --no-fund --fetch-timeout=30000 --fetch-retries=1 txt2bas@1.22.3 > "$WORK/npm.log" 2>&1 ||
         { echo "SKIPPED: npm could not install txt2bas@1.22.3: $(tail -1 "$WORK/npm.log")"; exit 77; }
 fi
 cd "$WORK"
