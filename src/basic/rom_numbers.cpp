@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "basic/numbers.h"
+
 namespace {
 
 // A number on the calculator's stack while the digits are read: a small
@@ -224,11 +226,7 @@ std::optional<StoredBytes> romNumber(std::string_view digits) {
 }
 
 std::optional<StoredBytes> romBinNumber(std::string_view digits) {
-    unsigned value = 0;
-    for (const char c : digits) {
-        if (c != '0' && c != '1') return std::nullopt;
-        value = value * 2 + static_cast<unsigned>(c - '0');
-        if (value > 0xFFFF) return std::nullopt;
-    }
-    return integerBytes(static_cast<u16>(value));
+    const std::optional<double> value = readBinDigits(digits);
+    if (!value) return std::nullopt;
+    return integerBytes(static_cast<u16>(*value));
 }
