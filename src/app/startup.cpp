@@ -17,6 +17,7 @@
 #include "app/diff_mode.h"
 #include "app/several_files.h"
 #include "app/trouble.h"
+#include "app/in_place.h"
 #include "formats/detect.h"
 #include "formats/hobeta.h"
 #include "picture/picture_entry.h"
@@ -240,12 +241,16 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
                << " writes bytes, not text for a terminal; send --print to a file or a pipe, or use --save\n";
         return kExitUsage;
     }
+    if (const std::string refused = app::inPlaceRefusal(options); !refused.empty()) {
+        io.err << refused << '\n';
+        return kExitUsage;
+    }
     if (options.diff) return runDiffMode(argv[0], options, io);
     if (app::readsSeveralFiles(options)) return runSeveral(argv[0], options, io);
 
     // Like git and bat: a listing that goes to a pipe or a file is printed.
     const bool onScreen = io.outIsTerminal && !options.print && !options.save && !options.list && !options.audit &&
-                          !options.xref;
+                          !options.xref && !options.inPlace;
     ConfigBlock config;
     std::optional<Catalogue> catalogue = loadInputs(argv[0], options, onScreen ? io.out : io.err, config);
     if (!catalogue) return kExitFailure;
@@ -275,6 +280,7 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
         if (const int s = renumberChosen(*catalogue, choice.entries, *options.renumber, fileName, onScreen, io);
             s != kExitOk)
             return s;
+    if (options.inPlace) return app::writeInPlace(*catalogue, choice.entries, *options.file, io);
     config.flags = options.appliedTo(config.flags);
     if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
     // The viewer saves listings; a picture's PNG is made with --save.
