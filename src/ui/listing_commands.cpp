@@ -48,6 +48,8 @@ const Command<L> kListing[] = {
     {{{']'}, 0, nullptr, "the next marked number", nullptr, "audit"}, [](L& s) { return s.jumpToLying(true); }},
     {{{'R'}, 0, nullptr, "renumber the program (asks START,STEP; Enter confirms)"},
      [](L& s) { return s.askRenumber(); }},
+    {{{'W'}, 0, nullptr, "write the program back into its TR-DOS disk image (asks first; the old image kept as FILE~)"},
+     [](L& s) { return s.askWriteBack(); }},
     {{{'v'}, 0, nullptr, "show or hide the variables saved with the program", nullptr, "variables"},
      [](L& s) { return s.switchAid(s.viewer().showVariables); }},
     {{{'u'}, 0, nullptr, "the Spectrum's own characters as it draws them", nullptr, "chars"},
