@@ -31,8 +31,8 @@ int writeInPlace(const Catalogue& catalogue, const std::vector<std::size_t>& cho
         case IntoImageStatus::Written:
             return kExitOk;
         case IntoImageStatus::NotAnImage:
-            io.err << "kelmot: --in-place writes into TR-DOS disk images (.trd) only, not compressed or in an "
-                      "archive; "
+            io.err << "kelmot: --in-place writes into TR-DOS disk images (.trd) only, not compressed ones or "
+                      "archive members; "
                    << shown << " is not one\n";
             return kExitUsage;
         case IntoImageStatus::Failed:
