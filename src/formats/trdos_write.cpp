@@ -32,6 +32,8 @@ TrdWriteResult writeIntoTrd(std::span<const u8> image, std::size_t entry, const 
     const std::string name = shownName(std::span<const u8>(old, 8));
     if (old[0] == 1) return failed(name + " is a deleted file");
     if (old[8] != 'B') return failed(name + " is not a BASIC file");
+    // Written back, a program read only in part would pass for a whole one.
+    if (program.missing) return failed(name + " was read incomplete: " + describeMissing(*program.missing));
 
     const std::vector<u8> body = trdosFileOf(program);
     const std::size_t saved = savedBytes(program).size();

@@ -24,6 +24,6 @@ struct TrdWriteResult {
 // the free sectors behind it: the entry's sector count and the disk
 // information's first free sector and free count change too (a short image
 // is lengthened as far as the file needs). Otherwise the result is an
-// error, "no room on the disk for ...". Every other byte of the image is
+// error, "no room on the disk for ..."; so is a program read incomplete. Every other byte of the image is
 // the same as before.
 TrdWriteResult writeIntoTrd(std::span<const u8> image, std::size_t entry, const Program& program);

@@ -117,6 +117,10 @@ TEST(TrdWrite, RefusesWhatDoesNotFitOrIsNoBasicFile) {
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(r.image.empty());
     }
+    Program cut = listing;
+    cut.missing = MissingData{.have = 100, .want = 200, .other = {}};
+    EXPECT_EQ(writeIntoTrd(three, 1, cut).error.rfind("listing  was read incomplete: ", 0), 0u)
+        << writeIntoTrd(three, 1, cut).error;
     const std::vector<u8> notDisk(4096, 0);
     EXPECT_EQ(writeIntoTrd(notDisk, 0, listing).error, "not a TR-DOS disk image");
 }
