@@ -228,6 +228,10 @@ constexpr Row kRows[] = {
      "renumber the program (10,10 by default) before it is\nprinted, saved or shown: lines, the targets of GO TO,\n"
      "GO SUB, RUN, RESTORE, LIST, LLIST, SAVE LINE (digits,\nhidden numbers, VAL \"n\") and the autostart line",
      setRenumber},
+    {"in-place", 0, Value::None, nullptr,
+     "write the program (renumbered with --renumber) back\ninto FILE, a TR-DOS .trd image, in place of its own\n"
+     "file; the other files stay byte for byte, FILE is\nreplaced atomically and the old one kept as FILE~",
+     [](Options& o, const char*) { o.inPlace = true; return std::string(); }},
     {"help", 'h', Value::None, nullptr, "show this help and exit",
      [](Options& o, const char*) { o.help = true; return std::string(); }},
     {"version", 0, Value::None, nullptr, "show the version and exit",

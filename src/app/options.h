@@ -94,6 +94,9 @@ struct Options {
     bool diff = false;
     // Renumber the program before it is printed, saved or shown.
     std::optional<RenumberSteps> renumber;
+    // Write the program (renumbered when asked) back into FILE, a disk
+    // image, in place of its own file, keeping the old FILE as FILE~.
+    bool inPlace = false;
     // Positional arguments: the file, then the program within it (by its
     // name as the catalogue shows it, or #N).
     std::optional<std::string> file;

@@ -17,6 +17,7 @@
 #include "app/diff_mode.h"
 #include "app/several_files.h"
 #include "app/trouble.h"
+#include "app/in_place.h"
 #include "formats/detect.h"
 #include "formats/hobeta.h"
 #include "picture/picture_entry.h"
@@ -51,7 +52,8 @@ struct ConsoleSession {
 
 // `chosen` opens directly, unless there are several or `inCatalogue`.
 int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              TextOut& out, const std::string& fileName, const OutputFormat& saveFormat, bool inCatalogue);
+              TextOut& out, const std::string& fileName, const std::string& path, const OutputFormat& saveFormat,
+              bool inCatalogue);
 
 }  // namespace
 
@@ -120,7 +122,7 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
 
 int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
                  const DriverFactory& makeDriver, const app::ProcessIo& io, const std::string& fileName,
-                 const OutputFormat& saveFormat, bool inCatalogue) {
+                 const std::string& path, const OutputFormat& saveFormat, bool inCatalogue) {
     std::string why;
     std::unique_ptr<Driver> drv = makeDriver(why);
     if (!drv) {
@@ -130,7 +132,7 @@ int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& cho
     attach(std::move(drv));
     try {
         ConsoleSession session;
-        return runViewer(catalogue, chosen, config, io.out, fileName, saveFormat, inCatalogue);
+        return runViewer(catalogue, chosen, config, io.out, fileName, path, saveFormat, inCatalogue);
     } catch (const std::bad_alloc&) {
         throw;  // said where every run ends, the terminal back as it was
     } catch (const std::exception& e) {
@@ -240,12 +242,16 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
                << " writes bytes, not text for a terminal; send --print to a file or a pipe, or use --save\n";
         return kExitUsage;
     }
+    if (const std::string refused = app::inPlaceRefusal(options); !refused.empty()) {
+        io.err << refused << '\n';
+        return kExitUsage;
+    }
     if (options.diff) return runDiffMode(argv[0], options, io);
     if (app::readsSeveralFiles(options)) return runSeveral(argv[0], options, io);
 
     // Like git and bat: a listing that goes to a pipe or a file is printed.
     const bool onScreen = io.outIsTerminal && !options.print && !options.save && !options.list && !options.audit &&
-                          !options.xref;
+                          !options.xref && !options.inPlace;
     ConfigBlock config;
     std::optional<Catalogue> catalogue = loadInputs(argv[0], options, onScreen ? io.out : io.err, config);
     if (!catalogue) return kExitFailure;
@@ -275,11 +281,13 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
         if (const int s = renumberChosen(*catalogue, choice.entries, *options.renumber, fileName, onScreen, io);
             s != kExitOk)
             return s;
+    if (options.inPlace) return app::writeInPlace(*catalogue, choice.entries, *options.file, io);
     config.flags = options.appliedTo(config.flags);
     if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
     // The viewer saves listings; a picture's PNG is made with --save.
     const OutputFormat& saveFormat = options.format->writes == Writes::Picture ? textFormat() : *options.format;
-    return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, saveFormat, inCatalogue);
+    return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, *options.file, saveFormat,
+                        inCatalogue);
 }
 
 }  // namespace
@@ -289,7 +297,8 @@ namespace {
 // The console is attached: checks its size, then shows the program (or the
 // catalogue to pick programs from) until the user quits.
 int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              TextOut& out, const std::string& fileName, const OutputFormat& saveFormat, bool inCatalogue) {
+              TextOut& out, const std::string& fileName, const std::string& path, const OutputFormat& saveFormat,
+              bool inCatalogue) {
     text_info textInfo;
     gettextinfo(&textInfo);
     if (textInfo.screenwidth < ui::kMinCols || textInfo.screenheight < ui::kMinRows) {
@@ -301,14 +310,14 @@ int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen
     std::unique_ptr<ui::Screen> first;
     const CatalogueEntry& entry = catalogue.entries[chosen[0]];
     if (chosen.size() == 1 && inCatalogue)
-        first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config, saveFormat);
+        first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config, saveFormat, path);
     else if (chosen.size() == 1 && picture::isPictureEntry(entry))
         first = std::make_unique<ui::PictureScreen>(picture::pictureBytes(entry), unpaddedName(entry), config.palette);
     else if (chosen.size() == 1)
         first = std::make_unique<ui::ListingScreen>(*catalogue.program(chosen[0]), config,
-                                                    SaveAs{&saveFormat, catalogue.entries[chosen[0]].name});
+                                                    saveAsFor(catalogue, chosen[0], saveFormat, path));
     else
-        first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config, saveFormat);
+        first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config, saveFormat, path);
     return ui::run(std::move(first));
 }
 

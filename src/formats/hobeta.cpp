@@ -163,19 +163,24 @@ std::string withStartLine(std::string title, u16 startLine) {
     return title + text;
 }
 
-std::vector<u8> hobetaOfProgram(const Program& program, std::string_view name) {
+std::vector<u8> trdosFileOf(const Program& program) {
     std::vector<u8> body = savedBytes(program);
-    HoHdr header{};
-    const std::string padded = paddedName(name, sizeof header.file.name);
-    std::copy(padded.begin(), padded.end(), header.file.name);
-    header.file.type = 'B';
-    header.file.start = static_cast<u16>(body.size());
-    header.file.length = static_cast<u16>(program.basic.size());
     if (const std::optional<u16> line = autostartOf(program)) {
         body.insert(body.end(), std::begin(kAutostartMarker), std::end(kAutostartMarker));
         body.push_back(static_cast<u8>(*line & 0xFF));
         body.push_back(static_cast<u8>(*line >> 8));
     }
+    return body;
+}
+
+std::vector<u8> hobetaOfProgram(const Program& program, std::string_view name) {
+    std::vector<u8> body = trdosFileOf(program);
+    HoHdr header{};
+    const std::string padded = paddedName(name, sizeof header.file.name);
+    std::copy(padded.begin(), padded.end(), header.file.name);
+    header.file.type = 'B';
+    header.file.start = static_cast<u16>(savedBytes(program).size());
+    header.file.length = static_cast<u16>(program.basic.size());
     // A disk file takes whole sectors, and so does its HoBeta copy.
     const std::size_t sectors = std::max<std::size_t>(1, (body.size() + kSectorSize - 1) / kSectorSize);
     body.resize(sectors * kSectorSize, 0);

@@ -84,6 +84,11 @@ LoadedFile loadHoBeta(const char* path);
 // The same checks on bytes already in memory.
 LoadedFile loadHoBetaBytes(std::span<const u8> file);
 
+// `program` as a TR-DOS disk file holds it, before its sectors are padded:
+// the program and its variables, then the autostart line behind the marker
+// 0x80 0xAA when there is one.
+std::vector<u8> trdosFileOf(const Program& program);
+
 // `program` as a HoBeta file: a header named `name` (cut or padded with
 // blanks to 8 characters), type 'B', its sizes, sector count and checksum,
 // then the program and its variables, the autostart line behind them as

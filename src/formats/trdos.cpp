@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::size_t kEntrySize = 16;
-constexpr std::size_t kMaxEntries = 128;
 constexpr std::size_t kSclEntrySize = 14;
 constexpr std::size_t kSclHeaderSize = 9;
 constexpr std::size_t kSclSumSize = 4;
@@ -73,12 +71,12 @@ std::string diskLabel(std::span<const u8> image) {
 bool looksLikeTrd(std::span<const u8> image) {
     if (image.size() < kTrdInfoOffset + kTrdSectorSize) return false;
     const u8* info = image.data() + kTrdInfoOffset;
-    if (info[0xE7] != kTrdosId || info[0xE3] < 0x16 || info[0xE3] > 0x19 || info[0xE4] > kMaxEntries)
+    if (info[0xE7] != kTrdosId || info[0xE3] < 0x16 || info[0xE3] > 0x19 || info[0xE4] > kTrdMaxEntries)
         return false;
-    for (std::size_t i = 0; i < kMaxEntries; ++i) {
-        const u8* entry = image.data() + i * kEntrySize;
+    for (std::size_t i = 0; i < kTrdMaxEntries; ++i) {
+        const u8* entry = image.data() + i * kTrdEntrySize;
         if (entry[0] == 0) break;
-        if (entry[14] >= kTrdSectorsPerTrack) return false;
+        if (entry[kTrdEntryFirstSector] >= kTrdSectorsPerTrack) return false;
     }
     return true;
 }
@@ -87,11 +85,12 @@ Catalogue readTrd(std::span<const u8> image) {
     Catalogue catalogue;
     catalogue.format = "TR-DOS image";
     catalogue.label = diskLabel(image);
-    for (std::size_t i = 0; i < kMaxEntries && (i + 1) * kEntrySize <= image.size(); ++i) {
-        const u8* entry = image.data() + i * kEntrySize;
+    for (std::size_t i = 0; i < kTrdMaxEntries && (i + 1) * kTrdEntrySize <= image.size(); ++i) {
+        const u8* entry = image.data() + i * kTrdEntrySize;
         if (entry[0] == 0) break;
-        const unsigned sectors = entry[13];
-        const std::size_t offset = (entry[15] * kTrdSectorsPerTrack + entry[14]) * kTrdSectorSize;
+        const unsigned sectors = entry[kTrdEntrySectors];
+        const std::size_t offset =
+            (entry[kTrdEntryFirstTrack] * kTrdSectorsPerTrack + entry[kTrdEntryFirstSector]) * kTrdSectorSize;
         catalogue.entries.push_back(diskEntry(entry, bytesAt(image, offset, sectors * kTrdSectorSize), sectors));
     }
     if (image.size() < kTrdInfoOffset + kTrdSectorSize)

@@ -18,6 +18,19 @@ inline constexpr std::size_t kTrdImageSize = 655360;
 // Where the disk information sector (track 0, sector 8) starts.
 inline constexpr std::size_t kTrdInfoOffset = 8 * kTrdSectorSize;
 inline constexpr u8 kTrdosId = 0x10;
+// The catalogue: 16-byte entries from the image's first byte, at most 128.
+// An entry is the 13 bytes of a HoBeta header's file identity, then the
+// file's sector count, its first sector and its first track.
+inline constexpr std::size_t kTrdEntrySize = 16;
+inline constexpr std::size_t kTrdMaxEntries = 128;
+inline constexpr std::size_t kTrdEntrySectors = 13;
+inline constexpr std::size_t kTrdEntryFirstSector = 14;
+inline constexpr std::size_t kTrdEntryFirstTrack = 15;
+// Fields of the disk information sector: the first free sector and track
+// (where the next file goes) and the number of free sectors (16 bits).
+inline constexpr std::size_t kTrdInfoFirstFreeSector = 0xE1;
+inline constexpr std::size_t kTrdInfoFirstFreeTrack = 0xE2;
+inline constexpr std::size_t kTrdInfoFreeSectors = 0xE5;
 
 // The disk information sector carries the TR-DOS id and a known disk type
 // and file count, and the catalogue's first sector numbers are in range.

@@ -84,9 +84,9 @@ const KeyBar& catalogueKeyBar() {
 }
 
 CatalogueScreen::CatalogueScreen(const Catalogue& catalogue, std::string fileName, std::size_t selected,
-                                 const ConfigBlock& config, const OutputFormat& saveFormat)
+                                 const ConfigBlock& config, const OutputFormat& saveFormat, std::string imagePath)
     : catalogue_(catalogue), fileName_(std::move(fileName)), selected_(selected), config_(config),
-      saveFormat_(&saveFormat) {}
+      saveFormat_(&saveFormat), imagePath_(std::move(imagePath)) {}
 
 int CatalogueScreen::rows() const { return std::max(1, height_ - kFirstRow); }
 
@@ -133,7 +133,7 @@ Reaction CatalogueScreen::openSelected() {
         return Reaction::open(std::make_unique<PictureScreen>(picture::pictureBytes(e), unpaddedName(e), config_.palette));
     if (!e.isBasic) return Reaction::open(codeFileScreen(e, config_.palette));
     return Reaction::open(std::make_unique<ListingScreen>(*catalogue_.program(selected_), config_,
-                                                          SaveAs{saveFormat_, catalogue_.entries[selected_].name}));
+                                                          saveAsFor(catalogue_, selected_, *saveFormat_, imagePath_)));
 }
 
 // The BASIC entry `steps` away from the selection (forward or back),

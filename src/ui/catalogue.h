@@ -15,9 +15,10 @@ namespace ui {
 class CatalogueScreen : public Screen {
 public:
     // `fileName` is shown as it is (safe text); `selected` is a BASIC entry;
-    // the listings opened save in `saveFormat`.
+    // the listings opened save in `saveFormat`, and write back into
+    // `imagePath` (the file opened) when it is a TR-DOS image.
     CatalogueScreen(const Catalogue& catalogue, std::string fileName, std::size_t selected,
-                    const ConfigBlock& config, const OutputFormat& saveFormat = textFormat());
+                    const ConfigBlock& config, const OutputFormat& saveFormat = textFormat(), std::string imagePath = {});
 
     void layOut(int width, int height) override;
     void draw() override;
@@ -43,6 +44,7 @@ private:
     std::size_t top_ = 0;  // first entry on the screen
     const ConfigBlock& config_;
     const OutputFormat* saveFormat_;
+    std::string imagePath_;
     int width_ = 80, height_ = 25;
 };
 

@@ -41,4 +41,7 @@ const KeyBar& confirmKeyBar();
 // "The program was changed. Leave it without saving?"
 std::unique_ptr<Screen> leaveChangedDialog(const Palette& palette);
 
+// "Write it back into the disk image?"
+std::unique_ptr<Screen> writeBackDialog(const Palette& palette);
+
 }  // namespace ui

@@ -3,6 +3,8 @@
 #include "analysis/renumber.h"
 
 #include "console/conio.h"
+#include "export/into_image.h"
+#include "formats/catalogue.h"
 #include "ui/confirm.h"
 #include "ui/find.h"
 #include "ui/gotoline.h"
@@ -106,6 +108,9 @@ Reaction ListingScreen::onResult(const std::string& result) {
         case Asked::Quit: return result == kYes ? Reaction::quit() : Reaction::redraw();
         case Asked::Leave: return result == kYes ? Reaction::close() : Reaction::redraw();
         case Asked::Renumber: renumberBy(result); break;
+        case Asked::WriteBack:
+            if (result == kYes) writeBack();
+            break;
         case Asked::Nothing: break;
     }
     return Reaction::redraw();
@@ -116,6 +121,27 @@ Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.palette
 Reaction ListingScreen::askSave() {
     asked_ = Asked::Save;
     return Reaction::open(saveDialog(v_.palette, *v_.saveAs.format));
+}
+
+Reaction ListingScreen::askWriteBack() {
+    if (v_.saveAs.image.empty()) {
+        v_.notice = "Only a program from a TR-DOS disk image (.trd) is written back";
+        return Reaction::stay();
+    }
+    asked_ = Asked::WriteBack;
+    return Reaction::open(writeBackDialog(v_.palette));
+}
+
+void ListingScreen::writeBack() {
+    const SaveAs& into = v_.saveAs;
+    const IntoImageResult r = writeIntoImage(into.image, into.entry, into.entries, v_.program);
+    if (r.status != IntoImageStatus::Written) {
+        v_.notice = "Not written: " + (r.error.empty() ? std::string("no TR-DOS disk image") : r.error);
+        return;
+    }
+    // The program itself saved: leaving no longer loses a change.
+    v_.changed = false;
+    v_.notice = "Written into " + shownPath(into.image) + "; the old image kept as " + shownPath(backupPathOf(into.image));
 }
 
 Reaction ListingScreen::askRenumber() {

@@ -35,6 +35,9 @@ public:
     Reaction askSave();
     Reaction askGoTo();
     Reaction askRenumber();
+    // Writes the program back into the disk image it came from, after a
+    // yes; a notice says how it went.
+    Reaction askWriteBack();
     Reaction askFind(bool forward);
     Reaction findAgain(bool sameDirection);
     Reaction switchFlag(bool& flag);
@@ -67,8 +70,9 @@ public:
     Reaction openCodeAt(u32 target);
 
 private:
+    void writeBack();
     // What a dialog this screen opened was asked for.
-    enum class Asked { Nothing, Save, GoTo, Find, FindBackward, Referrer, Edit, Quit, Leave, Renumber };
+    enum class Asked { Nothing, Save, GoTo, Find, FindBackward, Referrer, Edit, Quit, Leave, Renumber, WriteBack };
 
     Reaction command(int key);
     // Brings the BASIC line at `lineIndex` (program order) to the top,

@@ -80,6 +80,18 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
     flags.dialect = program.dialect;
 }
 
+SaveAs saveAsFor(const Catalogue& catalogue, std::size_t entry, const OutputFormat& format, const std::string& path) {
+    SaveAs saveAs;
+    saveAs.format = &format;
+    saveAs.name = catalogue.entries[entry].name;
+    if (catalogue.format == "TR-DOS image") {
+        saveAs.image = path;
+        saveAs.entry = entry;
+        saveAs.entries = catalogue.entries.size();
+    }
+    return saveAs;
+}
+
 void Viewer::markChanged() {
     changed = true;
     title = viewerTitle(program);

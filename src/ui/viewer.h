@@ -13,6 +13,7 @@
 #include "basic/search.h"
 #include "config/palette.h"
 #include "export/output_format.h"
+#include "formats/catalogue.h"
 #include "formats/program.h"
 #include "ui/jumps.h"
 
@@ -22,7 +23,17 @@
 struct SaveAs {
     const OutputFormat* format = &textFormat();
     std::string name;
+    // Where W writes the program back: the path of the TR-DOS image it
+    // came from (empty for any other container), its catalogue entry and
+    // how many entries the catalogue had when it was opened.
+    std::string image;
+    std::size_t entry = 0;
+    std::size_t entries = 0;
 };
+
+// What F2 and W write for entry `entry` of `catalogue`, opened from
+// `path`: W only for a TR-DOS image.
+SaveAs saveAsFor(const Catalogue& catalogue, std::size_t entry, const OutputFormat& format, const std::string& path);
 
 struct Viewer {
     // The viewer's own copy, which editing a line changes.

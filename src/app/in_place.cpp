@@ -1,0 +1,46 @@
+#include "app/in_place.h"
+
+#include "app/exit_status.h"
+#include "app/trouble.h"
+#include "base/shown.h"
+#include "export/into_image.h"
+
+namespace app {
+
+std::string inPlaceRefusal(const Options& options) {
+    if (!options.inPlace) return {};
+    if (options.print || options.save || options.list || options.audit || options.xref || options.find ||
+        options.diff || options.recursive || options.paths.size() > 2)
+        return "kelmot: --in-place takes one FILE [PROGRAM] and goes with --renumber only; see 'kelmot --help'";
+    return {};
+}
+
+int writeInPlace(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const std::string& path,
+                 const ProcessIo& io) {
+    const std::string shown = shownPath(path);
+    if (chosen.size() != 1) {
+        io.err << "kelmot: " << shown << " holds several programs; name the one to write back after the file\n";
+        return kExitFailure;
+    }
+    const std::size_t entry = chosen[0];
+    const IntoImageResult result =
+        catalogue.format != "TR-DOS image"
+            ? IntoImageResult{IntoImageStatus::NotAnImage, {}}
+            : writeIntoImage(path, entry, catalogue.entries.size(), catalogue.entries[entry].program);
+    switch (result.status) {
+        case IntoImageStatus::Written:
+            return kExitOk;
+        case IntoImageStatus::NotAnImage:
+            io.err << "kelmot: --in-place writes into TR-DOS disk images (.trd) only, not compressed ones or "
+                      "archive members; "
+                   << shown << " is not one\n";
+            return kExitUsage;
+        case IntoImageStatus::Failed:
+            break;
+    }
+    io.err << "kelmot: can't write back into " << programPlace(catalogue, entry, shown) << ": "
+           << shownText(result.error) << '\n';
+    return kExitFailure;
+}
+
+}  // namespace app
