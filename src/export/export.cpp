@@ -23,8 +23,10 @@ bool exportListing(const SList& list, const std::string& path, const FileIdentit
     return saveFileBytes(exportText(list), path, viewed, error);
 }
 
-bool saveFileBytes(std::string_view bytes, const std::string& path, const FileIdentity& viewed, std::string& error) {
-    const WriteResult result = writeReplacing(path, bytes, viewed);
+namespace {
+
+// True for a write that went through; else `error` says why not.
+bool explained(const WriteResult& result, const std::string& path, std::string& error) {
     switch (result.status) {
         case WriteStatus::Written:
             return true;
@@ -45,4 +47,14 @@ bool saveFileBytes(std::string_view bytes, const std::string& path, const FileId
     struct stat st {};
     if (result.error == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) error = kNoReaderReason;
     return false;
+}
+
+}  // namespace
+
+bool saveFileBytes(std::string_view bytes, const std::string& path, const FileIdentity& viewed, std::string& error) {
+    return explained(writeReplacing(path, bytes, viewed), path, error);
+}
+
+bool mayReplace(const std::string& path, std::string& error) {
+    return explained({replacingRefusedAt(path)}, path, error);
 }

@@ -59,6 +59,10 @@ inline constexpr const char* kNoReaderReason = "It is a FIFO that nothing reads 
 // same refusals and reasons.
 bool saveFileBytes(std::string_view bytes, const std::string& path, const FileIdentity& viewed, std::string& error);
 
+// Whether the file at `path` may be replaced by this user; else `error`
+// says why not, as saveFileBytes would.
+bool mayReplace(const std::string& path, std::string& error);
+
 // Writes exportText(list) to the file at `path`, replacing it whole (see
 // writeReplacing: a failed write keeps the old file). Returns false with the
 // reason in `error` when the file cannot be written in full, or when `path`

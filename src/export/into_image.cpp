@@ -29,6 +29,9 @@ IntoImageResult writeIntoImage(const std::string& path, std::size_t entry, std::
     if (!written.error.empty()) return {IntoImageStatus::Failed, written.error};
     const std::string backup = backupPathOf(path);
     std::string error;
+    // Refused before the backup is made, so that a write that cannot
+    // happen leaves no backup behind, nor replaces an older one.
+    if (!mayReplace(path, error)) return {IntoImageStatus::Failed, "can't write " + shownPath(path) + ": " + error};
     // The backup must never be the image itself under another name.
     if (!saveFileBytes(bytesOf(read.bytes), backup, read.identity, error))
         return {IntoImageStatus::Failed, "can't keep the old image as " + shownPath(backup) + ": " + error};

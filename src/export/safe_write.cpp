@@ -341,6 +341,12 @@ bool leadsToSpecialFile(const std::string& path) {
 
 int writeFully(int fd, std::string_view bytes) { return writeChunked(fd, bytes, kMaxChunk); }
 
+WriteStatus replacingRefusedAt(const std::string& path) {
+    const Target target = resolveTarget(path);
+    if (target.error != 0 || !target.exists || !S_ISREG(target.st.st_mode)) return WriteStatus::Written;
+    return replacingRefused(target.st);
+}
+
 WriteResult writeReplacing(const std::string& path, std::string_view bytes,
                            const FileIdentity& protectedFile, const WriteHooks& hooks) {
     // Renaming over a device or a FIFO would replace it with a plain file.

@@ -65,3 +65,9 @@ struct WriteHooks {
 // place, the one case where a failed write can cost the old content.
 WriteResult writeReplacing(const std::string& path, std::string_view bytes,
                            const FileIdentity& protectedFile, const WriteHooks& hooks = {});
+
+// Whether writeReplacing would refuse the existing regular file at `path`
+// (someone else's, or read-only), asked before a step that must not be
+// taken for a write that cannot happen. Written when nothing stands in the
+// way, or when the path cannot be resolved (the write itself then says why).
+WriteStatus replacingRefusedAt(const std::string& path);

@@ -55,4 +55,15 @@ status=0
 "$KELMOT" --in-place prog.tap > /dev/null 2> err || status=$?
 [ "$status" = 2 ] || fail "--in-place on a tape ended with $status"
 matches -F -- "--in-place writes into TR-DOS disk images (.trd) only" err || fail "refusal: $(cat err)"
+
+# A read-only image is refused before its backup is made: no stray
+# again.trd~, and none of an earlier one replaced.
+echo "older backup" > again.trd~
+chmod a-w again.trd
+status=0
+"$KELMOT" --renumber --in-place again.trd middle > /dev/null 2> err || status=$?
+[ "$status" = 1 ] || fail "--in-place on a read-only image ended with $status: $(cat err)"
+matches -F "It is read-only" err || fail "read-only refusal: $(cat err)"
+[ "$(cat again.trd~)" = "older backup" ] || fail "a refused write replaced the earlier backup"
+cmp -s orig.trd again.trd || fail "a read-only image was changed"
 echo "PASS"
