@@ -235,7 +235,7 @@ OpenResult unknownFile(std::span<const u8> bytes, std::string_view name, std::st
 }
 
 // Bytes that are no compressed file.
-OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::string_view shown,
+OpenResult readPlain(std::span<const u8> bytes, std::string_view name, std::string_view shown,
                      const OpenOptions& options, bool truncated) {
     const Recognised found = recognise(bytes, name, options);
     if (found.kind != Kind::HoBeta && found.kind != Kind::Scl) {
@@ -287,6 +287,16 @@ OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::stri
             break;
     }
     return unknownFile(bytes, name, shown);
+}
+
+// A file that is no archive, its programs each in the BASIC they are
+// written in: chosen here, where the kind of container is still known, and
+// not after an archive's members are merged.
+OpenResult openPlain(std::span<const u8> bytes, std::string_view name, std::string_view shown,
+                     const OpenOptions& options, bool truncated) {
+    OpenResult result = readPlain(bytes, name, shown, options, truncated);
+    if (result.catalogue) chooseBasic(*result.catalogue, options.basic);
+    return result;
 }
 
 OpenResult openExpanded(const Expanded& expanded, const char* what, std::string_view name, std::string_view shown,
@@ -386,10 +396,7 @@ OpenResult openBytes(std::span<const u8> bytes, std::string_view name, std::stri
 OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, std::string_view shown,
                               const OpenOptions& options, bool truncated) {
     OpenResult result = openBytes(bytes, name, shown, options, truncated);
-    if (result.catalogue) {
-        chooseBasic(*result.catalogue, options.basic);
-        attachLoadedCode(*result.catalogue);
-    }
+    if (result.catalogue) attachLoadedCode(*result.catalogue);
     return result;
 }
 

@@ -26,11 +26,19 @@ void addNote(CatalogueEntry& entry, std::string_view note) {
 }
 
 // The BASIC a program's own bytes and origin show: NextBASIC where a
-// keyword only the Next has stands outside strings and comments (wherever
-// the program comes from), else the 128K's for a 128K or +3 machine's.
-DialectId originalBasic(const Program& p) {
+// keyword only the Next has stands outside strings and comments in a
+// container a Next writes, else the 128K's for a 128K or +3 machine's.
+// Only where a Next saves its programs: +3DOS files and disks, tapes and
+// snapshots. A TR-DOS, +D or microdrive program never is NextBASIC, however
+// its protection's bytes look: those graphics codes outside strings are
+// common in the code that protected loaders hide in their lines.
+bool mayHoldNextBasic(std::string_view format) {
+    return format == "+3DOS file" || format == "+3 disk" || format == "tape" || format == "snapshot";
+}
+
+DialectId originalBasic(const Program& p, std::string_view format) {
     if (p.dialect && p.dialect->id == DialectId::Zx81) return DialectId::Zx81;
-    if (looksLikeNextBasic(p.basic)) return DialectId::Next;
+    if (mayHoldNextBasic(format) && looksLikeNextBasic(p.basic)) return DialectId::Next;
     return p.from128 ? DialectId::Spectrum128 : DialectId::Spectrum48;
 }
 
@@ -40,7 +48,7 @@ void chooseBasic(Catalogue& catalogue, std::optional<DialectId> forced) {
     for (CatalogueEntry& entry : catalogue.entries) {
         if (!entry.isBasic) continue;
         Program& p = entry.program;
-        const DialectId origin = originalBasic(p);
+        const DialectId origin = originalBasic(p, catalogue.format);
         const Dialect* chosen = forced ? findDialect(*forced) : nullptr;
         p.dialect = chosen ? chosen : findDialect(origin);
         // Short enough for the longest title to stay within 80 columns.

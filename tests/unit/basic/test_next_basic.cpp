@@ -11,6 +11,9 @@
 #include "basic/audit.h"
 #include "export/next_text.h"
 #include "export/print.h"
+#include "formats/detect.h"
+#include "formats/plus3dos.h"
+#include "viewer_harness.h"
 
 namespace {
 
@@ -170,3 +173,27 @@ TEST(NextBasic, TheNextsTextForm) {
 }
 
 }  // namespace
+
+// The same bytes are NextBASIC only in a container a Next writes: in a
+// HoBeta file (a TR-DOS disk's) a byte 0x81-0xA2 outside strings is the
+// code a protected loader hides in its lines, and the listing stays the
+// 48K's.
+TEST(NextBasic, OnlyWhereANextSavesItsPrograms) {
+    Program saved;
+    saved.basic = {0x00, 0x0A, 0x03, 0x00, 0x91, 'x', 0x0D};  // 10 PROC x
+    const struct {
+        std::vector<u8> file;
+        const char* name;
+        DialectId expected;
+    } cases[] = {
+        {plus3dosOfProgram(saved), "next.bas", DialectId::Next},
+        {harness::hobetaFile(saved.basic), "loader.$b", DialectId::Spectrum48},
+    };
+    for (const auto& c : cases) {
+        const OpenResult opened = openContainerBytes(c.file, c.name, c.name, OpenOptions{});
+        ASSERT_TRUE(opened.catalogue) << c.name << ": " << opened.error;
+        const Program* program = opened.catalogue->program(0);
+        ASSERT_NE(program, nullptr) << c.name;
+        EXPECT_EQ(program->dialect->id, c.expected) << c.name;
+    }
+}

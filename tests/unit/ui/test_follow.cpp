@@ -14,6 +14,7 @@
 #include "console/driver.h"
 #include "formats/program.h"
 #include "ui/viewer.h"
+#include "formats/plus3dos.h"
 #include "viewer_harness.h"
 
 using namespace harness;
@@ -339,7 +340,12 @@ TEST(Jumps, ProcGoesToItsDefproc) {
     const std::vector<u8> program =
         concat({basicLine(10, concat({{kProc}, text("main():"), {kProc}, text("none()"), {0x0D}})),
                 printLine(20, "x"), basicLine(30, concat({{kDefproc}, text("main()"), {0x0D}}))});
-    const ViewerRun run = runKeys(program, {kTab, kEnter, kBackspace, kTab, kEnter});
+    // A +3DOS file, as a Next saves it: only such containers hold NextBASIC.
+    Program saved;
+    saved.basic = program;
+    std::vector<int> keys = {kTab, kEnter, kBackspace, kTab, kEnter, kF10};
+    ViewerRun run = runViewer(plus3dosOfProgram(saved), keys);
+    run.frames.resize(std::min(run.frames.size(), keys.size()));
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(highlighted(run.frames[0], run.frames[1]), "main");
     EXPECT_EQ(run.frames[2].row(2).substr(0, 18), "   30 DEFPROC main");
