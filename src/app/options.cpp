@@ -154,7 +154,7 @@ constexpr Row kRows[] = {
     {"format", 0, Value::Required, "FORMAT",
      "what --print writes: text (the listing, the default)\nor zmakebas (text that zmakebas turns back into\n"
      "the program; what cannot go back is told on\nstandard error), or html (one standalone web page\n"
-     "in the palette's colours), asm (source that pasmo\nassembles back into the program and the CODE files\nit loads), or the program itself: tap, hobeta,\nplus3dos or raw (its bytes alone; not to a\nterminal); --save writes it too, and F2 in the\nviewer; or png (the picture of a SCREEN$ file or\n"
+     "in the palette's colours), asm (source that pasmo\nassembles back into the program and the CODE files\nit loads), or the program itself: tap, hobeta,\nplus3dos, p (a ZX81 program) or raw (its bytes\nalone; not to a terminal); --save writes it too, and F2 in the\nviewer; or png (the picture of a SCREEN$ file or\n"
      "entry, or of a snapshot's screen, 256x192)",
      setFormat},
     {"scale", 0, Value::Required, "N", "--format=png: each Spectrum pixel as N x N pixels\n(1 to 16)", setScale},

@@ -135,6 +135,10 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
     }
     if (options.xref) return writeOrReport(xrefText(collectReferences(program.basic, *program.dialect)), io);
     const OutputFormat& format = *options.format;
+    if (const std::string_view refusal = refusalOf(format, program); !refusal.empty()) {
+        io.err << "kelmot: --format=" << format.name << ": " << refusal << '\n';
+        return kExitFailure;
+    }
     PrintedListing printed;
     if (format.printed == nullptr) {
         const FormatPart part = printedPart(program, name, format, config.flags, options, printed);

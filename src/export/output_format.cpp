@@ -12,6 +12,7 @@
 #include "formats/hobeta.h"
 #include "formats/plus3dos.h"
 #include "formats/tape.h"
+#include "formats/zx81_write.h"
 
 namespace {
 
@@ -69,17 +70,34 @@ Written programFile(const FormatInput& input) {
 std::vector<u8> plus3dosFile(const Program& program, std::string_view) { return plus3dosOfProgram(program); }
 std::vector<u8> rawFile(const Program& program, std::string_view) { return savedBytes(program); }
 
+std::vector<u8> zx81File(const Program& program, std::string_view) { return zx81FileOf(program); }
+
+bool isZx81(const Program& program) { return program.dialect->id == DialectId::Zx81; }
+
+// A Spectrum's files and text hold no ZX81 program, and a .p file nothing else.
+std::string_view spectrumOnly(const Program& program) {
+    return isZx81(program) ? "a ZX81 program is written as a .p file (--format=p), or as raw bytes" : "";
+}
+std::string_view zx81Only(const Program& program) {
+    return isZx81(program) ? "" : "only a ZX81 program is written as a .p file";
+}
+
 constexpr OutputFormat kFormats[] = {
     {.name = "text", .writes = Writes::Listing, .prompt = "Save file as:", .file = textFile, .printed = textPrinted},
     {.name = "zmakebas", .writes = Writes::Listing, .prompt = "Save zmakebas text as:", .file = zmakebasText,
-     .headingMark = "# "},
+     .headingMark = "# ", .refuses = spectrumOnly},
     {.name = "html", .writes = Writes::Listing, .prompt = "Save HTML page as:", .file = htmlDocument,
      .spectrumChars = true, .onePage = true},
     {.name = "asm", .writes = Writes::Listing, .prompt = "Save assembler source as:", .file = asmText,
      .headingMark = "; "},
-    {.name = "tap", .writes = Writes::Program, .prompt = "Save tape as:", .file = programFile<tapOfProgram>},
-    {.name = "hobeta", .writes = Writes::Program, .prompt = "Save HoBeta file as:", .file = programFile<hobetaOfProgram>},
-    {.name = "plus3dos", .writes = Writes::Program, .prompt = "Save +3DOS file as:", .file = programFile<plus3dosFile>},
+    {.name = "tap", .writes = Writes::Program, .prompt = "Save tape as:", .file = programFile<tapOfProgram>,
+     .refuses = spectrumOnly},
+    {.name = "hobeta", .writes = Writes::Program, .prompt = "Save HoBeta file as:", .file = programFile<hobetaOfProgram>,
+     .refuses = spectrumOnly},
+    {.name = "plus3dos", .writes = Writes::Program, .prompt = "Save +3DOS file as:", .file = programFile<plus3dosFile>,
+     .refuses = spectrumOnly},
+    {.name = "p", .writes = Writes::Program, .prompt = "Save ZX81 program as:", .file = programFile<zx81File>,
+     .refuses = zx81Only},
     {.name = "raw", .writes = Writes::Program, .prompt = "Save program bytes as:", .file = programFile<rawFile>},
     {.name = "png", .writes = Writes::Picture, .prompt = "Save PNG picture as:", .file = pngPicture},
 };
@@ -87,6 +105,10 @@ constexpr OutputFormat kFormats[] = {
 }  // namespace
 
 std::span<const OutputFormat> outputFormats() { return kFormats; }
+
+std::string_view refusalOf(const OutputFormat& format, const Program& program) {
+    return format.refuses != nullptr ? format.refuses(program) : std::string_view();
+}
 
 const OutputFormat* findOutputFormat(std::string_view name) {
     const auto* found = std::find_if(std::begin(kFormats), std::end(kFormats),

@@ -80,9 +80,16 @@ struct OutputFormat {
     // format's reader passes over it.
     std::string_view headingMark = {};
 
+    // Why the format cannot hold `program` (a ZX81 program in a Spectrum's
+    // file, say); empty when it can. None: it holds any.
+    std::string_view (*refuses)(const Program& program) = nullptr;
+
     // Bytes that a terminal cannot show as text.
     bool isBinary() const { return writes != Writes::Listing; }
 };
+
+// Why `format` cannot hold `program`, or empty.
+std::string_view refusalOf(const OutputFormat& format, const Program& program);
 
 // Every row, in the order --help and the messages name them.
 std::span<const OutputFormat> outputFormats();

@@ -94,6 +94,15 @@ struct Program {
         std::vector<u8> bytes;
     };
     std::vector<CodeFile> codeFiles;
+    // What a ZX81 file holds besides the program and variables, as read:
+    // a .p written from the program keeps it, its pointers moved to where
+    // the changed program puts things.
+    struct Zx81Saved {
+        std::vector<u8> systemVariables;  // the 116 bytes from 16393
+        std::vector<u8> display;          // the display file
+        std::vector<u8> beyond;           // bytes past E_LINE: some tools save the edit line's first too
+    };
+    std::optional<Zx81Saved> zx81 = std::nullopt;
 
     int basicSize() const { return static_cast<int>(basic.size()); }
 };

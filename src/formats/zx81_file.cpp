@@ -10,11 +10,6 @@
 
 namespace {
 
-// Offsets of the system variables in the saved bytes (address - 16393).
-constexpr std::size_t kDFileAt = 3;   // D_FILE 16396: the display file, behind the program
-constexpr std::size_t kVarsAt = 7;    // VARS 16400: the variables
-constexpr std::size_t kELineAt = 11;  // E_LINE 16404: the edit line, behind the variables
-constexpr std::size_t kNxtLinAt = 32; // NXTLIN 16425: the line to run next, when loaded
 // A name longer than this is taken for no name: the tape's names are
 // typed on one screen line.
 constexpr std::size_t kLongestName = 127;
@@ -28,7 +23,7 @@ struct Layout {
 
 Layout layoutAt(std::span<const u8> bytes, std::size_t at) {
     const u8* sys = bytes.data() + at;
-    return {at, readU16(sys + kDFileAt), readU16(sys + kVarsAt), readU16(sys + kELineAt)};
+    return {at, readU16(sys + zx81_sys::kDFile), readU16(sys + zx81_sys::kVars), readU16(sys + zx81_sys::kELine)};
 }
 
 // Pointers in the order memory has them: program, display file,
@@ -128,6 +123,12 @@ Zx81File readZx81File(std::span<const u8> bytes, std::string_view fileName) {
         p.variables.assign(data.begin() + static_cast<std::ptrdiff_t>(varsAt),
                            data.begin() + static_cast<std::ptrdiff_t>(varsEnd));
     }
+    Program::Zx81Saved& saved = p.zx81.emplace();
+    saved.systemVariables.assign(data.begin(), data.begin() + kZx81SystemBytes);
+    if (inOrder(l) && data.size() >= std::size_t{l.vars} - zx81::kSavedFrom)
+        saved.display.assign(data.begin() + static_cast<std::ptrdiff_t>(l.dFile - zx81::kSavedFrom),
+                             data.begin() + static_cast<std::ptrdiff_t>(l.vars - zx81::kSavedFrom));
+    if (inOrder(l) && data.size() > want) saved.beyond.assign(data.begin() + static_cast<std::ptrdiff_t>(want), data.end());
     if (!inOrder(l))
         catalogue.warnings.push_back("system variables out of order (D_FILE " + std::to_string(l.dFile) + ", VARS " +
                                      std::to_string(l.vars) + ", E_LINE " + std::to_string(l.eLine) +
@@ -136,7 +137,7 @@ Zx81File readZx81File(std::span<const u8> bytes, std::string_view fileName) {
              data[programAt + programHave] != zx81::kNewline)
         catalogue.warnings.push_back("D_FILE " + std::to_string(l.dFile) + " doesn't point at the display file");
 
-    p.startLine = startLineOf(p.basic, readU16(data.data() + kNxtLinAt));
+    p.startLine = startLineOf(p.basic, readU16(data.data() + zx81_sys::kNxtLin));
     p.title = zx81Title(name, static_cast<unsigned>(want), static_cast<unsigned>(p.basic.size()), p.startLine);
     e.totalSize = static_cast<unsigned>(want);
     e.programSize = static_cast<unsigned>(p.basic.size());

@@ -17,6 +17,14 @@
 // The system variables a file holds before the program: 16393..16508.
 inline constexpr std::size_t kZx81SystemBytes = 116;
 
+// Offsets of the system variables in the saved bytes (address - 16393).
+namespace zx81_sys {
+inline constexpr std::size_t kDFile = 3;    // D_FILE 16396: the display file, behind the program
+inline constexpr std::size_t kVars = 7;     // VARS 16400: the variables
+inline constexpr std::size_t kELine = 11;   // E_LINE 16404: the edit line, behind the variables
+inline constexpr std::size_t kNxtLin = 32;  // NXTLIN 16425: the line to run next, when loaded
+}  // namespace zx81_sys
+
 // True for the extensions of ZX81 files: "p", "81", "p81" (lower case).
 bool isZx81Extension(std::string_view extension);
 

@@ -119,6 +119,10 @@ Reaction ListingScreen::onResult(const std::string& result) {
 Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.palette)); }
 
 Reaction ListingScreen::askSave() {
+    if (const std::string_view refusal = refusalOf(*v_.saveAs.format, v_.program); !refusal.empty()) {
+        v_.notice = "Not saved: " + std::string(refusal);
+        return Reaction::stay();
+    }
     asked_ = Asked::Save;
     return Reaction::open(saveDialog(v_.palette, *v_.saveAs.format));
 }

@@ -3,7 +3,8 @@
 # terminal: --list and --print of a .p file (inverse video between
 # guillemets, numbers, variables, the machine code of its first REM
 # disassembled from 16509 on), the same program as a .p81 with its name,
-# and damaged files: one too short refused with status 1 and one line, one
+# written back as a .p (byte for byte) and refused by the Spectrum's
+# formats; and damaged files: one too short refused with status 1 and one line, one
 # cut short printed with what is there, status 1 and what is missing.
 # Usage: test_zx81.sh KELMOT
 . "$(dirname "$0")/lib.sh"
@@ -38,4 +39,19 @@ status=0
 [ "$status" = 1 ] || fail "cut short: status $status"
 [ "$(cat out)" = "$(echo "$expected" | head -1)" ] || fail "cut short listing: $(cat out)"
 matches 'data cut short: 128 of' err || fail "cut short message: $(cat err)"
+
+# Written as a .p: the same bytes as the file it came from, also from the
+# .p81 with its name; the Spectrum's formats refuse a ZX81 program.
+"$KELMOT" --format=p game.p > again.p || fail "--format=p failed"
+cmp -s game.p again.p || fail "--format=p changed the file"
+"$KELMOT" --format=p --save=unnamed.p named.p81 || fail "--format=p --save failed"
+cmp -s game.p unnamed.p || fail "--format=p of the .p81 is not the .p"
+for format in tap hobeta plus3dos zmakebas; do
+    status=0
+    "$KELMOT" --format=$format game.p > out 2> err || status=$?
+    [ "$status" = 1 ] || fail "--format=$format of a ZX81 program: status $status"
+    [ "$(cat err)" = "kelmot: --format=$format: a ZX81 program is written as a .p file (--format=p), or as raw bytes" ] ||
+        fail "--format=$format refusal: $(cat err)"
+    [ ! -s out ] || fail "--format=$format wrote something"
+done
 echo "PASS"

@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "formats/detect.h"
+#include "formats/zx81_write.h"
 #include "zx81_bytes.h"
 
 using namespace zx81_bytes;
@@ -142,3 +143,65 @@ TEST(Zx81Files, ALineThatRunsPastD_FILEIsCutThere) {
 }
 
 }  // namespace
+
+// A .p written from a program read from one: the same bytes while the
+// program is the same; its system variables' pointers moved with the
+// display file, variables and edit line when it changes, and NXTLIN at
+// the autostart line wherever that now stands.
+TEST(Zx81Files, AreWrittenBackAroundTheirProgram) {
+    std::vector<u8> file = pFile(kProgram, kVariables, 10);
+    const unsigned dFile = 16509 + static_cast<unsigned>(kProgram.size());
+    const unsigned eLine = dFile + 25 + static_cast<unsigned>(kVariables.size()) + 1;
+    put16(file, 5, dFile + 7);    // DF_CC: inside the display file
+    put16(file, 9, dFile + 25);   // DEST: the first variable
+    put16(file, 15, 49152);       // X_PTR: nowhere
+    put16(file, 17, eLine + 2);   // STKBOT, STKEND: behind the edit line
+    put16(file, 19, eLine + 2);
+    file.push_back(0x76);  // the edit line's first byte, as some tools save it
+    const OpenResult r = openAs(file, "game.p");
+    ASSERT_TRUE(r.catalogue) << r.error;
+    Program program = r.catalogue->entries[0].program;
+    EXPECT_EQ(zx81FileOf(program), file);
+
+    const std::vector<u8> added = line(5, {0xE3});  // 5 STOP, in front
+    program.basic.insert(program.basic.begin(), added.begin(), added.end());
+    const std::vector<u8> changed = zx81FileOf(program);
+    const unsigned by = static_cast<unsigned>(added.size());
+    const auto at = [&](std::size_t offset) { return unsigned{changed[offset]} | unsigned{changed[offset + 1]} << 8; };
+    EXPECT_EQ(at(3), dFile + by) << "D_FILE";
+    EXPECT_EQ(at(5), dFile + 7 + by) << "DF_CC";
+    EXPECT_EQ(at(9), dFile + 25 + by) << "DEST";
+    EXPECT_EQ(at(11), eLine + by) << "E_LINE";
+    EXPECT_EQ(at(15), 49152u) << "X_PTR";
+    EXPECT_EQ(at(17), eLine + 2 + by) << "STKBOT";
+    EXPECT_EQ(at(32), 16509 + by + 10) << "NXTLIN: line 20, behind lines 5 and 10";
+    const OpenResult back = openAs(changed, "game.p");
+    ASSERT_TRUE(back.catalogue) << back.error;
+    EXPECT_TRUE(back.catalogue->warnings.empty());
+    const Program& read = back.catalogue->entries[0].program;
+    EXPECT_EQ(read.basic, program.basic);
+    EXPECT_EQ(read.variables, program.variables);
+    EXPECT_EQ(read.startLine, 20);
+    EXPECT_EQ(changed.back(), 0x76) << "the bytes past E_LINE stay";
+
+    program.startLine = 0;
+    EXPECT_EQ(zx81FileOf(program)[32] | zx81FileOf(program)[33] << 8, static_cast<int>(dFile + by))
+        << "no autostart: NXTLIN at the display file";
+}
+
+// A program that came from no ZX81 file gets a freshly started ZX81's
+// system variables and a collapsed display file, and reads back whole.
+TEST(Zx81Files, AreWrittenForAProgramFromElsewhere) {
+    Program program;
+    program.dialect = &zx81Basic();
+    program.basic = kProgram;
+    program.startLine = 10;
+    const std::vector<u8> file = zx81FileOf(program);
+    ASSERT_EQ(file.size(), 116 + kProgram.size() + 25 + 1);
+    EXPECT_EQ(std::vector<u8>(file.end() - 26, file.end() - 1), std::vector<u8>(25, 0x76));
+    const OpenResult back = openAs(file, "new.p");
+    ASSERT_TRUE(back.catalogue) << back.error;
+    EXPECT_TRUE(back.catalogue->warnings.empty());
+    EXPECT_EQ(back.catalogue->entries[0].program.basic, kProgram);
+    EXPECT_EQ(back.catalogue->entries[0].program.startLine, 10);
+}

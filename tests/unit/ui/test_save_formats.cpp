@@ -64,4 +64,15 @@ TEST(SaveFormats, F2SavesWhatTheFormatPrints) {
     }
 }
 
+// A format that cannot hold the program (a Spectrum program as a ZX81
+// .p file) says so on the key bar; no dialog opens and nothing is written.
+TEST(SaveFormats, F2RefusesAFormatThatCannotHoldTheProgram) {
+    const std::string file = writeTemp("spectrum.hobeta", hobetaFile(printLine(10, "x")));
+    const ViewerRun run = runWithArgs({testConfigPath(), "--format=p", file}, {kF2, kEsc});
+    ASSERT_EQ(run.status, 0);
+    ASSERT_GE(run.frames.size(), 2u);
+    EXPECT_TRUE(shows(run.frames[1], "Not saved: only a ZX81 program is written as a .p file"));
+    EXPECT_FALSE(shows(run.frames[1], "Save ZX81 program as:"));
+}
+
 }  // namespace
