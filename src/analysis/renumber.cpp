@@ -227,6 +227,7 @@ std::string renumber(Program& program, RenumberSteps steps, std::vector<std::str
     // The title names the autostart line at its end.
     if (const std::size_t at = program.title.rfind("  START LINE: " + std::to_string(old)); made.autostart && at != std::string::npos)
         program.title = withStartLine(program.title.substr(0, at), program.startLine);
+    program.title = withBasicSize(program.title, program.basic.size());
     warnings.insert(warnings.end(), made.warnings.begin(), made.warnings.end());
     return {};
 }

@@ -1,6 +1,7 @@
 #include "formats/hobeta.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 
@@ -161,6 +162,47 @@ std::string withStartLine(std::string title, u16 startLine) {
     char text[24];
     std::snprintf(text, sizeof text, "  START LINE: %-5u", static_cast<unsigned>(startLine));
     return title + text;
+}
+
+namespace {
+
+// The number a title shows at `at`, and the width of its field: its
+// digits and the blanks that pad them to five characters.
+struct TitleField {
+    long value = 0;
+    std::size_t width = 0;
+};
+
+std::optional<TitleField> titleField(const std::string& title, std::size_t at) {
+    std::size_t end = at;
+    while (end < title.size() && std::isdigit(static_cast<unsigned char>(title[end]))) ++end;
+    if (end == at || end - at > 9) return std::nullopt;
+    TitleField field{std::stol(title.substr(at, end - at)), end - at};
+    while (field.width < 5 && at + field.width < title.size() && title[at + field.width] == ' ') ++field.width;
+    return field;
+}
+
+void putTitleField(std::string& title, std::size_t at, const TitleField& old, long value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%-5ld", value);
+    title.replace(at, old.width, text);
+}
+
+}  // namespace
+
+std::string withBasicSize(std::string title, std::size_t basicSize) {
+    static constexpr std::string_view kBasic = "BASIC SIZE: ", kSize = "SIZE: ";
+    const std::size_t basicAt = title.find(kBasic);
+    if (basicAt == std::string::npos || basicAt == 0) return title;
+    const std::size_t sizeAt = title.rfind(kSize, basicAt - 1);
+    const std::optional<TitleField> basic = titleField(title, basicAt + kBasic.size());
+    if (!basic) return title;
+    const long delta = static_cast<long>(basicSize) - basic->value;
+    putTitleField(title, basicAt + kBasic.size(), *basic, static_cast<long>(basicSize));
+    if (sizeAt == std::string::npos) return title;
+    if (const std::optional<TitleField> size = titleField(title, sizeAt + kSize.size()))
+        putTitleField(title, sizeAt + kSize.size(), *size, std::max(0L, size->value + delta));
+    return title;
 }
 
 std::vector<u8> trdosFileOf(const Program& program) {

@@ -101,6 +101,11 @@ std::string makeTitle(const HoHdr& header, int basicSize, u16 startLine);
 // `title` with "  START LINE: n" behind it when there is an autostart line.
 std::string withStartLine(std::string title, u16 startLine);
 
+// `title` whose "BASIC SIZE: m" says `basicSize` now, its "SIZE: n" moved
+// by as much (the rest of the file is as it was). A title without them is
+// returned as it is.
+std::string withBasicSize(std::string title, std::size_t basicSize);
+
 // A file name as the title row shows it: it ends early at a zero byte, and
 // the bytes the console takes as cursor movements (bell, backspace, line
 // feed, return) become '?'. Every other byte is a character of the console.

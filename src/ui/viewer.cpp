@@ -11,6 +11,7 @@
 #include "basic/audit.h"
 #include "basic/decoder.h"
 #include "basic/variables.h"
+#include "formats/hobeta.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ SaveAs saveAsFor(const Catalogue& catalogue, std::size_t entry, const OutputForm
 
 void Viewer::markChanged() {
     changed = true;
+    program.title = withBasicSize(program.title, program.basic.size());
     title = viewerTitle(program);
     title.erase(title.find_last_not_of(' ') + 1);
     title += "  CHANGED";

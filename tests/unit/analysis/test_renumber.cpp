@@ -5,11 +5,13 @@
 // simply follow its line.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "analysis/renumber.h"
 #include "container_helpers.h"
+#include "formats/hobeta.h"
 #include "viewer_harness.h"
 
 namespace {
@@ -84,6 +86,25 @@ TEST(Renumber, AutostartAndBytesBehindTheLastLine) {
         EXPECT_EQ(made.autostart, s.after);
         EXPECT_EQ(std::vector<u8>(made.basic.end() - 2, made.basic.end()), (std::vector<u8>{0xAB, 0xCD}));
     }
+}
+
+// The whole program renumbered: its autostart line, and its title's start
+// line and sizes (VAL "20" becoming VAL "2000" makes it two bytes longer).
+TEST(Renumber, ProgramTitleFollows) {
+    Program program;
+    program.basic = containers::zmakebasProgram("renumber-title", "10 GO TO VAL \"20\"\n20 STOP\n");
+    const unsigned size = static_cast<unsigned>(program.basic.size());
+    program.startLine = 20;
+    HoHdr header{};
+    header.file.start = static_cast<u16>(size);
+    std::memcpy(header.file.name, "title   ", 8);
+    program.title = makeTitle(header, static_cast<int>(size), 20);
+    std::vector<std::string> warnings;
+    ASSERT_EQ(renumber(program, {1000, 1000}, warnings), "");
+    EXPECT_EQ(program.startLine, 2000);
+    HoHdr grown = header;
+    grown.file.start = static_cast<u16>(size + 2);
+    EXPECT_EQ(program.title, makeTitle(grown, static_cast<int>(size + 2), 2000));
 }
 
 // The machine's program ends at the first line numbered 16384 or more

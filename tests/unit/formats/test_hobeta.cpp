@@ -210,6 +210,26 @@ TEST(HoBetaTitle, Formats) {
     EXPECT_EQ(makeTitle(h, 1, 0).substr(0, 16), "NAME: ab      .B");
 }
 
+// A changed program's title: BASIC SIZE says its size, SIZE moves with
+// it, each still padded to five columns; the rest stays where it was.
+TEST(HoBetaTitle, SizesFollowAChangedProgram) {
+    struct Case {
+        const char* title;
+        std::size_t basicSize;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"NAME:     tour.B   SIZE: 2223   BASIC SIZE: 2223   START LINE: 10   ", 2230,
+         "NAME:     tour.B   SIZE: 2230   BASIC SIZE: 2230   START LINE: 10   "},
+        {"NAME:     boot.B   SIZE: 200    BASIC SIZE: 180  ", 99, "NAME:     boot.B   SIZE: 119    BASIC SIZE: 99   "},
+        {"NAME: x           SIZE: 9999   BASIC SIZE: 9990   START LINE: 1    [128K]", 10000,
+         "NAME: x           SIZE: 10009  BASIC SIZE: 10000  START LINE: 1    [128K]"},
+        {"TEXT: prog        SIZE: 60     BASIC SIZE: 60   ", 12, "TEXT: prog        SIZE: 12     BASIC SIZE: 12   "},
+        {"NAME: no sizes here", 5, "NAME: no sizes here"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(withBasicSize(c.title, c.basicSize), c.expected) << c.title;
+}
+
 TEST(HoBetaTitle, CursorControlBytesInNameAreNeutralised) {
     HoHdr h{};
     const u8 name[8] = {'a', 7, 'b', 8, 'c', 10, 'd', 13};
