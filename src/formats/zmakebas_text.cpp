@@ -6,6 +6,8 @@
 
 #include "basic/tokeniser.h"
 #include "formats/hobeta.h"
+#include "formats/zmakebas_labels.h"
+#include "formats/zmakebas_lines.h"
 
 namespace {
 
@@ -14,47 +16,6 @@ using namespace text_notes;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isTextByte(u8 b) { return (b >= 32 && b < 127) || b == '\t' || b == '\r' || b == '\n'; }
-
-// The text's lines without their ends; a line ending with a backslash is
-// joined with the next, as zmakebas joins them. Each keeps the number of
-// its first text line, for messages.
-struct TextLine {
-    std::string_view text;
-    std::string joined;  // when lines were joined
-    std::size_t number;
-
-    std::string_view content() const { return joined.empty() ? text : std::string_view(joined); }
-};
-
-std::vector<TextLine> textLines(std::string_view all) {
-    std::vector<TextLine> lines;
-    std::size_t number = 0;
-    for (std::size_t at = 0; at < all.size();) {
-        const std::size_t end = std::min(all.find('\n', at), all.size());
-        std::string_view line = all.substr(at, end - at);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        ++number;
-        if (!lines.empty() && !lines.back().text.starts_with('#') && lines.back().content().ends_with('\\')) {
-            TextLine& last = lines.back();
-            std::string joined(last.content());
-            joined.pop_back();
-            last.joined = joined + std::string(line);
-        } else {
-            lines.push_back({line, {}, number});
-        }
-        at = end + 1;
-    }
-    return lines;
-}
-
-bool isBlank(std::string_view line) {
-    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
-std::string_view trimmedStart(std::string_view line) {
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    return line;
-}
 
 std::optional<std::vector<u8>> fromHex(std::string_view text) {
     if (text.size() % 2 != 0) return std::nullopt;
@@ -136,7 +97,7 @@ private:
             return true;
         }
         first = false;
-        if (isBlank(text)) return true;
+        if (isBlankText(text)) return true;
         const auto numbered = numberedLine(text);
         if (!numbered) return fail(line.number, "not a program line (a line number first) nor a # comment");
         addLine(*numbered);
@@ -227,10 +188,11 @@ private:
 bool looksLikeZmakebasText(std::span<const u8> bytes) {
     if (bytes.empty() || !std::all_of(bytes.begin(), bytes.end(), isTextByte)) return false;
     const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (looksLabelled(all)) return true;
     bool anyLine = false;
     for (const TextLine& line : textLines(all)) {
         const std::string_view text = line.content();
-        if (text.starts_with('#') || isBlank(text)) continue;
+        if (text.starts_with('#') || isBlankText(text)) continue;
         // The number in the first column, as every zmakebas program has it
         // (a listing's right-aligned numbers are not taken for one).
         if (!isDigit(text.front()) || !numberedLine(text)) return false;
@@ -240,5 +202,9 @@ bool looksLikeZmakebasText(std::span<const u8> bytes) {
 }
 
 std::optional<TextProgram> readZmakebasText(std::span<const u8> bytes, std::string& error) {
-    return Reader(error).read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!looksLabelled(all)) return Reader(error).read(all);
+    const std::optional<std::string> numbered = numberLabels(all, error);
+    if (!numbered) return std::nullopt;
+    return Reader(error).read(*numbered);
 }

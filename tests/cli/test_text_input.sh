@@ -3,7 +3,8 @@
 # text opens as the program it was made of (a hidden number that differs
 # from its digits, a line above 9999, bytes after the last line), listed
 # exactly as the original; zmakebas still makes a tape of the same text;
-# plain zmakebas text opens with the numbers the ROM would store.
+# plain zmakebas text opens with the numbers the ROM would store, and
+# text in zmakebas's labels mode with the line numbers zmakebas -l gives.
 # Usage: test_text_input.sh KELMOT MKHOBETA
 . "$(dirname "$0")/lib.sh"
 KELMOT=$1
@@ -35,3 +36,13 @@ status=0
 "$KELMOT" --print "$WORK/bad.bas" > /dev/null 2> "$WORK/bad.err" || status=$?
 [ "$status" -eq 1 ] || fail "a broken note ended with status $status"
 matches -F "bad.bas: line 2 of the text: a broken note" "$WORK/bad.err" || fail "message: $(cat "$WORK/bad.err")"
+
+# zmakebas's labels mode (-l): the same program as zmakebas -l makes of it.
+printf 'gosub @sub\nprint "back at @here now"\n@here: goto @here\n@sub:\n  border 1: rem @sub here\nreturn\n' > "$WORK/labels.bas"
+zmakebas -l -o "$WORK/zmakebas-labels.tap" "$WORK/labels.bas" || fail "zmakebas -l refused the text"
+"$KELMOT" --format=tap "$WORK/labels.bas" > "$WORK/kelmot-labels.tap" 2> "$WORK/labels.err" ||
+    fail "labels-mode text did not open: $(cat "$WORK/labels.err")"
+listbasic "$WORK/zmakebas-labels.tap" > "$WORK/zmakebas-labels.txt"
+listbasic "$WORK/kelmot-labels.tap" > "$WORK/kelmot-labels.txt"
+diff -u "$WORK/zmakebas-labels.txt" "$WORK/kelmot-labels.txt" >&2 || fail "labels mode numbers otherwise than zmakebas -l"
+matches -F '14 GO TO 14' "$WORK/kelmot-labels.txt" || fail "labels: $(cat "$WORK/kelmot-labels.txt")"

@@ -143,4 +143,44 @@ TEST(ZmakebasText, BrokenNotesAreRefusedWithTheirLine) {
     EXPECT_EQ(opened.error, "bad.bas: line 2 of the text: a broken note");
 }
 
+// zmakebas's labels mode: the lines numbered as zmakebas numbers them,
+// each "@name" outside REMs made its line's number; a label alone on its
+// line names the next one. The numbered text is compared with what the
+// same text with numbers reads as.
+TEST(ZmakebasText, LabelsModeNumbersTheLines) {
+    struct Case {
+        const char* labelled;
+        const char* numbered;
+    };
+    const Case cases[] = {
+        {"goto @foo\nprint \"not seen\"\n@foo:\n  print \"at @foo now\"\n@bar: goto @bar: rem @foo: x\n",
+         "10 goto 14\n12 print \"not seen\"\n14 print \"at 14 now\"\n16 goto 16: rem @foo: x\n"},
+        {"# zmakebas -l -s 100 -i 5 -a @go\n# a comment\n@go: print 1\n\nprint @go\n",
+         "# zmakebas -s 100 -i 5 -a 100\n100 print 1\n105 print 100\n"},
+        {"@loop: print \"x\";\\\n@loop\n", "10 print \"x\";10\n"},
+    };
+    for (const Case& c : cases) {
+        const auto labelled = readBack(c.labelled);
+        const auto numbered = readBack(c.numbered);
+        ASSERT_TRUE(labelled && numbered) << c.labelled;
+        EXPECT_EQ(labelled->program.basic, numbered->program.basic) << c.labelled;
+        EXPECT_EQ(labelled->program.startLine, numbered->program.startLine) << c.labelled;
+        EXPECT_TRUE(looksLikeZmakebasText(bytesOf(c.labelled))) << c.labelled;
+    }
+    EXPECT_FALSE(looksLikeZmakebasText(bytesOf("print 1\ngoto 10\n"))) << "no label: any text would pass";
+    EXPECT_FALSE(looksLikeZmakebasText(bytesOf("@a: print 1\n10 print 2\n"))) << "numbered lines";
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"@a: print 1\ngoto @b\n", "line 2 of the text: no label @b"},
+        {"@a: print 1\n@a: print 2\n", "line 2 of the text: label @a named twice"},
+        {"# zmakebas -l -a @x\n@a: stop\n", "line 1 of the text: no label @x"},
+        {"# zmakebas -l -s 9998\n@a: stop\nstop\n", "line 3 of the text: line numbers pass 9999"},
+    };
+    for (const auto& [text, message] : refused) {
+        std::string error;
+        EXPECT_FALSE(readZmakebasText(bytesOf(text), error)) << text;
+        EXPECT_EQ(error, message);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,139 @@
+#include "formats/zmakebas_labels.h"
+
+#include <cctype>
+#include <map>
+#include <vector>
+
+#include "formats/zmakebas_lines.h"
+
+namespace {
+
+constexpr unsigned kLastLine = 9999;
+
+bool endsName(char c) { return c == ' ' || c == '\t' || c == ':'; }
+
+// "@name:" at the start of `line` (after blanks): the name, and what
+// follows the colon.
+struct Definition {
+    std::string name;
+    std::string_view rest;
+};
+
+std::optional<Definition> definitionIn(std::string_view line) {
+    line = trimmedStart(line);
+    if (!line.starts_with('@')) return std::nullopt;
+    std::size_t end = 1;
+    while (end < line.size() && !endsName(line[end])) ++end;
+    if (end == 1 || end == line.size() || line[end] != ':') return std::nullopt;
+    return Definition{std::string(line.substr(1, end - 1)), line.substr(end + 1)};
+}
+
+bool isHeading(std::string_view line) { return line.starts_with("# zmakebas"); }
+
+// The number after `option` (" -s ") on the heading line, if it is there.
+std::optional<unsigned> headingNumber(std::string_view heading, std::string_view option) {
+    const std::size_t at = heading.find(option);
+    if (at == std::string_view::npos) return std::nullopt;
+    unsigned value = 0;
+    std::size_t i = at + option.size();
+    const std::size_t first = i;
+    for (; i < heading.size() && heading[i] >= '0' && heading[i] <= '9' && value <= kLastLine; ++i)
+        value = value * 10 + static_cast<unsigned>(heading[i] - '0');
+    return i == first ? std::nullopt : std::optional<unsigned>(value);
+}
+
+// "rem" as a word outside strings, where a REM's text begins: labels are
+// not looked for after it.
+std::size_t remAt(std::string_view text) {
+    bool inString = false;
+    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+        if (text[i] == '"') inString = !inString;
+        if (inString || (i > 0 && text[i - 1] != ' ' && text[i - 1] != ':')) continue;
+        const std::string_view word = text.substr(i, 3);
+        const bool rem = (word[0] | 0x20) == 'r' && (word[1] | 0x20) == 'e' && (word[2] | 0x20) == 'm';
+        if (rem && (i + 3 == text.size() || !std::isalpha(static_cast<unsigned char>(text[i + 3])))) return i;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+bool looksLabelled(std::string_view all) {
+    bool defined = false;
+    for (const TextLine& line : textLines(all)) {
+        const std::string_view text = line.content();
+        if (line.number == 1 && isHeading(text)) return text.find(" -l") != std::string_view::npos;
+        if (text.starts_with('#') || isBlankText(text)) continue;
+        const std::string_view start = trimmedStart(text);
+        if (start.front() >= '0' && start.front() <= '9') return false;
+        defined = defined || definitionIn(text).has_value();
+    }
+    return defined;
+}
+
+std::optional<std::string> numberLabels(std::string_view all, std::string& error) {
+    const std::vector<TextLine> lines = textLines(all);
+    const std::string_view heading = !lines.empty() && isHeading(lines[0].content()) ? lines[0].content() : "";
+    const unsigned start = headingNumber(heading, " -s ").value_or(10);
+    const unsigned step = headingNumber(heading, " -i ").value_or(2);
+    const auto fail = [&](std::size_t line, const std::string& what) {
+        error = "line " + std::to_string(line) + " of the text: " + what;
+        return std::nullopt;
+    };
+
+    // First the numbers: each program line's, and each label's.
+    std::map<std::string, unsigned> labels;
+    std::vector<std::pair<const TextLine*, std::string_view>> program;  // the line, its text behind its label
+    unsigned number = start;
+    for (const TextLine& line : lines) {
+        std::string_view text = line.content();
+        if (text.starts_with('#') || isBlankText(text)) continue;
+        if (const std::optional<Definition> label = definitionIn(text)) {
+            if (!labels.emplace(label->name, number).second) return fail(line.number, "label @" + label->name + " named twice");
+            text = label->rest;
+            if (isBlankText(text)) continue;  // it names the next line
+        }
+        if (number > kLastLine) return fail(line.number, "line numbers pass " + std::to_string(kLastLine));
+        program.emplace_back(&line, trimmedStart(text));
+        number += step;
+    }
+
+    // Then the text with each reference made a number.
+    const auto lineOf = [&](std::string_view name) -> std::optional<unsigned> {
+        const auto found = labels.find(std::string(name));
+        return found == labels.end() ? std::nullopt : std::optional<unsigned>(found->second);
+    };
+    std::string out;
+    if (!heading.empty()) {
+        std::string head(heading);
+        if (const std::size_t a = head.find(" -a @"); a != std::string::npos) {
+            std::size_t end = a + 5;
+            while (end < head.size() && !endsName(head[end])) ++end;
+            const std::optional<unsigned> line = lineOf(std::string_view(head).substr(a + 5, end - a - 5));
+            if (!line) return fail(1, "no label " + head.substr(a + 4, end - a - 4));
+            head.replace(a + 4, end - a - 4, std::to_string(*line));
+        }
+        out += head + "\n";
+    }
+    number = start;
+    for (const auto& [line, text] : program) {
+        std::string numbered = std::to_string(number) + " ";
+        const std::size_t rem = remAt(text);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '@' || i >= rem) {
+                numbered += text[i];
+                continue;
+            }
+            std::size_t end = i + 1;
+            while (end < text.size() && !endsName(text[end])) ++end;
+            const std::string_view name = text.substr(i + 1, end - i - 1);
+            const std::optional<unsigned> target = lineOf(name);
+            if (!target) return fail(line->number, "no label @" + std::string(name));
+            numbered += std::to_string(*target);
+            i = end - 1;
+        }
+        out += numbered + "\n";
+        number += step;
+    }
+    return out;
+}
