@@ -158,7 +158,11 @@ ZmakebasText zmakebasProgram(const Program& program, std::string_view name) {
     // zmakebas knows none of the Next's keywords: its own text form does.
     if (program.dialect->id == DialectId::Next) return nextText(program);
     ZmakebasText made = zmakebasProgram(program.basic, name, autostartOf(program));
-    made.text += zmb::byteNotes(text_notes::kVariables, program.variables);
+    // The variables as SAVE writes them: a snapshot's memory holds their
+    // end marker, which a saved file leaves out.
+    const std::vector<u8> saved = savedBytes(program);
+    made.text += zmb::byteNotes(text_notes::kVariables,
+                                std::span<const u8>(saved).subspan(std::min(saved.size(), program.basic.size())));
     originWarnings(program, made.warnings);
     return made;
 }

@@ -79,6 +79,20 @@ TEST(ZmakebasText, OwnTextComesBackByteForByte) {
     }
 }
 
+// A snapshot's variables hold their end marker, which SAVE leaves out: the
+// text holds them as saved, and reads back to the same saved bytes.
+TEST(ZmakebasText, SnapshotVariablesComeBackAsSaved) {
+    Program program;
+    program.basic = kPrint1;
+    program.variables = {0x61, 0, 0, 1, 0, 0, 0x80};
+    program.variablesSavedWithoutMarker = false;
+    const std::string text = zmakebasProgram(program, "snap").text;
+    EXPECT_NE(text.find("#% variables 610000010000\n"), std::string::npos) << text;
+    const auto back = readBack(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(savedBytes(back->program), savedBytes(program));
+}
+
 // zmakebas passes over the notes: the text makes the same tape with them
 // as without.
 TEST(ZmakebasText, NotesAreCommentsToZmakebas) {
