@@ -46,9 +46,16 @@ std::string sizeText(std::size_t size) {
 
 std::span<const Command<PictureScreen>> pictureCommands() { return kPicture; }
 
-const KeyBar& pictureKeyBar() {
-    static const KeyBar bar(infosOf(pictureCommands()));
-    return bar;
+const KeyBar& pictureKeyBar(bool udgs) {
+    static const KeyBar withUdgs(infosOf(pictureCommands()));
+    // A picture without a UDG sheet (a file's SCREEN$) has no u button.
+    static const KeyBar withoutUdgs([] {
+        std::vector<CommandInfo> infos = infosOf(pictureCommands());
+        for (CommandInfo& info : infos)
+            if (info.keys[0] == 'u') info.slot = 0;
+        return infos;
+    }());
+    return udgs ? withUdgs : withoutUdgs;
 }
 
 PictureScreen::PictureScreen(std::span<const u8> bytes, std::string name, const Palette& palette,
@@ -88,7 +95,7 @@ void PictureScreen::draw() {
     window(1, 1, width_, height_);
     putRow(1, titleText(), palette_[Role::Title], width_);
     drawBand();
-    putKeyBar(height_, pictureKeyBar(), palette_);
+    putKeyBar(height_, pictureKeyBar(!udgs_.empty()), palette_);
 }
 
 void PictureScreen::drawBand() {
@@ -171,7 +178,7 @@ Reaction PictureScreen::onPointer(const Pointer& p) {
         return Reaction::redraw();
     }
     if (p.action == PointerAction::Press && p.button == 2) return onKey(kEsc);
-    const int key = clickedKey(p, height_ - 1, pictureKeyBar());
+    const int key = clickedKey(p, height_ - 1, pictureKeyBar(!udgs_.empty()));
     return key != 0 ? onKey(key) : Reaction::stay();
 }
 

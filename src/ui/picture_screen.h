@@ -63,6 +63,6 @@ private:
 };
 
 std::span<const Command<PictureScreen>> pictureCommands();
-const KeyBar& pictureKeyBar();
+const KeyBar& pictureKeyBar(bool udgs);
 
 }  // namespace ui

@@ -33,11 +33,12 @@ protected:
         return bytes;
     }
 
-    static std::string titleRow() {
+    static std::string rowText(int y) {
         std::string row;
-        for (int x = 1; x <= 80; ++x) row += static_cast<char>(conio::cellAt(x, 1).ch);
+        for (int x = 1; x <= 80; ++x) row += static_cast<char>(conio::cellAt(x, y).ch);
         return row.substr(0, row.find_last_not_of(' ') + 1);
     }
+    static std::string titleRow() { return rowText(1); }
 
     ConfigBlock config;
 };
@@ -109,7 +110,12 @@ TEST_F(PictureScreenTest, USwitchesToTheSheetOfTheSnapshotsUdgsAndBack) {
     ASSERT_EQ(screen.onKey('u').kind, ui::Reaction::Kind::Redraw);
     screen.draw();
     EXPECT_EQ(titleRow(), "SCREEN$: shot.z80  scaled down (z: full size)  FLASH: 1st phase (f)");
-    // Without UDGs (a file's picture) u does nothing.
+    EXPECT_NE(rowText(25).find("UDGs"), std::string::npos);
+    // Without UDGs (a file's picture) u does nothing, and has no button.
     ui::PictureScreen plain(flashing(), "LOADER", config.palette);
+    plain.layOut(80, 25);
+    plain.draw();
+    EXPECT_EQ(rowText(25).find("UDGs"), std::string::npos) << rowText(25);
+    EXPECT_NE(rowText(25).find("Back"), std::string::npos) << rowText(25);
     EXPECT_EQ(plain.onKey('u').kind, ui::Reaction::Kind::Stay);
 }
