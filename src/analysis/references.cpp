@@ -26,8 +26,11 @@ struct Body {
     std::size_t end;
     const Dialect& d;
 
+    // The byte at p in ASCII, 0 for none: the ZX81 has digits and blanks
+    // of its own.
+    char ascii(std::size_t p) const { return d.ascii[program[p]]; }
     std::size_t skipSpaces(std::size_t p) const {
-        while (p < end && program[p] == ' ') ++p;
+        while (p < end && ascii(p) == ' ') ++p;
         return p;
     }
     // Nothing but spaces before the statement ends at p.
@@ -49,14 +52,17 @@ std::string folded(std::string text) {
     return text;
 }
 
-bool isDigitChar(u8 c) { return (c >= '0' && c <= '9') || c == '.'; }
-bool isLiteralChar(u8 c) { return isDigitChar(c) || c == ' ' || c == 'E' || c == 'e' || c == '+' || c == '-'; }
+bool isDigitChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+bool isLiteralChar(char c) { return isDigitChar(c) || c == ' ' || c == 'E' || c == 'e' || c == '+' || c == '-'; }
 
-// Text of [begin, end) without spaces at either end, and without any.
-std::string trimmed(std::span<const u8> program, std::size_t begin, std::size_t end) {
-    while (begin < end && program[begin] == ' ') ++begin;
-    while (end > begin && program[end - 1] == ' ') --end;
-    return {program.begin() + static_cast<std::ptrdiff_t>(begin), program.begin() + static_cast<std::ptrdiff_t>(end)};
+// Text of [begin, end) in ASCII without spaces at either end (a byte
+// without an ASCII form as '?'); packed: without any.
+std::string trimmed(const Body& body, std::size_t begin, std::size_t end) {
+    while (begin < end && body.ascii(begin) == ' ') ++begin;
+    while (end > begin && body.ascii(end - 1) == ' ') --end;
+    std::string text;
+    for (std::size_t p = begin; p < end; ++p) text += body.ascii(p) != 0 ? body.ascii(p) : '?';
+    return text;
 }
 std::string packed(std::string text) {
     std::erase(text, ' ');
@@ -66,14 +72,14 @@ std::string packed(std::string text) {
 // "100" and its hidden number, the whole of the statement's argument.
 bool readDigitsTarget(const Body& body, std::size_t p, Reference& ref) {
     std::size_t q = p;
-    while (q < body.end && isLiteralChar(body.program[q])) ++q;
+    while (q < body.end && isLiteralChar(body.ascii(q))) ++q;
     const std::size_t numberBytes = body.d.numberBytes;
     if (q + numberBytes >= body.end || body.program[q] != body.d.numberMarker) return false;
     if (!body.statementEndsAt(q + 1 + numberBytes)) return false;
     u8 bytes[kMostNumberBytes] = {};
     std::copy_n(body.program.begin() + static_cast<std::ptrdiff_t>(q + 1), numberBytes, bytes);
     ref.form = TargetForm::Digits;
-    ref.digits = trimmed(body.program, p, q);
+    ref.digits = trimmed(body, p, q);
     ref.value = storedValue(bytes);
     const std::optional<double> shown = readDigits(packed(ref.digits));
     ref.digitsDiffer = !shown || !printsAlike(*shown, ref.value);
@@ -87,7 +93,7 @@ bool readValTarget(const Body& body, std::size_t p, Reference& ref) {
     std::size_t close = open + 1;
     while (close < body.end && body.program[close] != body.d.quote) ++close;
     if (close >= body.end || !body.statementEndsAt(close + 1)) return false;
-    std::string text = trimmed(body.program, open + 1, close);
+    std::string text = trimmed(body, open + 1, close);
     const std::optional<double> value = readDigits(packed(text));
     if (!value) return false;
     ref.form = TargetForm::Val;
@@ -100,7 +106,7 @@ bool readValTarget(const Body& body, std::size_t p, Reference& ref) {
 // its value is a line number.
 void readTarget(const Body& body, std::size_t p, Reference& ref) {
     const u8 first = body.program[p];
-    const bool known = (isDigitChar(first) && readDigitsTarget(body, p, ref)) ||
+    const bool known = (isDigitChar(body.ascii(p)) && readDigitsTarget(body, p, ref)) ||
                        (first == body.d.codes.val && readValTarget(body, p, ref));
     if (!known) return;
     // Rounded to the nearest line as the ROM does, by floor(value + 0.5):

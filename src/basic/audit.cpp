@@ -1,6 +1,7 @@
 #include "basic/audit.h"
 
 #include <algorithm>
+#include <array>
 
 #include "basic/decoder.h"
 #include "basic/numbers.h"
@@ -72,11 +73,31 @@ Shown decimalBefore(std::span<const u8> program, std::size_t begin, std::size_t 
     return Shown{textOf(program, runStart(program, begin, marker, shown), marker), std::nullopt};
 }
 
+// The bytes a literal before the marker can stand in, in ASCII (0x01 for
+// those without an ASCII form): the ZX81 has digits and letters of its own.
+// One byte more than the longest literal looked for, to tell whether it
+// stands behind a name.
+struct AsciiWindow {
+    std::array<u8, kLongestLiteral + 1> bytes{};
+    std::size_t size = 0;
+};
+
+AsciiWindow asciiBefore(std::span<const u8> program, const Dialect& d, std::size_t begin, std::size_t marker) {
+    AsciiWindow w;
+    for (std::size_t i = marker - std::min(marker - begin, w.bytes.size()); i < marker; ++i)
+        w.bytes[w.size++] = d.ascii[program[i]] != 0 ? static_cast<u8>(d.ascii[program[i]]) : u8{0x01};
+    return w;
+}
+
 AuditEntry entryAt(std::span<const u8> program, const Dialect& d, const NumberSite& site) {
     u8 bytes[kMostNumberBytes] = {};
     std::copy_n(program.begin() + static_cast<std::ptrdiff_t>(site.marker + 1), d.numberBytes, bytes);
-    auto shown = binBefore(program, d.codes.bin, site.bodyBegin, site.marker);
-    if (!shown) shown = decimalBefore(program, site.bodyBegin, site.marker);
+    std::optional<Shown> shown;
+    if (d.codes.bin != 0) shown = binBefore(program, d.codes.bin, site.bodyBegin, site.marker);
+    if (!shown) {
+        const AsciiWindow w = asciiBefore(program, d, site.bodyBegin, site.marker);
+        shown = decimalBefore(std::span<const u8>(w.bytes.data(), w.size), 0, w.size);
+    }
     return {site.basicLine, site.statement, std::move(shown->digits), shown->value, storedValue(bytes),
             site.lineIndex, site.marker};
 }

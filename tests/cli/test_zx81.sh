@@ -22,6 +22,10 @@ expected=$(printf '    1 REM Y\xe2\x96\x8cTAN \n   10 PRINT "HI \xc2\xabGAME\xc2
 [ "$("$KELMOT" --print game.p)" = "$expected" ] || fail "listing: $("$KELMOT" --print game.p)"
 [ "$("$KELMOT" --print --basic=zx81 game.p)" = "$expected" ] || fail "--basic=zx81"
 "$KELMOT" --print --show=numbers game.p | matches '^   20 GOTO 10{10.00}$' || fail "hidden number"
+# The ZX81's own digits are read: GOTO 10 is a jump to line 10, and its
+# hidden number tells no lie.
+[ "$("$KELMOT" --xref game.p)" = "10: 20:1" ] || fail "--xref: $("$KELMOT" --xref game.p)"
+[ -z "$("$KELMOT" --audit game.p)" ] || fail "--audit: $("$KELMOT" --audit game.p)"
 "$KELMOT" --print --vars game.p | matches '^A = 1$' || fail "variables: $("$KELMOT" --print --vars game.p)"
 disassembly=$("$KELMOT" --print --disassemble game.p)
 echo "$disassembly" | matches '^16514 4082  3e 05 .*ld a,005h' || fail "disassembly from 16509: $disassembly"
