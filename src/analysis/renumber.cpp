@@ -112,6 +112,8 @@ public:
     std::vector<Edit> edits(std::vector<std::string>& warnings) const {
         std::vector<Edit> edits;
         for (const Reference& ref : xref_.references) {
+            // PROC names its procedure, not a line: nothing to move.
+            if (ref.form == TargetForm::Procedure) continue;
             const std::string where = "line " + std::to_string(numberOf(ref.lineIndex)) + " (was " +
                                       std::to_string(ref.line) + "): ";
             if (ref.computed) {
@@ -137,6 +139,7 @@ public:
                                    std::to_string(to));
             edits.push_back(editFor(program_, dialect_, ref, to));
         }
+        std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
         return edits;
     }
 
@@ -152,6 +155,9 @@ public:
             std::size_t from = line.bodyBegin;
             long delta = 0;
             for (; edit != edits.end() && edit->begin < line.bodyEnd; ++edit) {
+                // Edits come in the order of their bytes and never overlap;
+                // one that would (bytes read as two references) is left out.
+                if (edit->begin < from) continue;
                 out.insert(out.end(), program_.begin() + static_cast<long>(from), program_.begin() + static_cast<long>(edit->begin));
                 out.insert(out.end(), edit->bytes.begin(), edit->bytes.end());
                 delta += static_cast<long>(edit->bytes.size()) - static_cast<long>(edit->end - edit->begin);

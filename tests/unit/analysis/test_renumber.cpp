@@ -10,11 +10,18 @@
 #include <vector>
 
 #include "analysis/renumber.h"
+#include "basic/dialect.h"
 #include "container_helpers.h"
 #include "formats/hobeta.h"
 #include "viewer_harness.h"
 
 namespace {
+
+std::vector<u8> joinedLines(std::initializer_list<std::vector<u8>> lines) {
+    std::vector<u8> all;
+    for (const std::vector<u8>& line : lines) all.insert(all.end(), line.begin(), line.end());
+    return all;
+}
 
 struct Case {
     const char* what;
@@ -105,6 +112,26 @@ TEST(Renumber, ProgramTitleFollows) {
     HoHdr grown = header;
     grown.file.start = static_cast<u16>(size + 2);
     EXPECT_EQ(program.title, makeTitle(grown, static_cast<int>(size + 2), 2000));
+}
+
+// NextBASIC's PROC names a procedure, not a line: its bytes stay, and the
+// GO TO behind it still moves.
+TEST(Renumber, ProcCallsStayAsTheyAre) {
+    const Dialect& next = nextBasic();
+    const u8 gotoCode = next.codes.lineTargets[2];
+    const std::vector<u8> program = joinedLines({
+        harness::basicLine(10, {next.codes.proc, 'm', 'a', 'i', 'n', '(', ')', ':', gotoCode, '3', '0', 0x0E, 0, 0, 30, 0,
+                                0, 0x0D}),
+        harness::basicLine(30, {next.codes.defproc, 'm', 'a', 'i', 'n', '(', ')', 0x0D}),
+    });
+    const Renumbered made = renumberProgram(program, std::nullopt, {100, 100}, next);
+    ASSERT_EQ(made.error, "");
+    const std::vector<u8> expected = joinedLines({
+        harness::basicLine(100, {next.codes.proc, 'm', 'a', 'i', 'n', '(', ')', ':', gotoCode, '2', '0', '0', 0x0E, 0,
+                                 0, 200, 0, 0, 0x0D}),
+        harness::basicLine(200, {next.codes.defproc, 'm', 'a', 'i', 'n', '(', ')', 0x0D}),
+    });
+    EXPECT_EQ(made.basic, expected);
 }
 
 // The machine's program ends at the first line numbered 16384 or more
