@@ -227,7 +227,11 @@ void ReferenceCollector::add(const KeywordSite& site) {
 
 CrossReferences ReferenceCollector::finish(const DecodedProgram& decoded) {
     xref_.lineNumbers.reserve(decoded.lines().size());
-    for (const DecodedProgram::Line& line : decoded.lines()) xref_.lineNumbers.push_back(line.basicLine);
+    xref_.lineStarts.reserve(decoded.lines().size());
+    for (const DecodedProgram::Line& line : decoded.lines()) {
+        xref_.lineNumbers.push_back(line.basicLine);
+        xref_.lineStarts.push_back(line.at);
+    }
     land(xref_.references, xref_.lineNumbers);
     landProcedures();
     xref_.indexLandings();

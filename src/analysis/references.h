@@ -85,8 +85,11 @@ class CrossReferences {
 public:
     // Every reference in program order.
     std::vector<Reference> references;
-    // The number of every BASIC line, in program order.
+    // The number of every BASIC line, in program order, and where in the
+    // program each starts (as the listing walks it: a line whose numbers
+    // run past its length ends where they end).
     std::vector<u16> lineNumbers;
+    std::vector<std::size_t> lineStarts;
 
     // Indices into `references` of those that land on the line at
     // `lineIndex` (the missing ones that go on to it included), in program

@@ -17,22 +17,23 @@ constexpr std::size_t kNumberBytes = 5;
 // bits mark the variables area.
 constexpr unsigned kFirstNonLine = 16384;
 
-// Where each line's body stands, walked as the listing walks the program:
-// a length that is below 2 or runs past the end takes the rest.
+// Where each line's bytes stand, walked as the listing walks the program
+// (`starts`): its body up to the next line, the last one's up to where its
+// length says (the rest of the program when that is past the end).
+// `whole`: its length field says where it ends.
 struct LineSpan {
     std::size_t at, bodyBegin, bodyEnd;
-    bool whole;  // its length field says where it ends
+    bool whole;
 };
 
-std::vector<LineSpan> linesOf(std::span<const u8> program) {
+std::vector<LineSpan> linesOf(std::span<const u8> program, std::span<const std::size_t> starts) {
     std::vector<LineSpan> lines;
-    for (std::size_t at = 0; program.size() - at >= kLineHeader;) {
-        const std::size_t begin = at + kLineHeader;
-        std::size_t size = program[at + 2] | program[at + 3] << 8;
-        const bool whole = size <= program.size() - begin && size >= 2;
-        if (!whole) size = program.size() - begin;
-        lines.push_back({at, begin, begin + size, whole});
-        at = begin + size;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t at = starts[i], begin = at + kLineHeader;
+        const std::size_t size = program[at + 2] | program[at + 3] << 8;
+        const bool fits = size >= 2 && size <= program.size() - begin;
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : fits ? begin + size : program.size();
+        lines.push_back({at, begin, end, fits && begin + size == end});
     }
     return lines;
 }
@@ -76,7 +77,7 @@ std::string written(const Reference& ref) {
 class Renumberer {
 public:
     Renumberer(std::span<const u8> program, RenumberSteps steps, const Dialect& d)
-        : program_(program), dialect_(d), steps_(steps), xref_(collectReferences(program, d)), lines_(linesOf(program)),
+        : program_(program), dialect_(d), steps_(steps), xref_(collectReferences(program, d)), lines_(linesOf(program, xref_.lineStarts)),
           landings_(xref_.lineNumbers),
           count_(static_cast<std::size_t>(
               std::find_if(xref_.lineNumbers.begin(), xref_.lineNumbers.end(),
@@ -120,11 +121,12 @@ public:
                 warnings.push_back(where + written(ref) + " is computed; left as it is");
                 continue;
             }
-            // A line whose length runs past the program is no line the
-            // machine lists: what looks like a reference there is most
-            // likely code, whose bytes must stay where they are.
-            if (ref.lineIndex < lines_.size() && !lines_[ref.lineIndex].whole) {
-                warnings.push_back(where + written(ref) + " stands in a line that runs past the program; left as it is");
+            // A line whose length does not say where it ends (it runs past
+            // the program, or its numbers past it) is no line the machine
+            // lists: what looks like a reference there is most likely code,
+            // whose bytes must stay where they are.
+            if (!lines_[ref.lineIndex].whole) {
+                warnings.push_back(where + written(ref) + " stands in a damaged line; left as it is");
                 continue;
             }
             const u16 to = moved(ref.target);
@@ -155,9 +157,11 @@ public:
             std::size_t from = line.bodyBegin;
             long delta = 0;
             for (; edit != edits.end() && edit->begin < line.bodyEnd; ++edit) {
-                // Edits come in the order of their bytes and never overlap;
-                // one that would (bytes read as two references) is left out.
-                if (edit->begin < from) continue;
+                // Edits come in the order of their bytes, never overlap and
+                // lie within their line; one that would not (bytes of a
+                // damaged program read otherwise by the references) is left
+                // out.
+                if (edit->begin < from || edit->end > line.bodyEnd) continue;
                 out.insert(out.end(), program_.begin() + static_cast<long>(from), program_.begin() + static_cast<long>(edit->begin));
                 out.insert(out.end(), edit->bytes.begin(), edit->bytes.end());
                 delta += static_cast<long>(edit->bytes.size()) - static_cast<long>(edit->end - edit->begin);
