@@ -134,8 +134,10 @@ std::vector<std::size_t> blocksOf(const DiskFile& file, bool wide) {
 }
 
 std::size_t directoryLength(const DiskFile& file) {
+    // An entry may hold several logical extents (2K blocks numbered in 8
+    // bits: 32K); its EX and S2 name the last of them, not the first.
     const DirEntry& last = file.entries.back();
-    return std::size_t{last.extent} * kExtentBytes + std::size_t{last.raw[kRcAt]} * kRecordSize;
+    return std::size_t{last.lastExtent} * kExtentBytes + std::size_t{last.raw[kRcAt]} * kRecordSize;
 }
 
 std::vector<DiskFile> filesOf(std::span<const u8> directory, std::size_t entryBytes) {
