@@ -35,7 +35,7 @@ expect_clean_terminal
 run_cmd "$KELMOT prog.tap"
 wait_for '^ +5 GO SUB 7'
 keys W
-wait_for 'Only a program from a TR-DOS disk image \(.trd\) is written back'
+wait_for 'Only a program from a TR-DOS \(.trd\) or \+3 \(.dsk\) disk image is written back'
 keys q
 expect_clean_terminal
 
