@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,13 +80,13 @@ std::string blocksTrouble(const std::vector<DiskFile>& files, std::size_t entry,
         if (i != entry && !files[i].deleted)
             for (const std::size_t b : blocksOf(files[i], volume.wide())) others.push_back(b);
     std::sort(others.begin(), others.end());
-    std::vector<std::size_t> seen;
+    std::set<std::size_t> seen;
     for (const std::size_t b : own) {
         if (b < g.directoryBlocks || b >= volume.totalBlocks())
             return "its directory entries name block " + std::to_string(b) + ", which is no data block of the disk";
-        if (std::binary_search(others.begin(), others.end(), b) || std::find(seen.begin(), seen.end(), b) != seen.end())
+        if (std::binary_search(others.begin(), others.end(), b))
             return "its block " + std::to_string(b) + " belongs to another file too";
-        seen.push_back(b);
+        if (!seen.insert(b).second) return "its directory entries name block " + std::to_string(b) + " twice";
     }
     return {};
 }

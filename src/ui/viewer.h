@@ -24,8 +24,8 @@ struct SaveAs {
     const OutputFormat* format = &textFormat();
     std::string name;
     // Where W writes the program back: the path of the TR-DOS image or +3
-    // disk it came from (empty for any other container), its catalogue entry and
-    // how many entries the catalogue had when it was opened.
+    // disk it came from (empty for any other container), its catalogue
+    // entry and how many entries the catalogue had when it was opened.
     std::string image;
     std::size_t entry = 0;
     std::size_t entries = 0;

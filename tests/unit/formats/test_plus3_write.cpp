@@ -245,8 +245,9 @@ TEST(Plus3Write, RefusesWhatCannotBeWritten) {
     const Program menu = programOf(fixtures().menu, 10);
     Program cut = menu;
     cut.missing = MissingData{.have = 100, .want = 342, .other = {}};
-    // LISTING.BAS's second block (in slot 1) made block 250.
+    // LISTING.BAS's second block (in slot 1) made block 250, or its first.
     const auto pastTheDisk = [](std::vector<u8>& image) { image[DiskView(image).slotAt(image, 1) + 17] = 250; };
+    const auto twice = [](std::vector<u8>& image) { image[DiskView(image).slotAt(image, 1) + 17] = 3; };
     struct Case {
         const char* what;
         std::string args;  // mkimage dsk
@@ -276,6 +277,7 @@ TEST(Plus3Write, RefusesWhatCannotBeWritten) {
         {"a block past the disk", kThree, 1, menu,
          "can't rewrite LISTING.BAS: its directory entries name block 250, which is no data block of the disk",
          pastTheDisk},
+        {"a block named twice", kThree, 1, menu, "can't rewrite LISTING.BAS: its directory entries name block 3 twice", twice},
         {"no layout CP/M writes", "-l wz " + kThree, 0, menu,
          "the disk's layout (715 blocks of 1024 bytes) is none CP/M writes"},
     };
