@@ -4,7 +4,9 @@
 // over the input's start so that every input reaches the header), or a
 // CPCEMU disk image (the standard or extended signature written likewise)
 // through the +3DOS file system; then the choice of BASIC, and the
-// catalogue checks every container meets.
+// catalogue checks every container meets. A disk's first whole BASIC
+// program is written back in place of its file: refused with a reason, or
+// an image of the same size whose catalogue lists that program again.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "formats/cpc_dsk.h"
 #include "formats/plus3_disk.h"
 #include "formats/plus3_open.h"
+#include "formats/plus3_write.h"
 #include "fuzz_checks.h"
 
 namespace {
@@ -33,6 +36,28 @@ void check(OpenResult result, u8 choice) {
     fuzz_checks::checkCatalogue(*result.catalogue);
 }
 
+// Writes the first live, whole BASIC program of the disk `bytes` back.
+void writeBack(const std::vector<u8>& bytes) {
+    const std::optional<DskImage> disk = readDsk(bytes);
+    if (!disk) return;
+    const Catalogue catalogue = readPlus3Disk(*disk);
+    for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
+        const CatalogueEntry& e = catalogue.entries[i];
+        if (e.deleted || !e.isBasic || e.missing) continue;
+        const ImageWriteResult r = writeIntoPlus3Disk(bytes, i, e.program);
+        fuzz_checks::require(r.error.empty() != r.image.empty());
+        fuzz_checks::require(fuzz_checks::safeText(r.error));
+        if (!r.error.empty()) return;
+        fuzz_checks::require(r.image.size() == bytes.size());
+        const std::optional<DskImage> written = readDsk(r.image);
+        fuzz_checks::require(written.has_value());
+        const Catalogue again = readPlus3Disk(*written);
+        fuzz_checks::checkCatalogue(again);
+        fuzz_checks::require(i < again.entries.size() && again.entries[i].program.basic == e.program.basic);
+        return;
+    }
+}
+
 fuzz_checks::ReaderTally<2> tally({"dsk", "plus3dos"});
 
 }  // namespace
@@ -47,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tally.pick(choice & 1 ? 0 : 1) == 0) {
         sign((choice & 2) ? "EXTENDED CPC DSK File" : "MV - CPC");
         check(openPlus3Dsk(bytes, "fuzz.dsk"), choice);
+        writeBack(bytes);
     } else {
         sign("PLUS3DOS\x1A");
         check(openPlus3File(bytes, "fuzz", "fuzz", (choice & 2) != 0), choice);

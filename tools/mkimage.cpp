@@ -19,10 +19,11 @@
 //   +3 options (p3: one +3DOS file; dsk: a +3 disk image, CPCEMU):
 //     -u N:U       give file N the user number U
 //     -b N:B       store block B as file N's first block
-//     -l LAYOUT    c: CPC data sector IDs; w: 80 tracks, two sides; z: no
-//                  disk layout record; u: unused tracks unformatted
-//                  (extended image); e: an extra block behind the last
-//                  track (letters may be combined)
+//     -l LAYOUT    c: CPC data sector IDs; w: 80 tracks, two sides; d: 40
+//                  tracks, two sides (2K blocks numbered in 8 bits, 32K
+//                  to a directory entry); z: no disk layout record; u:
+//                  unused tracks unformatted (extended image); e: an extra
+//                  block behind the last track (letters may be combined)
 //     NAME is the +3 NAME.EXT; a digit as TYPE is that +3DOS type.
 //   FILE: [-n NAME] [-t TYPE] [-a LINE] PATH
 //     NAME may hold bytes written \xHH; TYPE B (the default) stores PATH
@@ -147,7 +148,7 @@ bool parsePlus3Option(char opt, const char* value, Image& image) {
     if (opt == 'l') {
         const std::string_view l = value;
         image.layout = {l.find('c') != l.npos, l.find('w') != l.npos, l.find('z') != l.npos, l.find('u') != l.npos,
-                        l.find('e') != l.npos};
+                        l.find('e') != l.npos, l.find('d') != l.npos};
         return true;
     }
     std::pair<int, int> pair;

@@ -1,8 +1,8 @@
 // What the +3 writes, for the fixtures mkimage builds: +3DOS files (the
 // 128-byte header and the file) and CPCEMU disk images of the +3DOS file
 // system, whole or made odd on purpose (user numbers, deleted entries,
-// CPC data sector IDs, 80 tracks on two sides, unformatted tracks, an
-// extra block behind the last track, blocks past the end of the disk).
+// CPC data sector IDs, 80 or 40 tracks on two sides, unformatted tracks,
+// an extra block behind the last track, blocks past the end of the disk).
 #pragma once
 
 #include <algorithm>
@@ -60,6 +60,9 @@ struct DiskLayout {
     bool noLayoutRecord = false;       // the first sector holds no disk layout record
     bool unformatted = false;  // an extended image whose unused tracks are unformatted
     bool extraBlock = false;   // 256 more bytes behind the last track
+    // 40 tracks on two sides, 2K blocks numbered in 8 bits: an entry's 16
+    // blocks hold two logical extents (32K).
+    bool doubleSided40 = false;
 };
 
 struct Geometry {
@@ -69,6 +72,7 @@ struct Geometry {
 
 inline Geometry geometryOf(const DiskLayout& l) {
     if (l.wide) return {80, 2, 1, 2048, 4, 1};
+    if (l.doubleSided40) return {40, 2, 1, 2048, 2, 1};
     return {40, 1, l.cpcData ? 0u : 1u, 1024, 2, static_cast<u8>(l.cpcData ? 0xC1 : 1)};
 }
 
@@ -87,14 +91,20 @@ inline std::vector<u8> logicalDisk(const std::vector<DiskFile>& files, const Dis
     const Geometry g = geometryOf(l);
     std::vector<u8> disk(std::size_t{g.tracks} * g.sides * 9 * 512, 0xE5);
     if (!l.cpcData && !l.noLayoutRecord) {
-        const u8 layoutRecord[10] = {static_cast<u8>(l.wide ? 3 : 0), static_cast<u8>(l.wide ? 0x81 : 0), static_cast<u8>(g.tracks),
-                             9, 2, static_cast<u8>(g.reserved), static_cast<u8>(l.wide ? 4 : 3),
+        const bool twoSides = g.sides == 2;
+        const u8 layoutRecord[10] = {static_cast<u8>(twoSides ? 3 : 0), static_cast<u8>(twoSides ? 0x81 : 0), static_cast<u8>(g.tracks),
+                             9, 2, static_cast<u8>(g.reserved), static_cast<u8>(g.blockSize == 2048 ? 4 : 3),
                              static_cast<u8>(g.dirBlocks), 0x2A, 0x52};
         std::memset(disk.data(), 0, 512);
         std::memcpy(disk.data(), layoutRecord, 10);
     }
     const std::size_t dataStart = std::size_t{g.reserved} * 9 * 512;
-    const unsigned perEntry = l.wide ? 8 : 16;
+    const std::size_t totalBlocks = (std::size_t{g.tracks} * g.sides - g.reserved) * 9 * 512 / g.blockSize;
+    const unsigned perEntry = totalBlocks > 255 ? 8 : 16;
+    // The records of one entry; EX names its last logical extent, RC
+    // counts that extent's records.
+    const std::size_t entryRecords = std::size_t{perEntry} * g.blockSize / 128;
+    const std::size_t extentsPerEntry = entryRecords / 128;
     unsigned nextBlock = g.dirBlocks;
     std::size_t entry = 0;
     for (const DiskFile& f : files) {
@@ -106,13 +116,15 @@ inline std::vector<u8> logicalDisk(const std::vector<DiskFile>& files, const Dis
             std::memset(e, 0, 32);
             e[0] = static_cast<u8>(f.deleted ? 0xE5 : f.user);
             putName(e + 1, f.name);
-            e[12] = static_cast<u8>(extent & 0x1F);
-            e[14] = static_cast<u8>(extent >> 5);
-            e[15] = static_cast<u8>(std::min<std::size_t>(records - extent * 128, 128));
+            const std::size_t inEntry = std::min(records - std::min(records, extent * entryRecords), entryRecords);
+            const std::size_t last = extent * extentsPerEntry + (inEntry == 0 ? 0 : (inEntry - 1) / 128);
+            e[12] = static_cast<u8>(last & 0x1F);
+            e[14] = static_cast<u8>(last >> 5);
+            e[15] = static_cast<u8>(inEntry == 0 ? 0 : inEntry - (inEntry - 1) / 128 * 128);
             for (unsigned i = 0; i < perEntry && extent * perEntry + i < blocks; ++i) {
                 unsigned block = nextBlock + static_cast<unsigned>(extent * perEntry) + i;
                 if (extent == 0 && i == 0 && f.firstBlock >= 0) block = static_cast<unsigned>(f.firstBlock);
-                if (l.wide) put16(e + 16 + 2 * i, block);
+                if (perEntry == 8) put16(e + 16 + 2 * i, block);
                 else e[16 + i] = static_cast<u8>(block);
             }
         }

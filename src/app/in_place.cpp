@@ -24,15 +24,15 @@ int writeInPlace(const Catalogue& catalogue, const std::vector<std::size_t>& cho
     }
     const std::size_t entry = chosen[0];
     const IntoImageResult result =
-        catalogue.format != "TR-DOS image"
+        !writesBackInto(catalogue.format)
             ? IntoImageResult{IntoImageStatus::NotAnImage, {}}
             : writeIntoImage(path, entry, catalogue.entries.size(), catalogue.entries[entry].program);
     switch (result.status) {
         case IntoImageStatus::Written:
             return kExitOk;
         case IntoImageStatus::NotAnImage:
-            io.err << "kelmot: --in-place writes into TR-DOS disk images (.trd) only, not compressed ones or "
-                      "archive members; "
+            io.err << "kelmot: --in-place writes into TR-DOS (.trd) and +3 (.dsk) disk images only, not "
+                      "compressed ones or archive members; "
                    << shown << " is not one\n";
             return kExitUsage;
         case IntoImageStatus::Failed:

@@ -20,7 +20,7 @@ std::string inPlaceRefusal(const Options& options);
 
 // Writes the program of `chosen` (one entry of `catalogue`, opened from
 // `path`) back into `path`. Returns the exit status: kExitUsage when the
-// file is no TR-DOS disk image (compressed or a member of an archive
+// file is no TR-DOS or +3 disk image (compressed or a member of an archive
 // included), kExitFailure when the program does not fit or a write fails
 // (the image then as it was).
 int writeInPlace(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const std::string& path,

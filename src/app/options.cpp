@@ -229,8 +229,8 @@ constexpr Row kRows[] = {
      "GO SUB, RUN, RESTORE, LIST, LLIST, SAVE LINE (digits,\nhidden numbers, VAL \"n\") and the autostart line",
      setRenumber},
     {"in-place", 0, Value::None, nullptr,
-     "write the program (renumbered with --renumber) back\ninto FILE, a TR-DOS .trd image, in place of its own\n"
-     "file; the other files stay byte for byte, FILE is\nreplaced atomically and the old one kept as FILE~",
+     "write the program (renumbered with --renumber) back\ninto FILE, a TR-DOS .trd or +3 .dsk image, in place\n"
+     "of its own file; the other files stay byte for byte,\nFILE is replaced atomically and the old one kept as\nFILE~",
      [](Options& o, const char*) { o.inPlace = true; return std::string(); }},
     {"help", 'h', Value::None, nullptr, "show this help and exit",
      [](Options& o, const char*) { o.help = true; return std::string(); }},

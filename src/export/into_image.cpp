@@ -4,6 +4,10 @@
 
 #include "export/export.h"
 #include "formats/catalogue.h"
+#include "formats/cpc_dsk.h"
+#include "formats/detect.h"
+#include "formats/plus3_disk.h"
+#include "formats/plus3_write.h"
 #include "formats/read_capped.h"
 #include "formats/trdos.h"
 #include "formats/trdos_write.h"
@@ -14,18 +18,34 @@ std::string_view bytesOf(const std::vector<u8>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+using ImageWriter = ImageWriteResult (*)(std::span<const u8> image, std::size_t entry, const Program& program);
+
+// What writes into `bytes`, the file as it is on disk, told by content in
+// the order opening the file tells it: none for a compressed image or an
+// archive's member, which have no sectors to write into, nor for an image
+// whose catalogue no longer has the `entries` it was opened with.
+ImageWriter writerFor(const std::vector<u8>& bytes, std::size_t entries) {
+    if (looksLikeTrd(bytes))
+        return bytes.size() <= kTrdImageSize && readTrd(bytes).entries.size() == entries ? writeIntoTrd : nullptr;
+    if (looksLikeDsk(bytes)) {
+        const std::optional<DskImage> disk = readDsk(bytes);
+        return disk && readPlus3Disk(*disk).entries.size() == entries ? writeIntoPlus3Disk : nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+bool writesBackInto(std::string_view format) { return format == "TR-DOS image" || format == "+3 disk"; }
 
 std::string backupPathOf(const std::string& path) { return path + "~"; }
 
 IntoImageResult writeIntoImage(const std::string& path, std::size_t entry, std::size_t entries, const Program& program) {
-    // The image as it is on disk: a compressed image or an archive's
-    // member has no sectors to write into.
-    const CappedRead read = readCapped(path.c_str(), kTrdImageSize + 1);
+    const CappedRead read = readCapped(path.c_str(), kMaxContainerBytes);
     if (!read.ok) return {IntoImageStatus::Failed, "can't read " + shownPath(path)};
-    if (read.truncated || !looksLikeTrd(read.bytes) || readTrd(read.bytes).entries.size() != entries)
-        return {IntoImageStatus::NotAnImage, shownPath(path) + " is no TR-DOS disk image"};
-    const TrdWriteResult written = writeIntoTrd(read.bytes, entry, program);
+    const ImageWriter writer = read.truncated ? nullptr : writerFor(read.bytes, entries);
+    if (!writer) return {IntoImageStatus::NotAnImage, shownPath(path) + " is no TR-DOS or +3 disk image"};
+    const ImageWriteResult written = writer(read.bytes, entry, program);
     if (!written.error.empty()) return {IntoImageStatus::Failed, written.error};
     const std::string backup = backupPathOf(path);
     std::string error;

@@ -21,6 +21,7 @@ constexpr std::size_t kParam1At = 18;      // autostart line (programs),
 constexpr std::size_t kParam2At = 20;      // program length without variables
 constexpr std::size_t kFileLengthAt = 11;  // the whole file, header included
 constexpr std::size_t kIssueAt = 9;        // the header's issue and version
+constexpr std::size_t kReservedAt = 23;    // to the checksum: unused by +3DOS
 constexpr u8 kIssue = 1;
 constexpr u8 kVersion = 0;
 constexpr unsigned kNoAutostart = 32768;
@@ -123,12 +124,14 @@ bool plus3ChecksumOk(std::span<const u8> file) {
     return file.size() >= kPlus3HeaderSize && headerChecksum(file) == file[kPlus3HeaderSize - 1];
 }
 
-std::vector<u8> plus3dosOfProgram(const Program& program) {
+std::vector<u8> plus3dosOfProgram(const Program& program, std::span<const u8> kept) {
     const std::vector<u8> data = savedBytes(program);
     std::vector<u8> file(kPlus3HeaderSize, 0);
     std::copy(kSignature, kSignature + kSignatureSize, file.begin());
-    file[kIssueAt] = kIssue;
-    file[kIssueAt + 1] = kVersion;
+    const bool keep = kept.size() >= kPlus3HeaderSize && hasPlus3Signature(kept);
+    file[kIssueAt] = keep ? kept[kIssueAt] : kIssue;
+    file[kIssueAt + 1] = keep ? kept[kIssueAt + 1] : kVersion;
+    if (keep) std::copy(kept.begin() + kReservedAt, kept.begin() + kPlus3HeaderSize - 1, file.begin() + kReservedAt);
     writeLittleEndian(&file[kFileLengthAt], static_cast<u32>(kPlus3HeaderSize + data.size()), 4);
     file[kTypeAt] = 0;
     writeLittleEndian(&file[kDataLengthAt], static_cast<u32>(data.size()), 2);

@@ -27,7 +27,9 @@ bool plus3ChecksumOk(std::span<const u8> file);
 // `program` as a +3DOS file: the 128-byte header (issue 1, version 0,
 // the file's length, type 0 with the data length, autostart line and
 // program length, the checksum), then the program and its variables.
-std::vector<u8> plus3dosOfProgram(const Program& program);
+// Given `kept`, the header of the file the program replaces (whole, with
+// the signature), its issue, version and reserved bytes (23-126) stay.
+std::vector<u8> plus3dosOfProgram(const Program& program, std::span<const u8> kept = {});
 
 // The entry of a file that starts with a +3DOS header (signature and
 // checksum already checked by the caller): a program ('B') with its text,

@@ -16,13 +16,13 @@ constexpr std::size_t kEntryStart = 9;
 constexpr std::size_t kEntryLength = 11;
 constexpr std::size_t kDiskSectors = kTrdImageSize / kTrdSectorSize;
 
-TrdWriteResult failed(std::string error) { return TrdWriteResult{{}, std::move(error)}; }
+ImageWriteResult failed(std::string error) { return ImageWriteResult{{}, std::move(error)}; }
 
 std::string sectorsText(std::size_t n) { return std::to_string(n) + (n == 1 ? " sector" : " sectors"); }
 
 }  // namespace
 
-TrdWriteResult writeIntoTrd(std::span<const u8> image, std::size_t entry, const Program& program) {
+ImageWriteResult writeIntoTrd(std::span<const u8> image, std::size_t entry, const Program& program) {
     if (!looksLikeTrd(image)) return failed("not a TR-DOS disk image");
     const u8* info = image.data() + kTrdInfoOffset;
     std::size_t count = 0;
@@ -52,7 +52,7 @@ TrdWriteResult writeIntoTrd(std::span<const u8> image, std::size_t entry, const 
         return failed("no room on the disk for " + name + ": it needs " + sectorsText(needed) + ", its file has " +
                       std::to_string(has) + " and the disk " + std::to_string(free) + " free");
 
-    TrdWriteResult result;
+    ImageWriteResult result;
     result.image.assign(image.begin(), image.end());
     std::vector<u8>& out = result.image;
     const std::size_t sectors = std::max(needed, has);

@@ -4,17 +4,10 @@
 
 #include <cstddef>
 #include <span>
-#include <string>
-#include <vector>
 
+#include "formats/image_write.h"
 #include "formats/program.h"
 #include "types.h"
-
-struct TrdWriteResult {
-    // The whole new image when `error` is empty.
-    std::vector<u8> image;
-    std::string error;
-};
 
 // `image` (a .trd disk image) with the BASIC file of catalogue entry
 // `entry` holding `program` (trdosFileOf's bytes). When they fit in the
@@ -26,4 +19,4 @@ struct TrdWriteResult {
 // is lengthened as far as the file needs). Otherwise the result is an
 // error, "no room on the disk for ..."; so is a program read incomplete. Every other byte of the image is
 // the same as before.
-TrdWriteResult writeIntoTrd(std::span<const u8> image, std::size_t entry, const Program& program);
+ImageWriteResult writeIntoTrd(std::span<const u8> image, std::size_t entry, const Program& program);

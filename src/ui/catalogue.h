@@ -16,7 +16,7 @@ class CatalogueScreen : public Screen {
 public:
     // `fileName` is shown as it is (safe text); `selected` is a BASIC entry;
     // the listings opened save in `saveFormat`, and write back into
-    // `imagePath` (the file opened) when it is a TR-DOS image.
+    // `imagePath` (the file opened) when it is a TR-DOS image or a +3 disk.
     CatalogueScreen(const Catalogue& catalogue, std::string fileName, std::size_t selected,
                     const ConfigBlock& config, const OutputFormat& saveFormat = textFormat(), std::string imagePath = {});
 

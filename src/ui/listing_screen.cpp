@@ -129,7 +129,7 @@ Reaction ListingScreen::askSave() {
 
 Reaction ListingScreen::askWriteBack() {
     if (v_.saveAs.image.empty()) {
-        v_.notice = "Only a program from a TR-DOS disk image (.trd) is written back";
+        v_.notice = "Only a program from a TR-DOS (.trd) or +3 (.dsk) disk image is written back";
         return Reaction::stay();
     }
     asked_ = Asked::WriteBack;
@@ -140,7 +140,7 @@ void ListingScreen::writeBack() {
     const SaveAs& into = v_.saveAs;
     const IntoImageResult r = writeIntoImage(into.image, into.entry, into.entries, v_.program);
     if (r.status != IntoImageStatus::Written) {
-        v_.notice = "Not written: " + (r.error.empty() ? std::string("no TR-DOS disk image") : r.error);
+        v_.notice = "Not written: " + (r.error.empty() ? std::string("no TR-DOS or +3 disk image") : r.error);
         return;
     }
     // The program itself saved: leaving no longer loses a change.

@@ -11,6 +11,7 @@
 #include "basic/audit.h"
 #include "basic/decoder.h"
 #include "basic/variables.h"
+#include "export/into_image.h"
 #include "formats/hobeta.h"
 
 namespace {
@@ -85,7 +86,7 @@ SaveAs saveAsFor(const Catalogue& catalogue, std::size_t entry, const OutputForm
     SaveAs saveAs;
     saveAs.format = &format;
     saveAs.name = catalogue.entries[entry].name;
-    if (catalogue.format == "TR-DOS image") {
+    if (writesBackInto(catalogue.format)) {
         saveAs.image = path;
         saveAs.entry = entry;
         saveAs.entries = catalogue.entries.size();

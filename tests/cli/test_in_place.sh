@@ -54,7 +54,7 @@ zmakebas -o prog.tap middle.bas
 status=0
 "$KELMOT" --in-place prog.tap > /dev/null 2> err || status=$?
 [ "$status" = 2 ] || fail "--in-place on a tape ended with $status"
-matches -F -- "--in-place writes into TR-DOS disk images (.trd) only" err || fail "refusal: $(cat err)"
+matches -F -- "--in-place writes into TR-DOS (.trd) and +3 (.dsk) disk images only" err || fail "refusal: $(cat err)"
 
 # A read-only image is refused before its backup is made: no stray
 # again.trd~, and none of an earlier one replaced.

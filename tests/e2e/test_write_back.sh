@@ -2,7 +2,8 @@
 # W in the viewer: the middle program of a three-file .trd, renumbered
 # with R, written back into the image after a yes. The other programs
 # print as before, the old image is kept as FILE~, and leaving no longer
-# asks. A program from a tape is not written back, and a notice says so.
+# asks. The same program on a +3 disk (.dsk) is written back as well. A
+# program from a tape is not written back, and a notice says so.
 . "$(dirname "$0")/lib.sh"
 
 MKIMAGE=$(dirname "$KELMOT")/mkimage
@@ -14,6 +15,7 @@ printf '1 REM last\n2 GO TO 1\n' > last.bas
 for f in first middle last; do zmakebas -r -o $f.raw $f.bas; done
 "$MKIMAGE" trd disk.trd -n first -a 10 first.raw -n middle -a 7 middle.raw -n last last.raw
 cp disk.trd orig.trd
+"$MKIMAGE" dsk disk.dsk -n FIRST.BAS -a 10 first.raw -n MIDDLE.BAS -a 7 middle.raw -n LAST.BAS last.raw
 for f in first last; do "$KELMOT" --print disk.trd $f > $f.before; done
 zmakebas -o prog.tap middle.bas
 
@@ -32,10 +34,24 @@ wait_for 'Written into disk.trd; the old image kept as disk.trd~'
 keys q
 expect_clean_terminal
 
+run_cmd "$KELMOT disk.dsk MIDDLE.BAS"
+wait_for '^ +5 GO SUB 7'
+keys R
+wait_for 'Renumber from START,STEP'
+t send-keys -t e2e -l '100,100'
+keys Enter
+wait_for '^ +100 GO SUB 200'
+keys W
+wait_for 'Write it back into the disk image\?'
+keys y
+wait_for 'Written into disk.dsk; the old image kept as disk.dsk~'
+keys q
+expect_clean_terminal
+
 run_cmd "$KELMOT prog.tap"
 wait_for '^ +5 GO SUB 7'
 keys W
-wait_for 'Only a program from a TR-DOS disk image \(.trd\) is written back'
+wait_for 'Only a program from a TR-DOS \(.trd\) or \+3 \(.dsk\) disk image is written back'
 keys q
 expect_clean_terminal
 
@@ -46,4 +62,8 @@ for f in first last; do
 done
 "$KELMOT" --print disk.trd middle > middle.after
 matches -x '  200 PRINT "middle"' middle.after || fail "middle lists: $(cat middle.after)"
+"$KELMOT" --print disk.dsk FIRST.BAS > first.dsk.after
+cmp -s first.before first.dsk.after || fail "FIRST.BAS on the disk prints: $(cat first.dsk.after)"
+"$KELMOT" --print disk.dsk MIDDLE.BAS > middle.dsk.after
+matches -x '  200 PRINT "middle"' middle.dsk.after || fail "MIDDLE.BAS lists: $(cat middle.dsk.after)"
 echo "PASS"

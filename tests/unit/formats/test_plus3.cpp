@@ -133,7 +133,7 @@ TEST(Plus3Files, NextBasicIsToldByKeywordsOutsideStringsAndComments) {
 // Every layout writes MENU.BAS, LISTING.BAS and CODE; the reader must find
 // them by the disk layout record, the defaults, or the sector IDs.
 TEST(Plus3Disks, EveryLayoutGivesTheSameFiles) {
-    for (const char* layout : {"", "-l c", "-l w", "-l z", "-l u", "-l e", "-l cue", "-l wu"}) {
+    for (const char* layout : {"", "-l c", "-l w", "-l z", "-l u", "-l e", "-l cue", "-l wu", "-l d", "-l du"}) {
         SCOPED_TRACE(layout);
         const Catalogue cat = open(makeImage(
             "dsk", "three.dsk", std::string(layout) + " -n MENU.BAS -a 10 menu.raw -n LISTING.BAS listing.raw -n CODE -t C code.bin"));
@@ -183,8 +183,10 @@ TEST(Plus3Disks, SignaturesAreToldByTheirFirstEightBytes) {
     }
 }
 
+// The big program takes two entries of 16K on the 180K and 720K layouts,
+// one entry of two logical extents (EX 1) on the 2K-block 40-track one.
 TEST(Plus3Disks, FilesSpanningExtentsAreJoinedInOrder) {
-    for (const char* layout : {"", "-l w"}) {
+    for (const char* layout : {"", "-l w", "-l d"}) {
         SCOPED_TRACE(layout);
         const Catalogue cat = open(makeImage("dsk", "big.dsk", std::string(layout) + " -n SMALL menu.raw -n BIG.BAS " + bigPath()));
         ASSERT_EQ(cat.entries.size(), 2u);

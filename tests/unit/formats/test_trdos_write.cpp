@@ -55,7 +55,7 @@ TEST(TrdWrite, WritesInPlaceOrGrowsTheLastFileAndChangesNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TrdWriteResult r = writeIntoTrd(*c.image, c.entry, c.program);
+        const ImageWriteResult r = writeIntoTrd(*c.image, c.entry, c.program);
         ASSERT_EQ(r.error, "");
         const Catalogue before = readTrd(*c.image);
         const Catalogue after = readTrd(r.image);
@@ -113,7 +113,7 @@ TEST(TrdWrite, RefusesWhatDoesNotFitOrIsNoBasicFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TrdWriteResult r = writeIntoTrd(*c.image, c.entry, listing);
+        const ImageWriteResult r = writeIntoTrd(*c.image, c.entry, listing);
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(r.image.empty());
     }
