@@ -20,33 +20,25 @@ for f in first last; do "$KELMOT" --print disk.trd $f > $f.before; done
 zmakebas -o prog.tap middle.bas
 
 start_shell 80 25
-run_cmd "$KELMOT disk.trd middle"
-wait_for '^ +5 GO SUB 7'
-keys R
-wait_for 'Renumber from START,STEP'
-t send-keys -t e2e -l '100,100'
-keys Enter
-wait_for '^ +100 GO SUB 200'
-keys W
-wait_for 'Write it back into the disk image\?'
-keys y
-wait_for 'Written into disk.trd; the old image kept as disk.trd~'
-keys q
-expect_clean_terminal
-
-run_cmd "$KELMOT disk.dsk MIDDLE.BAS"
-wait_for '^ +5 GO SUB 7'
-keys R
-wait_for 'Renumber from START,STEP'
-t send-keys -t e2e -l '100,100'
-keys Enter
-wait_for '^ +100 GO SUB 200'
-keys W
-wait_for 'Write it back into the disk image\?'
-keys y
-wait_for 'Written into disk.dsk; the old image kept as disk.dsk~'
-keys q
-expect_clean_terminal
+# Renumbers PROGRAM of IMAGE with R and writes it back with W.
+renumber_and_write_back() {
+    local image=$1 program=$2
+    run_cmd "$KELMOT $image $program"
+    wait_for '^ +5 GO SUB 7'
+    keys R
+    wait_for 'Renumber from START,STEP'
+    t send-keys -t e2e -l '100,100'
+    keys Enter
+    wait_for '^ +100 GO SUB 200'
+    keys W
+    wait_for 'Write it back into the disk image\?'
+    keys y
+    wait_for "Written into $image; the old image kept as $image~"
+    keys q
+    expect_clean_terminal
+}
+renumber_and_write_back disk.trd middle
+renumber_and_write_back disk.dsk MIDDLE.BAS
 
 run_cmd "$KELMOT prog.tap"
 wait_for '^ +5 GO SUB 7'
