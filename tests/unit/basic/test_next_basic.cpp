@@ -263,6 +263,7 @@ TEST(NextBasic, ItsTextOpensAsNextBasic) {
         const Program* program = opened.catalogue->program(0);
         ASSERT_NE(program, nullptr);
         EXPECT_EQ(program->dialect->id, c.dialect);
+        EXPECT_EQ(opened.catalogue->format, c.dialect == DialectId::Next ? "NextBASIC text" : "zmakebas text");
         EXPECT_EQ(program->basic, c.basic);
         EXPECT_EQ(program->startLine, c.startLine);
     }
