@@ -9,7 +9,6 @@
 
 #include "basic/audit.h"
 #include "basic/next_chars.h"
-#include "basic/tokens.h"
 
 namespace {
 
@@ -72,9 +71,9 @@ const KeywordIndex& keywordIndex(const Dialect& d) {
 // run of letters: no letter before it (the caller sees to that) nor after.
 // Of two codes with one name (NextBASIC's IF 0x83 and IF) the higher, the
 // one the Spectrum has, is typed.
-std::optional<KeywordMatch> keywordAt(const Dialect& d, std::string_view text, std::size_t at) {
+std::optional<KeywordMatch> keywordAt(const Dialect& d, const KeywordIndex& index, std::string_view text, std::size_t at) {
     std::optional<KeywordMatch> best;
-    for (const u8 code : keywordIndex(d).byFirst[static_cast<unsigned char>(lower(text[at])) & 127]) {
+    for (const u8 code : index.byFirst[static_cast<unsigned char>(lower(text[at])) & 127]) {
         const std::string_view name = d.keywordName(code);
         const std::size_t length = matchName(text, at, name);
         if (length == 0) continue;
@@ -119,7 +118,7 @@ std::optional<NextChar> zmakebasEscapeAt(std::string_view text, std::size_t at) 
 class Tokeniser {
 public:
     Tokeniser(std::string_view text, std::span<const LineNumberForm> keep, const Dialect& d)
-        : text(text), keep(keep), d(d), nextForm(d.id == DialectId::Next) {}
+        : text(text), keep(keep), d(d), index(keywordIndex(d)), nextForm(d.id == DialectId::Next) {}
 
     TokenisedLine run() {
         std::size_t i = 0;
@@ -169,7 +168,7 @@ private:
             return i + escape->length;
         }
         if (!isLetter(c) || i == 0 || !isLetter(text[i - 1]))
-            if (const auto keyword = keywordAt(d, text, i)) return afterKeyword(keyword->code, i + keyword->length);
+            if (const auto keyword = keywordAt(d, index, text, i)) return afterKeyword(keyword->code, i + keyword->length);
         if (!inName && (isDigit(c) || (c == '.' && i + 1 < text.size() && isDigit(text[i + 1])))) return number(i);
         if (c == '"') mode = Mode::String;
         if (parameters != Parameters::None) parameter(c);
@@ -210,7 +209,7 @@ private:
         }
         if (!dotCommand) {
             if (!isLetter(c) || i == 0 || !isLetter(text[i - 1]))
-                if (const auto keyword = keywordAt(d, text, i))
+                if (const auto keyword = keywordAt(d, index, text, i))
                     return nextKeyword(keyword->code, i + keyword->length);
             if (!inName && (isDigit(c) || (c == '.' && isDigit(following)))) return number(i);
             if (!inName && c == static_cast<char>(d.hexMark) && digitValue(following, 16) >= 0) return radixNumber(i, 16);
@@ -287,7 +286,7 @@ private:
         if (at >= text.size()) return std::nullopt;
         if (const auto escape = escapeAt(at)) return escape->byte;
         if (!dotCommand)
-            if (const auto keyword = keywordAt(d, text, at)) return keyword->code;
+            if (const auto keyword = keywordAt(d, index, text, at)) return keyword->code;
         return static_cast<u8>(text[at]);
     }
 
@@ -456,6 +455,7 @@ private:
     std::string_view text;
     std::span<const LineNumberForm> keep;
     const Dialect& d;
+    const KeywordIndex& index;
     const bool nextForm;
     std::size_t nextKept = 0;
     TokenisedLine line;

@@ -97,8 +97,7 @@ ZmakebasText writeNextText(const Program& program, bool notes) {
     if (const std::optional<u16> start = autostartOf(program))
         made.text = "#autostart " + std::to_string(*start) + "\n";
     else if (notes)
-        made.text = std::string(text_notes::kPrefix) + std::string(text_notes::kBasic) + " " +
-                    std::string(text_notes::kNextBasic) + "\n";
+        made.text = std::string(text_notes::kNextBasicNote) + "\n";
     const std::span<const u8> basic = program.basic;
     std::size_t at = 0;
     while (basic.size() - at >= Dialect::kLineHeadBytes) {

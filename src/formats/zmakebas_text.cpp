@@ -25,12 +25,11 @@ constexpr std::string_view kAutostart = "#autostart";
 // Whether the text is in the Next's own form: "#autostart" or "#% basic
 // next" before its first program line.
 bool isNextText(std::string_view all) {
-    const std::string nextNote = std::string(kPrefix) + std::string(kBasic) + " " + std::string(kNextBasic);
     for (std::size_t at = 0; at < all.size();) {
         const std::size_t end = std::min(all.find('\n', at), all.size());
         std::string_view line = all.substr(at, end - at);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.starts_with(kAutostart) || line == nextNote) return true;
+        if (line.starts_with(kAutostart) || line == kNextBasicNote) return true;
         if (!line.starts_with('#') && !isBlankText(line)) return false;
         at = end + 1;
     }

@@ -41,7 +41,8 @@ inline constexpr std::string_view kRaw = "raw";
 inline constexpr std::string_view kAfter = "after";
 inline constexpr std::string_view kVariables = "variables";
 inline constexpr std::string_view kBasic = "basic";
-inline constexpr std::string_view kNextBasic = "next";
+// The note that says the text is NextBASIC, a line of its own.
+inline constexpr std::string_view kNextBasicNote = "#% basic next";
 }  // namespace text_notes
 
 // True when `bytes` read as zmakebas text: printable ASCII lines (tabs and
