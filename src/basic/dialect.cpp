@@ -22,8 +22,8 @@ Dialect sinclairBasic(DialectId id, std::string_view name, std::string_view opti
     d.rem = 234;
     d.quote = '"';
     d.colon = ':';
-    d.codes = KeywordCodes{.then = 203, .bin = 196, .val = 176, .usr = 192, .line = 202, .save = 248,
-                           .lineTargets = {225, 229, 236, 237, 240, 247}};
+    d.codes = KeywordCodes{.then = 203, .to = 204, .step = 205, .bin = 196, .val = 176, .usr = 192, .line = 202,
+                           .save = 248, .let = 241, .forLoop = 235, .lineTargets = {225, 229, 236, 237, 240, 247}};
     for (int b = 0; b < 256; ++b) {
         d.display[b] = static_cast<u8>(b);
         d.ascii[b] = b >= 32 && b < 127 ? static_cast<char>(b) : 0;
@@ -60,8 +60,9 @@ static_assert(kFirstNextKeyword + std::size(kNextTokens) == kFirst128Keyword);
 // NextBASIC: the 128K's keywords and its own below them. Those are
 // characters (block graphics and UDGs) in strings and comments; keywords
 // stand in any order its statements allow, a ';' where a statement starts
-// is a comment, and '%' starts an integer expression, whose digits need no
-// hidden number.
+// is a comment, a '.' there a dot command, '%' starts an integer
+// expression, whose digits need no hidden number, and '$' and '@' a
+// hexadecimal and a binary number.
 Dialect makeNext() {
     Dialect d = make128();
     d.id = DialectId::Next;
@@ -79,8 +80,12 @@ Dialect makeNext() {
     d.trdosRem = false;
     d.commentMark = ';';
     d.integerMark = '%';
+    d.hexMark = '$';
+    d.binaryMark = '@';
+    d.dotCommandMark = '.';
     d.codes.proc = 0x93;
     d.codes.defproc = 0x91;
+    d.codes.elseKeyword = 0x98;
     return d;
 }
 

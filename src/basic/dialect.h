@@ -31,17 +31,23 @@ enum ByteClass : u8 {
 // The keywords a reading aid looks for; 0 where the dialect has none.
 struct KeywordCodes {
     u8 then = 0;
+    u8 to = 0;
+    u8 step = 0;
     u8 bin = 0;
     u8 val = 0;
     u8 usr = 0;
     u8 line = 0;
     u8 save = 0;
+    u8 let = 0;
+    u8 forLoop = 0;
     // The statement keywords a line number may follow: LLIST, RESTORE,
     // GO TO, GO SUB, LIST, RUN.
     std::array<u8, 6> lineTargets{};
     // A procedure called by name, and where it is defined.
     u8 proc = 0;
     u8 defproc = 0;
+    // ELSE, behind which a statement starts as behind THEN.
+    u8 elseKeyword = 0;
 };
 
 struct Dialect {
@@ -103,6 +109,12 @@ struct Dialect {
     // A byte that starts an integer expression whose digits carry no
     // hidden number (0: none).
     u8 integerMark = 0;
+    // Bytes that start a hexadecimal ("$ff") and a binary ("@101") literal,
+    // and a dot command ("." and its name where a statement starts, the
+    // rest of the statement its text) (0: none).
+    u8 hexMark = 0;
+    u8 binaryMark = 0;
+    u8 dotCommandMark = 0;
     KeywordCodes codes{};
 
     // How a line sits in memory: its number (high byte first or not), then

@@ -1,16 +1,17 @@
 #include "basic/tokeniser.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "basic/audit.h"
-#include "basic/dialect.h"
-#include "basic/tokens.h"
+#include "basic/next_chars.h"
 
 namespace {
 
-// A typed line is the 48K's: its keyword codes and line bytes.
-const Dialect& typed() { return spectrum48(); }
 constexpr u8 kDefFn = 206;
 constexpr u8 kFirstBlock = 128;
 constexpr u8 kFirstUdg = 144;
@@ -19,13 +20,9 @@ constexpr u8 kCopyright = 127;
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-// A keyword's listing text without the spaces around it: "GO TO", "<=".
-std::string_view keywordName(u8 code) {
-    std::string_view name = tokenTable[code - typed().firstKeyword].name;
-    while (name.starts_with(' ')) name.remove_prefix(1);
-    while (name.ends_with(' ')) name.remove_suffix(1);
-    return name;
+int digitValue(char c, int base) {
+    const int value = isDigit(c) ? c - '0' : (lower(c) >= 'a' && lower(c) <= 'f') ? lower(c) - 'a' + 10 : base;
+    return value < base ? value : -1;
 }
 
 // How far `name` matches the text from `at`, a space in the name matching
@@ -48,29 +45,41 @@ struct KeywordMatch {
     std::size_t length;
 };
 
-// The keyword codes by the first character of their names (lower case),
-// so that a letter is matched against a few names, not all 91.
+// A dialect's keyword codes by the first character of their names (lower
+// case), so that a letter is matched against a few names, not all.
 struct KeywordIndex {
     std::array<std::vector<u8>, 128> byFirst;
-    KeywordIndex() {
-        for (int code = typed().firstKeyword; code <= 255; ++code)
-            byFirst[static_cast<unsigned char>(lower(keywordName(static_cast<u8>(code)).front())) & 127].push_back(
-                static_cast<u8>(code));
+    explicit KeywordIndex(const Dialect& d) {
+        for (int code = 0; code <= 255; ++code) {
+            const u8 b = static_cast<u8>(code);
+            if (!d.isKeyword(b) || d.keywordName(b).empty()) continue;
+            byFirst[static_cast<unsigned char>(lower(d.keywordName(b).front())) & 127].push_back(b);
+        }
     }
 };
 
+const KeywordIndex& keywordIndex(const Dialect& d) {
+    static std::mutex lock;
+    static std::map<const Dialect*, std::unique_ptr<const KeywordIndex>> built;
+    const std::lock_guard<std::mutex> hold(lock);
+    std::unique_ptr<const KeywordIndex>& index = built[&d];
+    if (!index) index = std::make_unique<const KeywordIndex>(d);
+    return *index;
+}
+
 // The longest keyword at `at`. One spelled with letters must be a whole
 // run of letters: no letter before it (the caller sees to that) nor after.
-std::optional<KeywordMatch> keywordAt(std::string_view text, std::size_t at) {
-    static const KeywordIndex index;
+// Of two codes with one name (NextBASIC's IF 0x83 and IF) the higher, the
+// one the Spectrum has, is typed.
+std::optional<KeywordMatch> keywordAt(const Dialect& d, const KeywordIndex& index, std::string_view text, std::size_t at) {
     std::optional<KeywordMatch> best;
     for (const u8 code : index.byFirst[static_cast<unsigned char>(lower(text[at])) & 127]) {
-        const std::string_view name = keywordName(code);
+        const std::string_view name = d.keywordName(code);
         const std::size_t length = matchName(text, at, name);
         if (length == 0) continue;
         const std::size_t end = at + length;
         if (isLetter(name.back()) && end < text.size() && isLetter(text[end])) continue;
-        if (!best || length > best->length) best = KeywordMatch{code, length};
+        if (!best || length >= best->length) best = KeywordMatch{code, length};
     }
     return best;
 }
@@ -87,54 +96,38 @@ std::optional<int> blockColumn(char c) {
     }
 }
 
-struct Escape {
-    u8 byte;
-    std::size_t length;
-};
-
-std::optional<Escape> numberedEscape(std::string_view text, std::size_t at) {
-    const std::size_t close = text.find('}', at + 2);
-    if (close == std::string_view::npos) return std::nullopt;
-    const std::string_view inside = text.substr(at + 2, close - at - 2);
-    const bool hex = inside.size() > 2 && inside[0] == '0' && lower(inside[1]) == 'x';
-    unsigned value = 0;
-    for (const char c : hex ? inside.substr(2) : inside) {
-        const int digit = isDigit(c) ? c - '0' : (hex && lower(c) >= 'a' && lower(c) <= 'f') ? lower(c) - 'a' + 10 : -1;
-        if (digit < 0 || inside.empty()) return std::nullopt;
-        value = value * (hex ? 16 : 10) + static_cast<unsigned>(digit);
-        if (value > 255) return std::nullopt;
-    }
-    if (inside.empty()) return std::nullopt;
-    return Escape{static_cast<u8>(value), close + 1 - at};
-}
-
-// The escape starting with the backslash at `at`; nullopt when none is
-// there (the backslash is then itself).
-std::optional<Escape> escapeAt(std::string_view text, std::size_t at) {
-    if (at + 1 >= text.size()) return std::nullopt;
+// zmakebas's escape starting with the backslash at `at`; nullopt when none
+// is there (the backslash is then itself).
+std::optional<NextChar> zmakebasEscapeAt(std::string_view text, std::size_t at) {
+    if (text[at] != '\\' || at + 1 >= text.size()) return std::nullopt;
     const char c = text[at + 1];
-    if (c == '{') return numberedEscape(text, at);
-    if (c == '\\' || c == '@') return Escape{static_cast<u8>(c), 2};
-    if (c == '*') return Escape{kCopyright, 2};
-    if (c >= 'a' && c <= 'u') return Escape{static_cast<u8>(kFirstUdg + (c - 'a')), 2};
-    if (c >= 'A' && c <= 'U') return Escape{static_cast<u8>(kFirstUdg + (c - 'A')), 2};
+    if (c == '{') return numberedCharAt(text, at);
+    if (c == '\\' || c == '@') return NextChar{static_cast<u8>(c), 2};
+    if (c == '*') return NextChar{kCopyright, 2};
+    if (c >= 'a' && c <= 'u') return NextChar{static_cast<u8>(kFirstUdg + (c - 'a')), 2};
+    if (c >= 'A' && c <= 'U') return NextChar{static_cast<u8>(kFirstUdg + (c - 'A')), 2};
     const auto left = blockColumn(c);
     const auto right = at + 2 < text.size() ? blockColumn(text[at + 2]) : std::nullopt;
     if (!left || !right) return std::nullopt;
     // Bits of a block character: 1 top right, 2 top left, 4 bottom right,
     // 8 bottom left.
     const int bits = (*left & 1 ? 2 : 0) | (*left & 2 ? 8 : 0) | (*right & 1 ? 1 : 0) | (*right & 2 ? 4 : 0);
-    return Escape{static_cast<u8>(kFirstBlock + bits), 3};
+    return NextChar{static_cast<u8>(kFirstBlock + bits), 3};
 }
 
 class Tokeniser {
 public:
-    Tokeniser(std::string_view text, std::span<const LineNumberForm> keep) : text(text), keep(keep) {}
+    Tokeniser(std::string_view text, std::span<const LineNumberForm> keep, const Dialect& d)
+        : text(text), keep(keep), d(d), index(keywordIndex(d)), nextForm(d.id == DialectId::Next) {}
 
     TokenisedLine run() {
         std::size_t i = 0;
-        while (i < text.size()) i = mode == Mode::Outside ? outside(i) : inside(i);
-        line.body.push_back(typed().enter);
+        while (i < text.size()) {
+            if (mode != Mode::Outside) i = inside(i);
+            else i = nextForm ? outsideNext(i) : outside(i);
+        }
+        flushNumber();
+        line.body.push_back(d.enter);
         return std::move(line);
     }
 
@@ -142,52 +135,200 @@ private:
     enum class Mode { Outside, String, Rem };
     enum class Parameters { None, Name, List };
 
+    std::optional<NextChar> escapeAt(std::size_t i) const {
+        return nextForm ? nextCharAt(text, i) : zmakebasEscapeAt(text, i);
+    }
+
+    void put(u8 b) {
+        line.body.push_back(b);
+        last = b;
+    }
+
     // A character of a string or the comment.
     std::size_t inside(std::size_t i) {
-        if (text[i] == '\\') {
-            if (const auto escape = escapeAt(text, i)) {
-                line.body.push_back(escape->byte);
-                return i + escape->length;
-            }
+        if (const auto escape = escapeAt(i)) {
+            put(escape->byte);
+            return i + escape->length;
         }
         if (mode == Mode::String && text[i] == '"') mode = Mode::Outside;
-        line.body.push_back(static_cast<u8>(text[i]));
+        put(static_cast<u8>(text[i]));
         return i + 1;
     }
 
+    // The Spectrum's BASIC as zmakebas writes it.
     std::size_t outside(std::size_t i) {
         const char c = text[i];
         if (c == ' ') {
             inName = false;
             return i + 1;
         }
-        if (c == '\\') {
-            if (const auto escape = escapeAt(text, i)) {
-                line.body.push_back(escape->byte);
-                inName = isLetter(static_cast<char>(escape->byte)) || (inName && isDigit(static_cast<char>(escape->byte)));
-                return i + escape->length;
-            }
+        if (const auto escape = escapeAt(i)) {
+            put(escape->byte);
+            inName = isLetter(static_cast<char>(escape->byte)) || (inName && isDigit(static_cast<char>(escape->byte)));
+            return i + escape->length;
         }
         if (!isLetter(c) || i == 0 || !isLetter(text[i - 1]))
-            if (const auto keyword = keywordAt(text, i)) return afterKeyword(keyword->code, i + keyword->length);
+            if (const auto keyword = keywordAt(d, index, text, i)) return afterKeyword(keyword->code, i + keyword->length);
         if (!inName && (isDigit(c) || (c == '.' && i + 1 < text.size() && isDigit(text[i + 1])))) return number(i);
         if (c == '"') mode = Mode::String;
         if (parameters != Parameters::None) parameter(c);
         inName = isLetter(c) || (inName && isDigit(c));
-        line.body.push_back(static_cast<u8>(c));
+        put(static_cast<u8>(c));
         return i + 1;
     }
 
     std::size_t afterKeyword(u8 code, std::size_t next) {
-        line.body.push_back(code);
+        put(code);
         inName = false;
-        if (code == typed().codes.bin) return binNumber(next);
+        if (code == d.codes.bin) return binNumber(next);
         if (code == kDefFn) parameters = Parameters::Name;
-        if (code == typed().rem) {
+        if (code == d.rem) {
             mode = Mode::Rem;
             if (next < text.size() && text[next] == ' ') ++next;
         }
         return next;
+    }
+
+    // NextBASIC in the Next's text form.
+    std::size_t outsideNext(std::size_t i) {
+        if (text[i] == ' ') return spaces(i);
+        flushNumber();
+        const bool atStart = statementStart;
+        const u8 keywordBefore = lastKeyword;
+        statementStart = false;
+        lastKeyword = 0;
+        afterKeywordLike = false;
+        const char c = text[i];
+        const char following = i + 1 < text.size() ? text[i + 1] : 0;
+        if (atStart && c == static_cast<char>(d.commentMark)) return comment(i);
+        if (atStart && c == static_cast<char>(d.dotCommandMark) && isLetter(following)) dotCommand = true;
+        if (const auto escape = escapeAt(i)) {
+            put(escape->byte);
+            inName = false;
+            return i + escape->length;
+        }
+        if (!dotCommand) {
+            if (!isLetter(c) || i == 0 || !isLetter(text[i - 1]))
+                if (const auto keyword = keywordAt(d, index, text, i))
+                    return nextKeyword(keyword->code, i + keyword->length);
+            if (!inName && (isDigit(c) || (c == '.' && isDigit(following)))) return number(i);
+            if (!inName && c == static_cast<char>(d.hexMark) && digitValue(following, 16) >= 0) return radixNumber(i, 16);
+            if (!inName && c == static_cast<char>(d.binaryMark) && digitValue(following, 2) >= 0) return radixNumber(i, 2);
+            if (c == static_cast<char>(d.integerMark)) {
+                put(static_cast<u8>(c));
+                inName = false;
+                if (integerDepth < 0) {
+                    integerDepth = 0;
+                    integerAssigned = atStart || keywordBefore == d.codes.let || keywordBefore == d.codes.forLoop;
+                }
+                return i + 1;
+            }
+            if (integerDepth >= 0) integerItem(c);
+            if (parameters != Parameters::None) parameter(c);
+        }
+        if (c == '"') mode = Mode::String;
+        if (c == static_cast<char>(d.colon)) {
+            statementStart = true;
+            dotCommand = false;
+        }
+        // '<' and '>' are spaced as keywords are.
+        afterKeywordLike = c == '<' || c == '>';
+        inName = !dotCommand && (isLetter(c) || (inName && isDigit(c)));
+        put(static_cast<u8>(c));
+        return i + 1;
+    }
+
+    std::size_t nextKeyword(u8 code, std::size_t next) {
+        if (integerDepth == 0 && endsExpression(code)) integerDepth = -1;
+        put(code);
+        inName = false;
+        afterKeywordLike = true;
+        lastKeyword = code;
+        if (code == d.codes.then || code == d.codes.elseKeyword) statementStart = true;
+        if (code == kDefFn) parameters = Parameters::Name;
+        if (code == d.codes.bin) return nextBinNumber(next);
+        if (code == d.rem) {
+            mode = Mode::Rem;
+            afterKeywordLike = false;
+            if (next < text.size() && text[next] == ' ') ++next;
+        }
+        return next;
+    }
+
+    // A ';' comment: the rest of the line as written. The text form puts a
+    // space between the ';' and a keyword (or ':', ';', '<', '>') behind it.
+    std::size_t comment(std::size_t i) {
+        put(d.commentMark);
+        mode = Mode::Rem;
+        if (i + 2 < text.size() && text[i + 1] == ' ') {
+            const auto escape = escapeAt(i + 2);
+            if (spacedAfterComment(escape ? escape->byte : static_cast<u8>(text[i + 2]))) return i + 2;
+        }
+        return i + 1;
+    }
+
+    bool spacedAfterComment(u8 b) const { return isKeywordLike(b) || b == ':' || b == ';'; }
+    bool isKeywordLike(u8 b) const { return d.isKeyword(b) || b == '<' || b == '>'; }
+    // The bytes behind which the text form puts no space before a keyword.
+    bool spacedBefore(u8 b) const { return isKeywordLike(b) || b == ':' || b == ';'; }
+
+    // Whether the text form puts a space between `before` and `b` when
+    // nothing stands between them.
+    bool spaceBetween(u8 before, u8 b) const {
+        if (isKeywordLike(b) && !line.body.empty() && (before == d.colon || (!spacedBefore(before) && before != ' ')))
+            return true;
+        if (before == d.colon && b == d.commentMark) return true;
+        return before == d.commentMark && spacedAfterComment(b);
+    }
+
+    // The byte the item at `at` starts with (outside strings).
+    std::optional<u8> itemAt(std::size_t at) const {
+        if (at >= text.size()) return std::nullopt;
+        if (const auto escape = escapeAt(at)) return escape->byte;
+        if (!dotCommand)
+            if (const auto keyword = keywordAt(d, index, text, at)) return keyword->code;
+        return static_cast<u8>(text[at]);
+    }
+
+    // A run of spaces: those the text form puts around keywords separate,
+    // the rest are the line's own. A number's marker stands behind them.
+    std::size_t spaces(std::size_t i) {
+        std::size_t end = i;
+        while (end < text.size() && text[end] == ' ') ++end;
+        std::size_t own = end - i;
+        const std::optional<u8> item = itemAt(end);
+        if (afterKeywordLike)
+            --own;
+        else if (pending)
+            own -= item && isKeywordLike(*item) ? 1 : 0;
+        else if (own == 1 && item && spaceBetween(last, *item))
+            own = 0;
+        afterKeywordLike = false;
+        inName = false;
+        for (std::size_t k = 0; k < own; ++k) put(' ');
+        flushNumber();
+        return end;
+    }
+
+    // Inside an integer expression: whether `c` ends it.
+    void integerItem(char c) {
+        if (c == '(' || c == '{') {
+            ++integerDepth;
+            return;
+        }
+        const bool closing = c == ')' || c == '}';
+        if (integerDepth > 0) {
+            if (closing) --integerDepth;
+            return;
+        }
+        if (closing || c == ',' || c == ';' || c == ':' || c == '\'' || (c == '=' && integerAssigned)) integerDepth = -1;
+    }
+
+    // The keywords that end an integer expression outside its brackets;
+    // others (SPRITE, PEEK, a statement keyword too) stand inside one.
+    bool endsExpression(u8 code) const {
+        return code == d.codes.then || code == d.codes.to || code == d.codes.step || code == d.codes.line ||
+               code == d.codes.elseKeyword;
     }
 
     // A decimal literal: digits, a point and digits, an exponent when a
@@ -208,8 +349,25 @@ private:
             }
         }
         const std::string_view digits = text.substr(start, i - start);
-        line.body.insert(line.body.end(), digits.begin(), digits.end());
-        if (const auto bytes = romNumber(digits)) addNumber(std::string(digits), *bytes);
+        for (const char c : digits) put(static_cast<u8>(c));
+        if (integerDepth >= 0) return i;
+        if (const auto bytes = romNumber(digits)) numberFound(std::string(digits), *bytes);
+        return i;
+    }
+
+    // "$ff" or "@101": its value's hidden number outside an integer
+    // expression.
+    std::size_t radixNumber(std::size_t i, int base) {
+        const std::size_t start = i;
+        put(static_cast<u8>(text[i++]));
+        unsigned long value = 0;
+        for (; i < text.size() && digitValue(text[i], base) >= 0; ++i) {
+            put(static_cast<u8>(text[i]));
+            value = std::min(value * static_cast<unsigned>(base) + static_cast<unsigned>(digitValue(text[i], base)), 1ul << 40);
+        }
+        if (integerDepth >= 0) return i;
+        const auto bytes = value <= 65535 ? std::optional(integerBytes(static_cast<u16>(value))) : romNumber(std::to_string(value));
+        if (bytes) numberFound(std::string(text.substr(start, i - start)), *bytes);
         return i;
     }
 
@@ -219,9 +377,25 @@ private:
         for (; i < text.size() && (text[i] == '0' || text[i] == '1' || text[i] == ' '); ++i) {
             if (text[i] == ' ') continue;
             digits += text[i];
-            line.body.push_back(static_cast<u8>(text[i]));
+            put(static_cast<u8>(text[i]));
         }
-        if (const auto bytes = romBinNumber(digits)) addNumber(digits.empty() ? "BIN" : "BIN " + digits, *bytes);
+        if (const auto bytes = romBinNumber(digits)) numberFound(digits.empty() ? "BIN" : "BIN " + digits, *bytes);
+        return i;
+    }
+
+    // BIN in the Next's text: the one space behind the keyword, then its
+    // 0/1 digits.
+    std::size_t nextBinNumber(std::size_t i) {
+        afterKeywordLike = false;
+        if (i < text.size() && text[i] == ' ' && i + 1 < text.size() && (text[i + 1] == '0' || text[i + 1] == '1')) ++i;
+        std::string digits;
+        for (; i < text.size() && (text[i] == '0' || text[i] == '1'); ++i) {
+            digits += text[i];
+            put(static_cast<u8>(text[i]));
+        }
+        if (integerDepth >= 0) return i;
+        if (const auto bytes = romBinNumber(digits)) numberFound(digits.empty() ? "BIN" : "BIN " + digits, *bytes);
+        if (digits.empty()) afterKeywordLike = true;
         return i;
     }
 
@@ -233,13 +407,29 @@ private:
             return;
         }
         if (c != ',' && c != ')') return;
-        const u8 last = line.body.empty() ? 0 : line.body.back();
-        if (isLetter(static_cast<char>(last)) || last == '$') {
+        const u8 before = line.body.empty() ? 0 : line.body.back();
+        if (isLetter(static_cast<char>(before)) || before == '$') {
             line.markers.push_back(line.body.size());
-            line.body.push_back(typed().numberMarker);
+            put(d.numberMarker);
             line.body.insert(line.body.end(), 5, 0);
         }
         if (c == ')') parameters = Parameters::None;
+    }
+
+    // A number's hidden bytes: at once, or in the Next's text behind the
+    // spaces that follow its digits.
+    void numberFound(const std::string& digits, const StoredBytes& rom) {
+        if (nextForm)
+            pending = PendingNumber{digits, rom};
+        else
+            addNumber(digits, rom);
+    }
+
+    void flushNumber() {
+        if (!pending) return;
+        const PendingNumber number = std::move(*pending);
+        pending.reset();
+        addNumber(number.digits, number.rom);
     }
 
     void addNumber(const std::string& digits, const StoredBytes& rom) {
@@ -252,23 +442,42 @@ private:
             }
         }
         line.markers.push_back(line.body.size());
-        line.body.push_back(typed().numberMarker);
+        line.body.push_back(d.numberMarker);
         line.body.insert(line.body.end(), bytes.begin(), bytes.end());
+        last = d.numberMarker;
     }
+
+    struct PendingNumber {
+        std::string digits;
+        StoredBytes rom;
+    };
 
     std::string_view text;
     std::span<const LineNumberForm> keep;
+    const Dialect& d;
+    const KeywordIndex& index;
+    const bool nextForm;
     std::size_t nextKept = 0;
     TokenisedLine line;
     Mode mode = Mode::Outside;
     Parameters parameters = Parameters::None;
     bool inName = false;
+    u8 last = 0;  // the last byte put, a number's marker for its hidden bytes
+
+    // The Next's text only.
+    std::optional<PendingNumber> pending;
+    bool statementStart = true;
+    bool afterKeywordLike = false;  // a keyword, '<' or '>' just put: one space behind it separates
+    u8 lastKeyword = 0;             // the keyword just put, if the last item was one
+    bool dotCommand = false;
+    int integerDepth = -1;          // brackets open in the integer expression; -1 outside one
+    bool integerAssigned = false;   // the expression is the variable a statement assigns to
 };
 
 }  // namespace
 
-TokenisedLine tokeniseLine(std::string_view text, std::span<const LineNumberForm> keep) {
-    return Tokeniser(text, keep).run();
+TokenisedLine tokeniseLine(std::string_view text, std::span<const LineNumberForm> keep, const Dialect& dialect) {
+    return Tokeniser(text, keep, dialect).run();
 }
 
 std::vector<LineNumberForm> numberForms(std::span<const u8> body) {

@@ -3,27 +3,21 @@
 #include <algorithm>
 
 #include "basic/dialect.h"
+#include "basic/next_chars.h"
+#include "export/zmakebas_notes.h"
+#include "formats/zmakebas_text.h"
 
 namespace {
 
-constexpr u8 kPound = 96;
 constexpr u8 kCopyright = 127;
-constexpr u8 kFirstBlock = 128;
-constexpr u8 kFirstUdg = 144;
-constexpr u8 kLastUdg = 164;
-
-// The block graphics 128..143 by the quarters they light.
-constexpr const char* kBlocks[16] = {" ",      "\u259D", "\u2598", "\u2580", "\u2597", "\u2590", "\u259A", "\u259C",
-                                     "\u2596", "\u259E", "\u258C", "\u259B", "\u2584", "\u259F", "\u2599", "\u2588"};
-
-std::string numbered(u8 b) { return "\\{" + std::to_string(b) + "}"; }
 
 class LineWriter {
 public:
     LineWriter(const Dialect& d, std::span<const u8> body, u16 number, ZmakebasText& out)
         : d(d), body(body), number(number), out(out) {}
 
-    void write() {
+    // The line's text, without its end.
+    std::string write() {
         std::string text = std::to_string(number) + " ";
         for (std::size_t i = 0; i < body.size() && body[i] != d.enter; ++i) {
             const u8 c = body[i];
@@ -37,7 +31,7 @@ public:
         }
         const std::size_t first = text.find_first_not_of(' ');
         const std::size_t end = text.find_last_not_of(' ');
-        out.text += text.substr(first, end + 1 - first) + "\n";
+        return text.substr(first, end + 1 - first);
     }
 
 private:
@@ -70,18 +64,19 @@ private:
     bool spacedBefore(u8 c) const { return d.isKeyword(c) || c == ':' || c == ';' || c == '<' || c == '>'; }
 
     std::string textByte(u8 c) {
-        if (c == kPound) return "\u00A3";
-        if (c == kCopyright) return "\u00A9";
-        if (c >= ' ' && c < kCopyright) return std::string(1, static_cast<char>(c));
-        if (c >= kFirstBlock && c < kFirstUdg) return kBlocks[c - kFirstBlock];
-        if (c >= kFirstUdg && c <= kLastUdg) return std::string{'\\', static_cast<char>('A' + (c - kFirstUdg))};
-        return unwritten(c);
+        NextCharText written = nextCharText(c);
+        if (!written.typed) warnUnwritten(c);
+        return std::move(written.text);
     }
 
     std::string unwritten(u8 c) {
+        warnUnwritten(c);
+        return nextNumberedChar(c);
+    }
+
+    void warnUnwritten(u8 c) {
         out.warnings.push_back("line " + std::to_string(number) + ": byte " + std::to_string(c) +
-                               " cannot be typed; written as " + numbered(c));
-        return numbered(c);
+                               " cannot be typed; written as " + nextNumberedChar(c));
     }
 
     const Dialect& d;
@@ -95,22 +90,44 @@ private:
     u8 lastNonSpace = 0;
 };
 
-}  // namespace
-
-ZmakebasText nextText(const Program& program) {
+// The text, with the notes when `notes` is set.
+ZmakebasText writeNextText(const Program& program, bool notes) {
     const Dialect& d = *program.dialect;
     ZmakebasText made;
-    if (const std::optional<u16> start = autostartOf(program)) made.text = "#autostart " + std::to_string(*start) + "\n";
+    if (const std::optional<u16> start = autostartOf(program))
+        made.text = "#autostart " + std::to_string(*start) + "\n";
+    else if (notes)
+        made.text = std::string(text_notes::kNextBasicNote) + "\n";
     const std::span<const u8> basic = program.basic;
     std::size_t at = 0;
     while (basic.size() - at >= Dialect::kLineHeadBytes) {
         const Dialect::LineHead head = d.lineHead(&basic[at]);
         const std::size_t begin = at + Dialect::kLineHeadBytes;
         const std::size_t length = std::min(head.length, basic.size() - begin);
-        LineWriter(d, basic.subspan(begin, length), head.number, made).write();
+        const std::string text = LineWriter(d, basic.subspan(begin, length), head.number, made).write();
+        if (notes) {
+            // The content behind the number and its one space.
+            const std::size_t digits = std::to_string(head.number).size();
+            const std::string_view content = std::string_view(text).substr(std::min(text.size(), digits + 1));
+            made.text += zmb::lineNotes(basic.subspan(at, begin + length - at), head.number, content, d);
+        }
+        made.text += text + "\n";
         at = begin + length;
     }
-    if (at < basic.size())
+    if (at < basic.size()) {
         made.warnings.push_back("the " + std::to_string(basic.size() - at) + " bytes after the last line are lost");
+        if (notes) made.text += zmb::byteNotes(text_notes::kAfter, basic.subspan(at));
+    }
+    if (notes) {
+        const std::vector<u8> saved = savedBytes(program);
+        made.text += zmb::byteNotes(text_notes::kVariables,
+                                    std::span<const u8>(saved).subspan(std::min(saved.size(), program.basic.size())));
+    }
     return made;
 }
+
+}  // namespace
+
+ZmakebasText nextText(const Program& program) { return writeNextText(program, false); }
+
+ZmakebasText nextTextWithNotes(const Program& program) { return writeNextText(program, true); }

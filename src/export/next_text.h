@@ -12,3 +12,12 @@
 #include "formats/program.h"
 
 ZmakebasText nextText(const Program& program);
+
+// The same text with kelmot's notes ("#%" lines, formats/zmakebas_text.h),
+// which txt2bas passes over: read back, it is the very program, as
+// NextBASIC. A first "#% basic next" says so when no "#autostart" does;
+// before a line that reads back otherwise than its bytes (spaces the text
+// form drops, a hidden number that differs from its digits, ...) stand
+// the hidden numbers or the bytes it needs, and at the end the bytes after
+// the last line and the variables.
+ZmakebasText nextTextWithNotes(const Program& program);

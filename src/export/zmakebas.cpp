@@ -89,7 +89,7 @@ std::size_t writeLine(Walk& walk, std::size_t pos) {
         walk.result.warnings.push_back(lineWarning(
             number, "its text is " + std::to_string(size) + " characters, longer than the " +
                         std::to_string(kLongestLine) + " zmakebas reads in one line; zmakebas will refuse it"));
-    walk.result.text += zmb::lineNotes(p.subspan(pos, end - pos), written, std::string_view(out).substr(contentStart));
+    walk.result.text += zmb::lineNotes(p.subspan(pos, end - pos), written, std::string_view(out).substr(contentStart), basic());
     walk.result.text += out;
     walk.result.text += '\n';
     if (written >= 0) walk.lastWritten = written;
@@ -156,7 +156,7 @@ ZmakebasText zmakebasProgram(std::span<const u8> program, std::string_view name,
 
 ZmakebasText zmakebasProgram(const Program& program, std::string_view name) {
     // zmakebas knows none of the Next's keywords: its own text form does.
-    if (program.dialect->id == DialectId::Next) return nextText(program);
+    if (program.dialect->id == DialectId::Next) return nextTextWithNotes(program);
     ZmakebasText made = zmakebasProgram(program.basic, name, autostartOf(program));
     // The variables as SAVE writes them: a snapshot's memory holds their
     // end marker, which a saved file leaves out.

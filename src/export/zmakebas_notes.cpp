@@ -55,12 +55,12 @@ std::string byteNotes(std::string_view word, std::span<const u8> bytes) {
     return notes;
 }
 
-std::string lineNotes(std::span<const u8> line, int written, std::string_view content) {
+std::string lineNotes(std::span<const u8> line, int written, std::string_view content, const Dialect& dialect) {
     const unsigned number = static_cast<unsigned>(line[0] << 8 | line[1]);
     const std::size_t length = static_cast<std::size_t>(line[2] | line[3] << 8);
     const auto body = line.subspan(kLineHead);
     if (length == body.size()) {
-        if (const auto numbers = numberNotes(body, tokeniseLine(content))) {
+        if (const auto numbers = numberNotes(body, tokeniseLine(content, {}, dialect))) {
             if (written == static_cast<int>(number)) return *numbers;
             return note(text_notes::kLine, std::to_string(number)) + *numbers;
         }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "basic/dialect.h"
 #include "types.h"
 
 namespace zmb {
@@ -18,8 +19,8 @@ namespace zmb {
 // `content` under the number `written` (-1 when it is written as a
 // comment): its number when zmakebas is given another, the hidden numbers
 // the text does not make again, or, when more than those differ, its
-// bytes.
-std::string lineNotes(std::span<const u8> line, int written, std::string_view content);
+// bytes. The content is read back as text of `dialect` is (tokeniser.h).
+std::string lineNotes(std::span<const u8> line, int written, std::string_view content, const Dialect& dialect);
 
 // `word` and the bytes in hexadecimal, as many "#%" lines as it takes.
 std::string byteNotes(std::string_view word, std::span<const u8> bytes);

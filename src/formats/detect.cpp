@@ -192,7 +192,7 @@ OpenResult openText(std::span<const u8> bytes, std::string_view shown) {
     e.startLine = read->program.startLine;
     e.program = std::move(read->program);
     Catalogue catalogue;
-    catalogue.format = "zmakebas text";
+    catalogue.format = e.program.dialect->id == DialectId::Next ? "NextBASIC text" : "zmakebas text";
     catalogue.entries.push_back(std::move(e));
     return {std::move(catalogue), ""};
 }

@@ -37,7 +37,8 @@ bool mayHoldNextBasic(std::string_view format) {
 }
 
 DialectId originalBasic(const Program& p, std::string_view format) {
-    if (p.dialect && p.dialect->id == DialectId::Zx81) return DialectId::Zx81;
+    // A ZX81 file and the Next's text say what they hold.
+    if (p.dialect && (p.dialect->id == DialectId::Zx81 || p.dialect->id == DialectId::Next)) return p.dialect->id;
     if (mayHoldNextBasic(format) && looksLikeNextBasic(p.basic)) return DialectId::Next;
     return p.from128 ? DialectId::Spectrum128 : DialectId::Spectrum48;
 }

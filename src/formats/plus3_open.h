@@ -17,7 +17,8 @@ OpenResult openPlus3Dsk(std::span<const u8> bytes, std::string_view shown);
 
 // Sets the BASIC every program is listed in: `forced` when set (and
 // read by this build), else as the program decides: NextBASIC when it holds
-// a keyword only the Next has, the ZX81's for a ZX81 file, else the 128K's
+// a keyword only the Next has or for the Next's own text, the ZX81's for a
+// ZX81 file, else the 128K's
 // for a 128K or +3 machine's. The title then ends in "[128K]", "[Next]",
 // "[ZX81]" or "[48K]" to say which
 // BASIC is in use, unless it is the 48K's by default; a NextBASIC program

@@ -1,7 +1,7 @@
 // The lines of a zmakebas text without their ends: a line ending with a
 // backslash is joined with the next, as zmakebas joins them ("#" comment
-// lines are never joined). Each keeps the number of its first text line,
-// for messages.
+// lines are never joined), unless `join` is false. Each keeps the number
+// of its first text line, for messages.
 #pragma once
 
 #include <algorithm>
@@ -17,7 +17,7 @@ struct TextLine {
     std::string_view content() const { return joined.empty() ? text : std::string_view(joined); }
 };
 
-inline std::vector<TextLine> textLines(std::string_view all) {
+inline std::vector<TextLine> textLines(std::string_view all, bool join = true) {
     std::vector<TextLine> lines;
     std::size_t number = 0;
     for (std::size_t at = 0; at < all.size();) {
@@ -25,7 +25,7 @@ inline std::vector<TextLine> textLines(std::string_view all) {
         std::string_view line = all.substr(at, end - at);
         if (line.ends_with('\r')) line.remove_suffix(1);
         ++number;
-        if (!lines.empty() && !lines.back().text.starts_with('#') && lines.back().content().ends_with('\\')) {
+        if (join && !lines.empty() && !lines.back().text.starts_with('#') && lines.back().content().ends_with('\\')) {
             TextLine& last = lines.back();
             std::string joined(last.content());
             joined.pop_back();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "basic/dialect.h"
 #include "basic/tokeniser.h"
 #include "formats/hobeta.h"
 #include "formats/zmakebas_labels.h"
@@ -16,6 +17,24 @@ using namespace text_notes;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isTextByte(u8 b) { return (b >= 32 && b < 127) || b == '\t' || b == '\r' || b == '\n'; }
+// The Next's text holds UTF-8 too.
+bool isNextTextByte(u8 b) { return isTextByte(b) || b >= 0x80; }
+
+constexpr std::string_view kAutostart = "#autostart";
+
+// Whether the text is in the Next's own form: "#autostart" or "#% basic
+// next" before its first program line.
+bool isNextText(std::string_view all) {
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = std::min(all.find('\n', at), all.size());
+        std::string_view line = all.substr(at, end - at);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.starts_with(kAutostart) || line == kNextBasicNote) return true;
+        if (!line.starts_with('#') && !isBlankText(line)) return false;
+        at = end + 1;
+    }
+    return false;
+}
 
 std::optional<std::vector<u8>> fromHex(std::string_view text) {
     if (text.size() % 2 != 0) return std::nullopt;
@@ -39,7 +58,9 @@ struct NumberedLine {
     std::string_view content;
 };
 
-std::optional<NumberedLine> numberedLine(std::string_view line) {
+// In the Next's text (`ownSpaces`) the content starts behind the one space
+// after the number: any more are the line's own.
+std::optional<NumberedLine> numberedLine(std::string_view line, bool ownSpaces = false) {
     line = trimmedStart(line);
     std::size_t i = 0;
     unsigned number = 0;
@@ -48,7 +69,9 @@ std::optional<NumberedLine> numberedLine(std::string_view line) {
         if (number > 65535) return std::nullopt;
     }
     if (i == 0) return std::nullopt;
-    return NumberedLine{number, trimmedStart(line.substr(i))};
+    if (!ownSpaces) return NumberedLine{number, trimmedStart(line.substr(i))};
+    if (i < line.size() && line[i] == ' ') ++i;
+    return NumberedLine{number, line.substr(i)};
 }
 
 // The notes gathered for the next line.
@@ -61,15 +84,16 @@ struct PendingNotes {
 
 class Reader {
 public:
-    Reader(std::string& error) : error(error) {}
+    Reader(std::string& error, const Dialect& dialect) : error(error), dialect(dialect) {}
 
     std::optional<TextProgram> read(std::string_view all) {
-        for (const TextLine& line : textLines(all))
+        for (const TextLine& line : textLines(all, !next()))
             if (!take(line)) return std::nullopt;
         if (pending.any()) {
             fail(lastLine, "a note stands after the last line");
             return std::nullopt;
         }
+        read_.program.dialect = &dialect;
         read_.program.startLine = startLine.value_or(0);
         read_.program.startsAtLineZero = startLine == 0;
         read_.program.title = title();
@@ -86,6 +110,7 @@ private:
         lastLine = line.number;
         const std::string_view text = line.content();
         if (text.starts_with(kPrefix)) return note(text.substr(kPrefix.size()), line.number);
+        if (next() && text.starts_with(kAutostart)) autostart(text.substr(kAutostart.size()));
         if (text.starts_with('#')) {
             if (first && text.starts_with("# zmakebas")) command(text);
             first = false;
@@ -98,7 +123,7 @@ private:
         }
         first = false;
         if (isBlankText(text)) return true;
-        const auto numbered = numberedLine(text);
+        const auto numbered = numberedLine(text, next());
         if (!numbered) return fail(line.number, "not a program line (a line number first) nor a # comment");
         addLine(*numbered);
         return true;
@@ -108,6 +133,7 @@ private:
         const std::size_t space = text.find(' ');
         const std::string_view word = text.substr(0, space);
         const std::string_view rest = space == std::string_view::npos ? "" : text.substr(space + 1);
+        if (word == kBasic) return true;  // the text's BASIC, told before it was read
         if (word == kLine) {
             const auto numbered = numberedLine(rest);
             if (!numbered) return fail(at, "a broken note");
@@ -141,7 +167,7 @@ private:
             pending = {};
             return;
         }
-        TokenisedLine made = tokeniseLine(line.content);
+        TokenisedLine made = tokeniseLine(line.content, {}, dialect);
         for (const auto& [index, bytes] : pending.numbers)
             if (index < made.markers.size())
                 std::copy(bytes.begin(), bytes.end(), made.body.begin() + static_cast<std::ptrdiff_t>(made.markers[index]) + 1);
@@ -154,6 +180,13 @@ private:
         out.insert(out.end(), made.body.begin(), made.body.end());
         pending = {};
     }
+
+    // "#autostart N" of the Next's text.
+    void autostart(std::string_view text) {
+        if (const auto numbered = numberedLine(text)) startLine = static_cast<u16>(numbered->number);
+    }
+
+    bool next() const { return dialect.id == DialectId::Next; }
 
     // "# zmakebas -a N -n "NAME" ...": the autostart line and the name.
     void command(std::string_view text) {
@@ -176,6 +209,7 @@ private:
     }
 
     std::string& error;
+    const Dialect& dialect;
     TextProgram read_;
     PendingNotes pending;
     std::optional<u16> startLine;
@@ -186,11 +220,13 @@ private:
 }  // namespace
 
 bool looksLikeZmakebasText(std::span<const u8> bytes) {
-    if (bytes.empty() || !std::all_of(bytes.begin(), bytes.end(), isTextByte)) return false;
+    if (bytes.empty()) return false;
     const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (looksLabelled(all)) return true;
+    const bool next = isNextText(all);
+    if (!std::all_of(bytes.begin(), bytes.end(), next ? isNextTextByte : isTextByte)) return false;
+    if (!next && looksLabelled(all)) return true;
     bool anyLine = false;
-    for (const TextLine& line : textLines(all)) {
+    for (const TextLine& line : textLines(all, !next)) {
         const std::string_view text = line.content();
         if (text.starts_with('#') || isBlankText(text)) continue;
         // The number in the first column, as every zmakebas program has it
@@ -203,8 +239,9 @@ bool looksLikeZmakebasText(std::span<const u8> bytes) {
 
 std::optional<TextProgram> readZmakebasText(std::span<const u8> bytes, std::string& error) {
     const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!looksLabelled(all)) return Reader(error).read(all);
+    if (isNextText(all)) return Reader(error, nextBasic()).read(all);
+    if (!looksLabelled(all)) return Reader(error, spectrum48()).read(all);
     const std::optional<std::string> numbered = numberLabels(all, error);
     if (!numbered) return std::nullopt;
-    return Reader(error).read(*numbered);
+    return Reader(error, spectrum48()).read(*numbered);
 }

@@ -14,6 +14,15 @@
 //   #% variables HEX
 // The command line "# zmakebas -a N -n NAME ..." at the top gives the
 // autostart line and the name.
+//
+// Text in the Next's own form (export/next_text.h) is NextBASIC: it says
+// so before its first program line with "#autostart N" (the autostart
+// line) or with the note
+//   #% basic next
+// Its lines are read as the Next's text form is (basic/tokeniser.h): the
+// content starts behind the one space after the number, no backslash
+// joins lines, and £, © and the block graphics may stand as their UTF-8
+// characters. The notes are the same.
 #pragma once
 
 #include <optional>
@@ -31,15 +40,19 @@ inline constexpr std::string_view kNumber = "number";
 inline constexpr std::string_view kRaw = "raw";
 inline constexpr std::string_view kAfter = "after";
 inline constexpr std::string_view kVariables = "variables";
+inline constexpr std::string_view kBasic = "basic";
+// The note that says the text is NextBASIC, a line of its own.
+inline constexpr std::string_view kNextBasicNote = "#% basic next";
 }  // namespace text_notes
 
 // True when `bytes` read as zmakebas text: printable ASCII lines (tabs and
-// CR allowed), each blank, a "#" comment or starting with a line number in
-// its first column, at least one of them a program line.
+// CR allowed; in the Next's text UTF-8 too), each blank, a "#" comment or
+// starting with a line number in its first column, at least one of them a
+// program line.
 bool looksLikeZmakebasText(std::span<const u8> bytes);
 
 struct TextProgram {
-    Program program;
+    Program program;  // its dialect NextBASIC for the Next's text, else the 48K's
     std::string name;  // from -n, empty when there is none
 };
 

@@ -3,8 +3,10 @@
 # tokenises a program that uses the Next's keywords, '%' integer
 # expressions and ';' comments; our listing must read as its bas2txt lists
 # it once spaces are dropped (the listing spaces keywords by fixed texts),
-# and our text form must be bas2txt's to the byte, which txt2bas reads. txt2bas is installed into NPM_DIR (in the build tree) the
-# first time; without npm or the network the check is skipped.
+# and our text form must be bas2txt's to the byte, which txt2bas reads;
+# read back by kelmot, with the notes it adds, it is the program again.
+# txt2bas is installed into NPM_DIR (in the build tree) the first time;
+# without npm or the network the check is skipped.
 # Usage: test_nextbasic.sh KELMOT NPM_DIR
 . "$(dirname "$0")/lib.sh"
 KELMOT=$1
@@ -50,6 +52,31 @@ diff theirs.packed ours.packed > listing.diff || fail "listing differs from bas2
 [ ! -s err ] || fail "text form warned: $(cat err)"
 diff theirs.txt next.txt > text.diff || fail "text form differs from bas2txt's: $(cat text.diff)"
 "$BIN/txt2bas" -i next.txt -o back.bas || fail "txt2bas did not read our text form back"
+# Read back by kelmot, our text is the very program, in NextBASIC.
+"$KELMOT" --print --format=raw prog.bas > prog.raw || fail "--format=raw of the program"
+"$KELMOT" --print --format=raw next.txt > next.raw 2> err || fail "--format=raw of our text: $(cat err)"
+cmp prog.raw next.raw || fail "our text read back to other bytes"
+"$KELMOT" --list next.txt > list.txt || fail "--list of our text"
+matches '^NextBASIC text, 1 file$' list.txt && matches '^#1  .* B .* 10  NextBASIC$' list.txt || fail "--list of our text: $(cat list.txt)"
+
+# A program whose text needs notes: one txt2bas makes without an autostart,
+# with a hidden number other than the ROM's (.5) and a space the text form
+# drops (at the end of a REM). The notes are lines txt2bas passes over: it
+# makes the same program of the text with them as of bas2txt's text.
+printf '10 BEEP .5,0\n20 REM a \n30 PROC x(): ENDPROC\n' > notes.txt
+"$BIN/txt2bas" -i notes.txt -o notes.bas || fail "txt2bas did not tokenise the second program"
+"$BIN/bas2txt" -i notes.bas > notes.theirs || fail "bas2txt did not list the second program"
+"$KELMOT" --print --format=zmakebas notes.bas > notes.ours 2> err || fail "--format=zmakebas: $(cat err)"
+matches '^#% basic next$' notes.ours || fail "no note of the BASIC: $(cat notes.ours)"
+matches '^#% \(number\|raw\) ' notes.ours || fail "no notes for the line: $(cat notes.ours)"
+grep -v '^#%' notes.ours | diff notes.theirs - > notes.diff || fail "text form without notes differs from bas2txt's: $(cat notes.diff)"
+cp notes.ours notes.ours.txt
+"$BIN/txt2bas" -i notes.ours.txt -o notes.back.bas || fail "txt2bas did not read our text with notes"
+"$BIN/txt2bas" -i notes.theirs -o notes.theirs.bas || fail "txt2bas did not read bas2txt's text"
+cmp notes.back.bas notes.theirs.bas || fail "txt2bas made another program of our text with notes"
+"$KELMOT" --print --format=raw notes.bas > notes.raw || fail "--format=raw of the second program"
+"$KELMOT" --print --format=raw notes.ours.txt > notes.back.raw 2> err || fail "--format=raw of our text with notes: $(cat err)"
+cmp notes.raw notes.back.raw || fail "our text with notes read back to other bytes"
 
 "$KELMOT" --list prog.bas | matches '^#1  prog.bas  B .* 10  NextBASIC$' || fail "--list: $("$KELMOT" --list prog.bas)"
 [ "$("$KELMOT" --xref prog.bas | head -1)" = "30: 20:2" ] || fail "PROC main() refers to its DEFPROC: $("$KELMOT" --xref prog.bas)"

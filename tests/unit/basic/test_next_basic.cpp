@@ -13,6 +13,7 @@
 #include "export/print.h"
 #include "formats/detect.h"
 #include "formats/plus3dos.h"
+#include "formats/zmakebas_text.h"
 #include "viewer_harness.h"
 
 namespace {
@@ -170,6 +171,104 @@ TEST(NextBasic, TheNextsTextForm) {
               "40 REM x\\{5}\n");
     EXPECT_EQ(made.warnings, (std::vector<std::string>{"line 10: byte 245 cannot be typed; written as \\{245}",
                                                         "line 40: byte 5 cannot be typed; written as \\{5}"}));
+}
+
+std::string withoutNotes(const std::string& text) {
+    std::string kept;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at) + 1;
+        if (text.compare(at, 2, "#%") != 0) kept += text.substr(at, end - at);
+        at = end;
+    }
+    return kept;
+}
+
+// kelmot's text of a NextBASIC program reads back as the very program, in
+// NextBASIC; its notes are lines txt2bas passes over, so txt2bas reads the
+// text form as it is without them.
+TEST(NextBasic, ItsTextWithNotesComesBackByteForByte) {
+    const struct {
+        const char* name;
+        std::vector<std::vector<u8>> bodies;
+        std::vector<u8> after;      // bytes behind the last line
+        std::vector<u8> variables;
+        bool autostart;
+        const char* note;  // a note the text must carry; empty for none
+    } cases[] = {
+        {"keywords", {bytes({{0x93}, text("main():"), {0xE2}}), bytes({{0x91}, text("main()")}), {0x92, ':', 0x99}},
+         {}, {}, true, ""},
+        {"integer expressions",
+         {bytes({{0xF1}, text("%i=%i+1")}), bytes({{0xFA}, text("%i=10"), {0xCB}, text("%i="), number("2", 2)}),
+          bytes({{0xF1}, text("a=%k&$df:"), {0xEB}, text("%i="), number("1", 1), {0xCC}, text("%a"), {0x8C}, text("2")})},
+         {}, {}, true, ""},
+        {"comments", {bytes({text("; a comment "), {0xF5}}), bytes({{0xF5}, text("a:;x "), {0xF5}}), bytes({{0xEA}, text(" x y")})},
+         {}, {}, true, ""},
+        {"dot command", {bytes({text(".cd games:"), {0xF5}, number("2", 2)}), bytes({{0xFA}, text("a"), {0xCB}, text(".ls")})},
+         {}, {}, true, ""},
+        {"the line's own spaces", {bytes({{0xF1}, text("a = "), number("1", 1)}), bytes({{0xDA}, number("0 ", 0), text(":  x="), number("1", 1)})},
+         {}, {}, true, ""},
+        {"graphics in a string", {{0xF5, '"', 0x90, 0x81, 0x60, 0x7F, '\\', '"'}}, {}, {}, true, ""},
+        {"hidden number that differs", {bytes({{0xF5}, number("1", 2)})}, {}, {}, true, "#% number 1 0000020000\n"},
+        {"space at the end", {bytes({{0xF5}, text("a ")})}, {}, {}, true, "#% raw 000A0400F561200D\n"},
+        {"space the text form puts there too", {bytes({{0xFA}, text("n > "), number("0", 0)})}, {}, {}, true, "#% raw "},
+        {"no autostart", {{0xE2}}, {}, {}, false, "#% basic next\n"},
+        {"variables", {{0xE2}}, {}, {0x61, 0, 0, 1, 0, 0, 0x80}, true, "#% variables 61000001000080\n"},
+        {"bytes after the last line", {{0xE2}}, {0x00, 0x0A}, {}, true, "#% after 000A\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p = nextProgram(c.bodies);
+        p.basic.insert(p.basic.end(), c.after.begin(), c.after.end());
+        p.variables = c.variables;
+        p.startLine = c.autostart ? 10 : 0;
+        const std::string written = nextTextWithNotes(p).text;
+        if (*c.note != '\0')
+            EXPECT_NE(written.find(c.note), std::string::npos) << written;
+        else
+            EXPECT_EQ(written.find("#%"), std::string::npos) << written;
+        EXPECT_EQ(withoutNotes(written), nextText(p).text);
+        const std::span<const u8> textBytes(reinterpret_cast<const u8*>(written.data()), written.size());
+        EXPECT_TRUE(looksLikeZmakebasText(textBytes)) << written;
+        std::string error;
+        const std::optional<TextProgram> back = readZmakebasText(textBytes, error);
+        ASSERT_TRUE(back) << error << "\n" << written;
+        EXPECT_EQ(back->program.basic, p.basic) << written;
+        EXPECT_EQ(back->program.variables, p.variables);
+        EXPECT_EQ(back->program.startLine, p.startLine);
+        EXPECT_EQ(back->program.dialect->id, DialectId::Next);
+    }
+}
+
+// Text in the Next's form opens as NextBASIC when it says so before its
+// first line; zmakebas text stays the 48K's, ASCII only, its backslashes
+// at a line's end joining lines.
+TEST(NextBasic, ItsTextOpensAsNextBasic) {
+    const struct {
+        std::string text;
+        DialectId dialect;
+        std::vector<u8> basic;
+        u16 startLine;
+    } cases[] = {
+        {"#autostart 20\n10 PRINT \"\u00A3\"\n20 REM a\\\n", DialectId::Next,
+         bytes({harness::basicLine(10, {0xF5, '"', 0x60, '"', kEnter}), harness::basicLine(20, {0xEA, 'a', '\\', kEnter})}), 20},
+        {"# made by hand\n#% basic next\n10 PROC a()\n", DialectId::Next, harness::basicLine(10, {0x93, 'a', '(', ')', kEnter}), 0},
+        {"10 PROC a()\n#autostart 10\n", DialectId::Spectrum48,
+         harness::basicLine(10, {'P', 'R', 'O', 'C', 'a', '(', ')', kEnter}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<u8> file(c.text.begin(), c.text.end());
+        const OpenResult opened = openContainerBytes(file, "prog.txt", "prog.txt", OpenOptions{});
+        ASSERT_TRUE(opened.catalogue) << opened.error;
+        const Program* program = opened.catalogue->program(0);
+        ASSERT_NE(program, nullptr);
+        EXPECT_EQ(program->dialect->id, c.dialect);
+        EXPECT_EQ(opened.catalogue->format, c.dialect == DialectId::Next ? "NextBASIC text" : "zmakebas text");
+        EXPECT_EQ(program->basic, c.basic);
+        EXPECT_EQ(program->startLine, c.startLine);
+    }
+    const std::string pound = "10 PRINT \"\u00A3\"\n";
+    EXPECT_FALSE(looksLikeZmakebasText(std::span(reinterpret_cast<const u8*>(pound.data()), pound.size())));
 }
 
 }  // namespace
