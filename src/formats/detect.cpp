@@ -179,9 +179,9 @@ OpenResult openHoBeta(std::span<const u8> bytes, std::string_view shown) {
     return {hobetaCatalogue(loaded.header, std::move(loaded.program)), ""};
 }
 
-OpenResult openText(std::span<const u8> bytes, std::string_view shown) {
+OpenResult openText(std::span<const u8> bytes, std::string_view name, std::string_view shown) {
     std::string error;
-    std::optional<TextProgram> read = readZmakebasText(bytes, error);
+    std::optional<TextProgram> read = readZmakebasText(bytes, error, baseName(name));
     if (!read) return failure(std::string(shown) + ": " + error);
     CatalogueEntry e;
     e.name = shownName(std::string_view(read->name));
@@ -275,7 +275,7 @@ OpenResult readPlain(std::span<const u8> bytes, std::string_view name, std::stri
         case Kind::Plus3Dsk:
             return openPlus3Dsk(bytes, shown);
         case Kind::Text:
-            return openText(bytes, shown);
+            return openText(bytes, name, shown);
         case Kind::Zx81: {
             Zx81File zx81 = readZx81File(bytes, baseName(name));
             if (!zx81.catalogue) return failure(std::string(shown) + " " + zx81.refusal);

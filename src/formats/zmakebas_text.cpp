@@ -84,7 +84,8 @@ struct PendingNotes {
 
 class Reader {
 public:
-    Reader(std::string& error, const Dialect& dialect) : error(error), dialect(dialect) {}
+    Reader(std::string& error, const Dialect& dialect, std::string_view fallbackName)
+        : error(error), dialect(dialect), fallbackName(fallbackName) {}
 
     std::optional<TextProgram> read(std::string_view all) {
         for (const TextLine& line : textLines(all, !next()))
@@ -96,6 +97,7 @@ public:
         read_.program.dialect = &dialect;
         read_.program.startLine = startLine.value_or(0);
         read_.program.startsAtLineZero = startLine == 0;
+        if (read_.name.empty()) read_.name = std::string(fallbackName);
         read_.program.title = title();
         return std::move(read_);
     }
@@ -210,6 +212,7 @@ private:
 
     std::string& error;
     const Dialect& dialect;
+    std::string_view fallbackName;
     TextProgram read_;
     PendingNotes pending;
     std::optional<u16> startLine;
@@ -237,11 +240,12 @@ bool looksLikeZmakebasText(std::span<const u8> bytes) {
     return anyLine;
 }
 
-std::optional<TextProgram> readZmakebasText(std::span<const u8> bytes, std::string& error) {
+std::optional<TextProgram> readZmakebasText(std::span<const u8> bytes, std::string& error,
+                                            std::string_view fallbackName) {
     const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (isNextText(all)) return Reader(error, nextBasic()).read(all);
-    if (!looksLabelled(all)) return Reader(error, spectrum48()).read(all);
+    if (isNextText(all)) return Reader(error, nextBasic(), fallbackName).read(all);
+    if (!looksLabelled(all)) return Reader(error, spectrum48(), fallbackName).read(all);
     const std::optional<std::string> numbered = numberLabels(all, error);
     if (!numbered) return std::nullopt;
-    return Reader(error, spectrum48()).read(*numbered);
+    return Reader(error, spectrum48(), fallbackName).read(*numbered);
 }

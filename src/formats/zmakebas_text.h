@@ -53,9 +53,11 @@ bool looksLikeZmakebasText(std::span<const u8> bytes);
 
 struct TextProgram {
     Program program;  // its dialect NextBASIC for the Next's text, else the 48K's
-    std::string name;  // from -n, empty when there is none
+    std::string name;  // from -n, else the name the caller gave
 };
 
-// The program of zmakebas text; nullopt with `error` ("line 12 of the
-// text: ...") when a line is none of the above or a note is broken.
-std::optional<TextProgram> readZmakebasText(std::span<const u8> bytes, std::string& error);
+// The program of zmakebas text, named `fallbackName` (the file's) when its
+// heading gives no -n; nullopt with `error` ("line 12 of the text: ...")
+// when a line is none of the above or a note is broken.
+std::optional<TextProgram> readZmakebasText(std::span<const u8> bytes, std::string& error,
+                                            std::string_view fallbackName = {});

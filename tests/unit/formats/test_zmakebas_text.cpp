@@ -140,6 +140,14 @@ TEST(ZmakebasText, IsRecognisedByItsContent) {
     ASSERT_EQ(opened.catalogue->entries.size(), 1u);
     EXPECT_EQ(opened.catalogue->entries[0].program.basic, kPrint1);
     EXPECT_EQ(opened.catalogue->entries[0].program.startLine, 10);
+    EXPECT_EQ(opened.catalogue->entries[0].name, "TXT");
+    // Without -n the program is named after its file, as a tape's header
+    // and the title row need a name.
+    const OpenResult unnamed = openContainerBytes(bytesOf("10 PRINT 1\n"), "dir/prog.bas", "dir/prog.bas");
+    ASSERT_TRUE(unnamed.catalogue) << unnamed.error;
+    EXPECT_EQ(unnamed.catalogue->entries[0].name, "prog.bas");
+    EXPECT_EQ(unnamed.catalogue->entries[0].program.title.rfind("TEXT: prog.bas ", 0), 0u)
+        << unnamed.catalogue->entries[0].program.title;
 }
 
 TEST(ZmakebasText, BrokenNotesAreRefusedWithTheirLine) {
