@@ -2,13 +2,11 @@
 
 #include <array>
 
+#include "basic/spectrum_chars.h"
+
 namespace {
 
-constexpr u8 kPound = 96;
-constexpr u8 kCopyright = 127;
-constexpr u8 kFirstBlock = 128;
-constexpr u8 kFirstUdg = 144;
-constexpr u8 kLastUdg = 164;
+using namespace spectrum_codes;
 
 // The block graphics 128..143 by the quarters they light (128, none, is a
 // space).

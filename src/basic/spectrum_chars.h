@@ -12,6 +12,15 @@
 
 #include "types.h"
 
+// The codes of those characters in the Spectrum's own set.
+namespace spectrum_codes {
+inline constexpr u8 kPound = 0x60;
+inline constexpr u8 kCopyright = 0x7F;
+inline constexpr u8 kFirstBlock = 0x80;
+inline constexpr u8 kFirstUdg = 0x90;
+inline constexpr u8 kLastUdg = 0xA4;
+}  // namespace spectrum_codes
+
 inline constexpr u8 kFirstGlyphCode = 0x10;
 inline constexpr u8 kLowerHalfShade = 0x1B;
 inline constexpr u8 kUpperHalfShade = 0x1C;

@@ -9,13 +9,13 @@
 
 #include "basic/audit.h"
 #include "basic/next_chars.h"
+#include "basic/spectrum_chars.h"
 
 namespace {
 
+using namespace spectrum_codes;
+
 constexpr u8 kDefFn = 206;
-constexpr u8 kFirstBlock = 128;
-constexpr u8 kFirstUdg = 144;
-constexpr u8 kCopyright = 127;
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

@@ -4,17 +4,15 @@
 #include <cctype>
 
 #include "basic/dialect.h"
+#include "basic/spectrum_chars.h"
 
 namespace zmb {
 
 namespace {
 
+using namespace spectrum_codes;
+
 constexpr u8 kValString = 174;
-constexpr u8 kPound = 96;
-constexpr u8 kCopyright = 127;
-constexpr u8 kFirstBlock = 128;
-constexpr u8 kFirstUdg = 144;
-constexpr u8 kLastUdg = 164;
 
 // The quarter of a block character each bit lights: bit 0 top right, bit 1
 // top left, bit 2 bottom right, bit 3 bottom left. zmakebas draws the two
