@@ -32,6 +32,15 @@ std::optional<TextProgram> readBack(const std::string& text) {
     return read;
 }
 
+// Each text is refused with its message.
+void expectRefused(std::span<const std::pair<const char*, const char*>> cases) {
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(readZmakebasText(bytesOf(text), error)) << text;
+        EXPECT_EQ(error, message);
+    }
+}
+
 const std::vector<u8> kPrint1 = basicLine(10, {0xF5, '1', 0x0E, 0, 0, 1, 0, 0, 0x0D});
 
 struct OddCase {
@@ -156,11 +165,7 @@ TEST(ZmakebasText, BrokenNotesAreRefusedWithTheirLine) {
         {"10 STOP\n#% number 1 00\n20 STOP\n", "line 2 of the text: a broken note"},
         {"10 STOP\n#% line 20\n", "line 2 of the text: a note stands after the last line"},
     };
-    for (const auto& [text, message] : cases) {
-        std::string error;
-        EXPECT_FALSE(readZmakebasText(bytesOf(text), error)) << text;
-        EXPECT_EQ(error, message);
-    }
+    expectRefused(cases);
     const OpenResult opened = openContainerBytes(bytesOf("10 STOP\n#% raw 0G\n20 STOP\n"), "bad.bas", "bad.bas");
     EXPECT_EQ(opened.error, "bad.bas: line 2 of the text: a broken note");
 }
@@ -198,11 +203,7 @@ TEST(ZmakebasText, LabelsModeNumbersTheLines) {
         {"# zmakebas -l -a @x\n@a: stop\n", "line 1 of the text: no label @x"},
         {"# zmakebas -l -s 9998\n@a: stop\nstop\n", "line 3 of the text: line numbers pass 9999"},
     };
-    for (const auto& [text, message] : refused) {
-        std::string error;
-        EXPECT_FALSE(readZmakebasText(bytesOf(text), error)) << text;
-        EXPECT_EQ(error, message);
-    }
+    expectRefused(refused);
 }
 
 }  // namespace
