@@ -10,7 +10,9 @@ namespace {
 
 constexpr unsigned kLastLine = 9999;
 
-bool endsName(char c) { return c == ' ' || c == '\t' || c == ':'; }
+// A name ends at a blank, a colon or a control character (a carriage
+// return inside a line), so that none stands in a message.
+bool endsName(char c) { return c == ' ' || c == ':' || static_cast<unsigned char>(c) < 32; }
 
 // "@name:" at the start of `line` (after blanks): the name, and what
 // follows the colon.

@@ -199,6 +199,7 @@ TEST(ZmakebasText, LabelsModeNumbersTheLines) {
 
     const std::pair<const char*, const char*> refused[] = {
         {"@a: print 1\ngoto @b\n", "line 2 of the text: no label @b"},
+        {"@a: print 1\ngoto @b\rc\n", "line 2 of the text: no label @b"},  // a CR ends a name, as it ends no message
         {"@a: print 1\n@a: print 2\n", "line 2 of the text: label @a named twice"},
         {"# zmakebas -l -a @x\n@a: stop\n", "line 1 of the text: no label @x"},
         {"# zmakebas -l -s 9998\n@a: stop\nstop\n", "line 3 of the text: line numbers pass 9999"},
