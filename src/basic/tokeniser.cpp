@@ -9,6 +9,7 @@
 
 #include "basic/audit.h"
 #include "basic/next_chars.h"
+#include "basic/next_spacing.h"
 #include "basic/spectrum_chars.h"
 
 namespace {
@@ -262,23 +263,19 @@ private:
         mode = Mode::Rem;
         if (i + 2 < text.size() && text[i + 1] == ' ') {
             const auto escape = escapeAt(i + 2);
-            if (spacedAfterComment(escape ? escape->byte : static_cast<u8>(text[i + 2]))) return i + 2;
+            if (next_spacing::blankAfterSemicolon(d, escape ? escape->byte : static_cast<u8>(text[i + 2]))) return i + 2;
         }
         return i + 1;
     }
 
-    bool spacedAfterComment(u8 b) const { return isKeywordLike(b) || b == ':' || b == ';'; }
-    bool isKeywordLike(u8 b) const { return d.isKeyword(b) || b == '<' || b == '>'; }
-    // The bytes behind which the text form puts no space before a keyword.
-    bool spacedBefore(u8 b) const { return isKeywordLike(b) || b == ':' || b == ';'; }
+    bool isKeywordLike(u8 b) const { return next_spacing::keywordLike(d, b); }
 
     // Whether the text form puts a space between `before` and `b` when
     // nothing stands between them.
     bool spaceBetween(u8 before, u8 b) const {
-        if (isKeywordLike(b) && !line.body.empty() && (before == d.colon || (!spacedBefore(before) && before != ' ')))
-            return true;
+        if (isKeywordLike(b) && next_spacing::blankBeforeKeyword(d, !line.body.empty(), before)) return true;
         if (before == d.colon && b == d.commentMark) return true;
-        return before == d.commentMark && spacedAfterComment(b);
+        return before == d.commentMark && next_spacing::blankAfterSemicolon(d, b);
     }
 
     // The byte the item at `at` starts with (outside strings).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "basic/dialect.h"
+#include "basic/next_spacing.h"
 #include "basic/next_chars.h"
 #include "export/zmakebas_notes.h"
 #include "formats/zmakebas_text.h"
@@ -38,17 +39,17 @@ private:
     // A byte outside strings and comments; returns how many bytes behind
     // it it took too.
     std::size_t outside(u8 c, u8 next, std::string& text) {
-        const bool nextIsKeyword = d.isKeyword(next) || next == ':' || next == ';' || next == '<' || next == '>';
+        using namespace next_spacing;
         if (c == d.commentMark) {
             if (!started || lastNonSpace == d.colon) inComment = true;
-            text += nextIsKeyword ? "; " : ";";
+            text += blankAfterSemicolon(d, next) ? "; " : ";";
         } else if (c == d.colon) {
+            // A keyword behind it puts its own blank before itself.
             text += next == d.commentMark ? ": " : ":";
-        } else if (d.isKeyword(c) || c == '<' || c == '>') {
+        } else if (keywordLike(d, c)) {
             if (c == d.rem) inComment = true;
             const std::string name = d.isKeyword(c) ? std::string(d.keywordName(c)) : std::string(1, static_cast<char>(c));
-            const bool spaced = started && (last == d.colon || (!spacedBefore(last) && last != ' '));
-            text += spaced ? " " + name + " " : name + " ";
+            text += blankBeforeKeyword(d, started, last) ? " " + name + " " : name + " ";
         } else if (c == d.numberMarker) {
             return d.numberBytes;
         } else if (c >= ' ' && c < kCopyright) {
@@ -58,10 +59,6 @@ private:
         }
         return 0;
     }
-
-    // Bytes that the Next's lister counts as keywords when it decides on
-    // the space before one.
-    bool spacedBefore(u8 c) const { return d.isKeyword(c) || c == ':' || c == ';' || c == '<' || c == '>'; }
 
     std::string textByte(u8 c) {
         NextCharText written = nextCharText(c);
