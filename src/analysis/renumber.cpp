@@ -224,10 +224,14 @@ Renumbered renumberProgram(std::span<const u8> program, std::optional<u16> autos
     return out;
 }
 
-std::string renumber(Program& program, RenumberSteps steps, std::vector<std::string>& warnings) {
+std::string_view renumberRefusal(const Program& program) {
     // A moved target's hidden number is written in the Spectrum's small
     // integer form, which the ZX81 does not have.
-    if (program.dialect->id == DialectId::Zx81) return "a ZX81 program is not renumbered";
+    return program.dialect->id == DialectId::Zx81 ? "a ZX81 program is not renumbered" : "";
+}
+
+std::string renumber(Program& program, RenumberSteps steps, std::vector<std::string>& warnings) {
+    if (const std::string_view refusal = renumberRefusal(program); !refusal.empty()) return std::string(refusal);
     Renumbered made = renumberProgram(program.basic, autostartOf(program), steps, *program.dialect);
     if (!made.error.empty()) return made.error;
     program.basic = std::move(made.basic);

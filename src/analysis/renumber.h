@@ -44,6 +44,10 @@ std::optional<RenumberSteps> parseRenumberSteps(std::string_view text);
 Renumbered renumberProgram(std::span<const u8> program, std::optional<u16> autostart, RenumberSteps steps,
                            const Dialect& d = spectrum48());
 
+// Why `program` is not renumbered whatever the steps (its BASIC's
+// numbers cannot be moved); empty when it may be.
+std::string_view renumberRefusal(const Program& program);
+
 // `program` with its BASIC and autostart line renumbered; the warnings go
 // to `warnings`. Returns the error, or an empty string.
 std::string renumber(Program& program, RenumberSteps steps, std::vector<std::string>& warnings);

@@ -149,6 +149,11 @@ void ListingScreen::writeBack() {
 }
 
 Reaction ListingScreen::askRenumber() {
+    // Refused before any steps are asked for.
+    if (const std::string_view refusal = renumberRefusal(v_.program); !refusal.empty()) {
+        v_.notice = "Not renumbered: " + std::string(refusal);
+        return Reaction::stay();
+    }
     asked_ = Asked::Renumber;
     return Reaction::open(renumberDialog(v_.palette));
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A ZX81 program in a real terminal: its title row names the ZX81, its
 # inverse video characters are drawn in reverse video (the text colour's
-# foreground and background exchanged), and the variables key shows its
-# variables as the ZX81 keeps them.
+# foreground and background exchanged), the variables key shows its
+# variables as the ZX81 keeps them, and R says at once that a ZX81
+# program is not renumbered (no dialog asks for steps first).
 . "$(dirname "$0")/lib.sh"
 
 cd "$WORK"
@@ -18,6 +19,9 @@ runs=$(colours 3)
 echo "$runs" | matches '7,4\*4 4,7\*4 7,4\*' || fail "inverse video not reversed: $runs"
 keys v
 wait_for '^A = 1 *$'
+keys R
+wait_for 'Not renumbered: a ZX81 program is not renumbered'
+if pane | matches 'Renumber from START,STEP'; then fail "R opened the renumber dialog"; fi
 keys F10
 expect_clean_terminal 0
 echo "PASS"
