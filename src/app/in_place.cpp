@@ -23,23 +23,27 @@ int writeInPlace(const Catalogue& catalogue, const std::vector<std::size_t>& cho
         return kExitFailure;
     }
     const std::size_t entry = chosen[0];
-    const IntoImageResult result =
-        !writesBackInto(catalogue.format)
-            ? IntoImageResult{IntoImageStatus::NotAnImage, {}}
-            : writeIntoImage(path, entry, catalogue.entries.size(), catalogue.entries[entry].program);
+    const Program& program = catalogue.entries[entry].program;
+    // The image must still be the one the program was read from: a write
+    // made since (another kelmot, say) is not undone.
+    const IntoImageResult result = !writesBackInto(catalogue.format)
+                                       ? IntoImageResult{IntoImageStatus::NotAnImage, {}, {}}
+                                       : writeIntoImage(path, entry, catalogue.entries.size(), program, program.file);
     switch (result.status) {
         case IntoImageStatus::Written:
+            return kExitOk;
+        case IntoImageStatus::NothingToWrite:
+            io.err << "kelmot: " << shown << ": nothing to write\n";
             return kExitOk;
         case IntoImageStatus::NotAnImage:
             io.err << "kelmot: --in-place writes into TR-DOS (.trd) and +3 (.dsk) disk images only, not "
                       "compressed ones or archive members; "
                    << shown << " is not one\n";
             return kExitUsage;
-        case IntoImageStatus::Failed:
+        case IntoImageStatus::Refused:
             break;
     }
-    io.err << "kelmot: can't write back into " << programPlace(catalogue, entry, shown) << ": "
-           << shownText(result.error) << '\n';
+    io.err << "kelmot: " << shown << ": not written: " << shownText(result.error) << '\n';
     return kExitFailure;
 }
 

@@ -135,7 +135,7 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
     }
     if (options.xref) return writeOrReport(xrefText(collectReferences(program.basic, *program.dialect)), io);
     const OutputFormat& format = *options.format;
-    if (const std::string_view refusal = refusalOf(format, program); !refusal.empty()) {
+    if (const std::string refusal = refusalOf(format, program); !refusal.empty()) {
         io.err << "kelmot: --format=" << format.name << ": " << refusal << '\n';
         return kExitFailure;
     }

@@ -1,8 +1,17 @@
 #include "export/into_image.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
+#include "export/backup.h"
 #include "export/export.h"
+#include "export/safe_write.h"
 #include "formats/catalogue.h"
 #include "formats/cpc_dsk.h"
 #include "formats/detect.h"
@@ -18,44 +27,121 @@ std::string_view bytesOf(const std::vector<u8>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+IntoImageResult refused(std::string why) { return {IntoImageStatus::Refused, std::move(why), {}}; }
+
+// "It is read-only" as the middle of a sentence.
+std::string lowered(std::string reason) {
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
 using ImageWriter = ImageWriteResult (*)(std::span<const u8> image, std::size_t entry, const Program& program);
+
+struct Parsed {
+    ImageWriter writer = nullptr;
+    Catalogue catalogue;
+};
 
 // What writes into `bytes`, the file as it is on disk, told by content in
 // the order opening the file tells it: none for a compressed image or an
 // archive's member, which have no sectors to write into, nor for an image
 // whose catalogue no longer has the `entries` it was opened with.
-ImageWriter writerFor(const std::vector<u8>& bytes, std::size_t entries) {
-    if (looksLikeTrd(bytes))
-        return bytes.size() <= kTrdImageSize && readTrd(bytes).entries.size() == entries ? writeIntoTrd : nullptr;
-    if (looksLikeDsk(bytes)) {
-        const std::optional<DskImage> disk = readDsk(bytes);
-        return disk && readPlus3Disk(*disk).entries.size() == entries ? writeIntoPlus3Disk : nullptr;
+Parsed parse(const std::vector<u8>& bytes, std::size_t entries) {
+    Parsed p;
+    if (looksLikeTrd(bytes) && bytes.size() <= kTrdImageSize) {
+        p.catalogue = readTrd(bytes);
+        p.writer = writeIntoTrd;
+    } else if (looksLikeDsk(bytes)) {
+        if (const std::optional<DskImage> disk = readDsk(bytes)) {
+            p.catalogue = readPlus3Disk(*disk);
+            p.writer = writeIntoPlus3Disk;
+        }
     }
-    return nullptr;
+    if (p.catalogue.entries.size() != entries) p.writer = nullptr;
+    return p;
+}
+
+// The image, open and locked against other writers that lock it (kelmot
+// run twice, say) until it is closed.
+class LockedImage {
+public:
+    explicit LockedImage(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {}
+    LockedImage(const LockedImage&) = delete;
+    LockedImage& operator=(const LockedImage&) = delete;
+    ~LockedImage() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    int fd() const { return fd_; }
+
+    // Empty when locked; else why not. A file system without locks
+    // (ENOLCK, EOPNOTSUPP) is written unlocked: the version check after
+    // still catches a write that came first.
+    std::string lock() const {
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return {};
+            return std::string("can't lock it: ") + std::strerror(errno);
+        }
+        return {};
+    }
+
+private:
+    int fd_;
+};
+
+// Why the image at `path`, open as `image`, is no file to write into or
+// no longer the one read, if it is not.
+std::string fileTrouble(const std::string& path, const LockedImage& image, const FileIdentity& readAs) {
+    struct stat st {};
+    if (::fstat(image.fd(), &st) != 0) return std::string("can't read it: ") + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file (a device, a FIFO or a directory)";
+    if (const std::string trouble = image.lock(); !trouble.empty()) return trouble;
+    const FileIdentity now = identityOf(image.fd());
+    // Replaced since it was opened (by the writer the lock waited for, say):
+    // the path leads to another file now.
+    if (!sameFile(now, identityOf(path)) || (readAs.known && !sameVersion(readAs, now)))
+        return "the image changed since it was read; open it again";
+    return {};
+}
+
+// The new image written over the old, which is kept in a backup first.
+IntoImageResult replaced(const std::string& path, const std::vector<u8>& old, const std::vector<u8>& image) {
+    std::string error;
+    // Refused before the backup is made, so that a write that cannot
+    // happen leaves no backup behind.
+    if (!mayReplace(path, error)) return refused(lowered(error));
+    const BackupResult backup = keepBackup(path, bytesOf(old));
+    if (!backup.error.empty()) return refused("can't keep the old image: " + backup.error);
+    if (!saveFileBytes(bytesOf(image), path, FileIdentity{}, error)) return refused(lowered(error));
+    return {IntoImageStatus::Written, {}, backup.path};
+}
+
+// The program as it stands in the image: no bytes of it to change.
+bool sameProgram(const Program& a, const Program& b) {
+    return a.basic == b.basic && savedBytes(a) == savedBytes(b) && autostartOf(a) == autostartOf(b);
 }
 
 }  // namespace
 
 bool writesBackInto(std::string_view format) { return format == "TR-DOS image" || format == "+3 disk"; }
 
-std::string backupPathOf(const std::string& path) { return path + "~"; }
-
-IntoImageResult writeIntoImage(const std::string& path, std::size_t entry, std::size_t entries, const Program& program) {
-    const CappedRead read = readCapped(path.c_str(), kMaxContainerBytes);
-    if (!read.ok) return {IntoImageStatus::Failed, "can't read " + shownPath(path)};
-    const ImageWriter writer = read.truncated ? nullptr : writerFor(read.bytes, entries);
-    if (!writer) return {IntoImageStatus::NotAnImage, shownPath(path) + " is no TR-DOS or +3 disk image"};
-    const ImageWriteResult written = writer(read.bytes, entry, program);
-    if (!written.error.empty()) return {IntoImageStatus::Failed, written.error};
-    const std::string backup = backupPathOf(path);
-    std::string error;
-    // Refused before the backup is made, so that a write that cannot
-    // happen leaves no backup behind, nor replaces an older one.
-    if (!mayReplace(path, error)) return {IntoImageStatus::Failed, "can't write " + shownPath(path) + ": " + error};
-    // The backup must never be the image itself under another name.
-    if (!saveFileBytes(bytesOf(read.bytes), backup, read.identity, error))
-        return {IntoImageStatus::Failed, "can't keep the old image as " + shownPath(backup) + ": " + error};
-    if (!saveFileBytes(bytesOf(written.image), path, FileIdentity{}, error))
-        return {IntoImageStatus::Failed, "can't write " + shownPath(path) + ": " + error};
-    return {IntoImageStatus::Written, {}};
+IntoImageResult writeIntoImage(const std::string& path, std::size_t entry, std::size_t entries, const Program& program,
+                               const FileIdentity& readAs) {
+    if (reachedThroughDescriptor(path)) return refused("it stands for an open descriptor, not a disk image file");
+    const LockedImage image(path);
+    if (image.fd() < 0) return refused(std::string("can't read it: ") + std::strerror(errno));
+    if (std::string trouble = fileTrouble(path, image, readAs); !trouble.empty()) return refused(std::move(trouble));
+    const CappedRead read = readCappedFd(image.fd(), kMaxContainerBytes);
+    if (!read.ok) return refused("can't read it");
+    const Parsed parsed = read.truncated ? Parsed{} : parse(read.bytes, entries);
+    if (!parsed.writer) return {IntoImageStatus::NotAnImage, shownPath(path) + " is no TR-DOS or +3 disk image", {}};
+    const Program* was = parsed.catalogue.program(entry);
+    if (was != nullptr && !program.missing && !was->missing && sameProgram(*was, program))
+        return {IntoImageStatus::NothingToWrite, {}, {}};
+    const ImageWriteResult written = parsed.writer(read.bytes, entry, program);
+    if (!written.error.empty()) return refused(written.error);
+    if (written.image == read.bytes) return {IntoImageStatus::NothingToWrite, {}, {}};
+    return replaced(path, read.bytes, written.image);
 }

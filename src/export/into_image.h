@@ -1,28 +1,36 @@
-// A changed program written back into the disk image it came from: the
-// image read again as it is on disk, the program put in place of its file
-// (formats/trdos_write.h for a TR-DOS .trd, formats/plus3_write.h for a +3
-// .dsk), the old image kept as PATH~ and the new one put in its place
-// atomically (writeReplacing). A failure at any step leaves the image as
-// it was.
+// A changed program written back into the disk image it came from, keeping
+// every byte it was not asked to change. The image is locked for the
+// write (an advisory flock, held from the check to the replacing), read
+// again under the lock and checked to be the version the program was read
+// from; the program is put in place of its file (formats/trdos_write.h
+// for a TR-DOS .trd, formats/plus3_write.h for a +3 .dsk); the old image
+// is kept in a new backup (export/backup.h) and the new one put in its
+// place atomically (writeReplacing). A refusal at any step leaves the
+// image as it was.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "base/file_identity.h"
 #include "formats/program.h"
 
-// NotAnImage: the file on disk is no TR-DOS or +3 disk image whose
-// catalogue has `entries` entries (a compressed image, an archive's
-// member, another container); Failed: the program has no room, or a read
-// or write failed.
-enum class IntoImageStatus { Written, NotAnImage, Failed };
+// NothingToWrite: the image already holds the program as it is, and is
+// left alone. NotAnImage: the file on disk is no TR-DOS or +3 disk image
+// whose catalogue has `entries` entries (a compressed image, an archive's
+// member, another container). Refused: the program cannot be written
+// without loss, or the image is no file to write into, changed since it
+// was read, or a step failed.
+enum class IntoImageStatus { Written, NothingToWrite, NotAnImage, Refused };
 
 struct IntoImageResult {
-    IntoImageStatus status = IntoImageStatus::Failed;
-    // Why not, without the program's name: "no room on the disk for ...",
-    // "can't keep the old image as disk.trd~: ...".
+    IntoImageStatus status = IntoImageStatus::Refused;
+    // Why not, without the image's name: "no room on the disk for ...",
+    // "the image changed since it was read".
     std::string error;
+    // Where the old image was kept, when the new one was written.
+    std::string backup;
 };
 
 // Whether a program of a catalogue of `format` (Catalogue::format) may be
@@ -32,8 +40,9 @@ struct IntoImageResult {
 bool writesBackInto(std::string_view format);
 
 // `program` written into the disk image at `path` in place of catalogue
-// entry `entry` (of `entries`, as the image was opened).
-IntoImageResult writeIntoImage(const std::string& path, std::size_t entry, std::size_t entries, const Program& program);
-
-// The name of the backup of `path`.
-std::string backupPathOf(const std::string& path);
+// entry `entry` (of `entries`, as the image was opened). With `readAs`
+// known, the image must still be that version of the file (the same
+// device, inode, size and modification time), else the write is refused;
+// without it, the image as it is now is written into.
+IntoImageResult writeIntoImage(const std::string& path, std::size_t entry, std::size_t entries, const Program& program,
+                               const FileIdentity& readAs = {});

@@ -1,8 +1,10 @@
 #include "export/output_format.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
+#include "base/grouped.h"
 #include "export/asm_source.h"
 #include "export/export.h"
 #include "export/html.h"
@@ -67,7 +69,7 @@ Written programFile(const FormatInput& input) {
     return {std::string(bytes.begin(), bytes.end()), {}};
 }
 
-std::vector<u8> plus3dosFile(const Program& program, std::string_view) { return plus3dosOfProgram(program); }
+std::vector<u8> plus3dosFile(const Program& program, std::string_view) { return plus3FileOf(program).bytes; }
 std::vector<u8> rawFile(const Program& program, std::string_view) { return savedBytes(program); }
 
 std::vector<u8> zx81File(const Program& program, std::string_view) { return zx81FileOf(program); }
@@ -75,11 +77,45 @@ std::vector<u8> zx81File(const Program& program, std::string_view) { return zx81
 bool isZx81(const Program& program) { return program.dialect->id == DialectId::Zx81; }
 
 // A Spectrum's files and text hold no ZX81 program, and a .p file nothing else.
-std::string_view spectrumOnly(const Program& program) {
+std::string spectrumOnly(const Program& program) {
     return isZx81(program) ? "a ZX81 program is written as a .p file (--format=p), or as raw bytes" : "";
 }
-std::string_view zx81Only(const Program& program) {
-    return isZx81(program) ? "" : "only a ZX81 program is written as a .p file";
+
+// A file whose lengths have 16 bits holds at most 65,535 bytes of program
+// and variables; longer ones would be stored with their lengths wrapped.
+std::string tooLong(const Program& program, std::string_view file, std::size_t most = 0xFFFF) {
+    const std::size_t saved = savedBytes(program).size();
+    if (saved <= most) return {};
+    return "the program and its variables take " + groupedNumber(saved) + " bytes; " + std::string(file) +
+           " holds at most " + groupedNumber(most);
+}
+
+// The first reason of several, or empty.
+std::string firstOf(std::initializer_list<std::string> reasons) {
+    for (const std::string& reason : reasons)
+        if (!reason.empty()) return reason;
+    return {};
+}
+
+std::string tapRefusal(const Program& program) { return firstOf({spectrumOnly(program), tooLong(program, "a tape block")}); }
+
+std::string hobetaRefusal(const Program& program) {
+    // A TR-DOS file has at most 255 sectors, the autostart trailer in them.
+    const bool trailer = autostartOf(program).has_value();
+    return firstOf({spectrumOnly(program),
+                    tooLong(program, "a TR-DOS file (255 sectors)", kHoBetaMostBytes - (trailer ? 4 : 0)),
+                    trdosSectorsOf(program).error});
+}
+
+std::string plus3dosRefusal(const Program& program) {
+    return firstOf({spectrumOnly(program), tooLong(program, "a +3DOS file"), plus3FileOf(program).error});
+}
+
+std::string rawRefusal(const Program& program) { return tooLong(program, "a Spectrum's or ZX81's memory"); }
+
+std::string zx81Refusal(const Program& program) {
+    if (!isZx81(program)) return "only a ZX81 program is written as a .p file";
+    return zx81FileRefusal(program);
 }
 
 constexpr OutputFormat kFormats[] = {
@@ -91,14 +127,15 @@ constexpr OutputFormat kFormats[] = {
     {.name = "asm", .writes = Writes::Listing, .prompt = "Save assembler source as:", .file = asmText,
      .headingMark = "; "},
     {.name = "tap", .writes = Writes::Program, .prompt = "Save tape as:", .file = programFile<tapOfProgram>,
-     .refuses = spectrumOnly},
+     .refuses = tapRefusal},
     {.name = "hobeta", .writes = Writes::Program, .prompt = "Save HoBeta file as:", .file = programFile<hobetaOfProgram>,
-     .refuses = spectrumOnly},
+     .refuses = hobetaRefusal},
     {.name = "plus3dos", .writes = Writes::Program, .prompt = "Save +3DOS file as:", .file = programFile<plus3dosFile>,
-     .refuses = spectrumOnly},
+     .refuses = plus3dosRefusal},
     {.name = "p", .writes = Writes::Program, .prompt = "Save ZX81 program as:", .file = programFile<zx81File>,
-     .refuses = zx81Only},
-    {.name = "raw", .writes = Writes::Program, .prompt = "Save program bytes as:", .file = programFile<rawFile>},
+     .refuses = zx81Refusal},
+    {.name = "raw", .writes = Writes::Program, .prompt = "Save program bytes as:", .file = programFile<rawFile>,
+     .refuses = rawRefusal},
     {.name = "png", .writes = Writes::Picture, .prompt = "Save PNG picture as:", .file = pngPicture},
 };
 
@@ -106,8 +143,8 @@ constexpr OutputFormat kFormats[] = {
 
 std::span<const OutputFormat> outputFormats() { return kFormats; }
 
-std::string_view refusalOf(const OutputFormat& format, const Program& program) {
-    return format.refuses != nullptr ? format.refuses(program) : std::string_view();
+std::string refusalOf(const OutputFormat& format, const Program& program) {
+    return format.refuses != nullptr ? format.refuses(program) : std::string();
 }
 
 const OutputFormat* findOutputFormat(std::string_view name) {

@@ -81,15 +81,16 @@ struct OutputFormat {
     std::string_view headingMark = {};
 
     // Why the format cannot hold `program` (a ZX81 program in a Spectrum's
-    // file, say); empty when it can. None: it holds any.
-    std::string_view (*refuses)(const Program& program) = nullptr;
+    // file, a program too long for its lengths, one that would grow over
+    // what its file holds behind it); empty when it can. None: it holds any.
+    std::string (*refuses)(const Program& program) = nullptr;
 
     // Bytes that a terminal cannot show as text.
     bool isBinary() const { return writes != Writes::Listing; }
 };
 
 // Why `format` cannot hold `program`, or empty.
-std::string_view refusalOf(const OutputFormat& format, const Program& program);
+std::string refusalOf(const OutputFormat& format, const Program& program);
 
 // Every row, in the order --help and the messages name them.
 std::span<const OutputFormat> outputFormats();

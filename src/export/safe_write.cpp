@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -113,7 +114,9 @@ struct Target {
     struct stat st {};
 };
 
-Target resolveTarget(std::string path) {
+// `hops`, when given, gets every name on the way, links included, with
+// its directory made canonical.
+Target resolveTarget(std::string path, std::vector<std::string>* hops = nullptr) {
     Target t;
     for (int hop = 0; hop <= kMaxSymlinkHops; ++hop) {
         std::string dir;
@@ -125,6 +128,7 @@ Target resolveTarget(std::string path) {
         }
         t.dir = real.get();
         t.path = joinPath(t.dir, t.name);
+        if (hops != nullptr) hops->push_back(t.path);
         if (::lstat(t.path.c_str(), &t.st) != 0) {
             // A name that does not exist yet is a new file, not a failure.
             t.error = errno == ENOENT ? 0 : errno;
@@ -340,6 +344,19 @@ bool leadsToSpecialFile(const std::string& path) {
 }  // namespace
 
 int writeFully(int fd, std::string_view bytes) { return writeChunked(fd, bytes, kMaxChunk); }
+
+ResolvedPath resolvePath(const std::string& path) {
+    const Target t = resolveTarget(path);
+    return {t.error, t.dir, t.name, t.path};
+}
+
+bool reachedThroughDescriptor(const std::string& path) {
+    std::vector<std::string> hops;
+    resolveTarget(path, &hops);
+    return std::any_of(hops.begin(), hops.end(), [](const std::string& hop) {
+        return hop.starts_with("/proc/");
+    });
+}
 
 WriteStatus replacingRefusedAt(const std::string& path) {
     const Target target = resolveTarget(path);

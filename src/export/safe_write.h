@@ -66,6 +66,22 @@ struct WriteHooks {
 WriteResult writeReplacing(const std::string& path, std::string_view bytes,
                            const FileIdentity& protectedFile, const WriteHooks& hooks = {});
 
+// Where a write to `path` lands once every symlink on the way is followed:
+// the canonical directory, the name in it and the two joined; `error` is
+// the errno when the path cannot be resolved (the file itself need not
+// exist).
+struct ResolvedPath {
+    int error = 0;
+    std::string dir, name, path;
+};
+ResolvedPath resolvePath(const std::string& path);
+
+// Whether `path`, or a symlink on the way to its file, is a name in /proc:
+// a descriptor such as /dev/stdin (a link to /proc/self/fd/0) that stands
+// for whatever was given on standard input, a pipe or a file. Nothing to
+// write a disk image back into, nor to put a backup beside.
+bool reachedThroughDescriptor(const std::string& path);
+
 // Whether writeReplacing would refuse the existing regular file at `path`
 // (someone else's, or read-only), asked before a step that must not be
 // taken for a write that cannot happen. Written when nothing stands in the

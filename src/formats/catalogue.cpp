@@ -57,7 +57,8 @@ std::string number(unsigned value) { return std::to_string(value); }
 
 // Where the file starts: a program's autostart line, a code file's address.
 std::string startCell(const CatalogueEntry& e) {
-    if (e.isBasic) return e.startLine != 0 ? number(e.startLine) : "";
+    // Line 0 is an autostart like any other: the program runs from its start.
+    if (e.isBasic) return e.startLine != 0 ? number(e.startLine) : e.program.startsAtLineZero ? "0" : "";
     return e.codeStart ? number(*e.codeStart) : "";
 }
 

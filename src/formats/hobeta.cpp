@@ -88,6 +88,20 @@ std::optional<MissingData> missingOf(const HoHdr& header, std::span<const u8> bo
     return bytesMissing(body.size(), header.file.start);
 }
 
+// The sectors' bytes from `at` on: a HoBeta file's as many as its header
+// counts, a disk file's all it was given. None where the text the header
+// gives runs past `at` (protected programs claim 65535 bytes), or the
+// file is cut short.
+FileTail tailOf(const HoHdr& header, std::span<const u8> body, std::size_t at, std::size_t basicSize) {
+    const std::size_t end = header.noSex > 0 ? std::min(body.size(), header.noSex * kSectorSize) : body.size();
+    if (basicSize > header.file.start || end <= at) return {};
+    FileTail tail;
+    tail.family = FileFamily::TrDos;
+    tail.at = at;
+    tail.bytes.assign(body.begin() + static_cast<std::ptrdiff_t>(at), body.begin() + static_cast<std::ptrdiff_t>(end));
+    return tail;
+}
+
 }  // namespace
 
 Program programOf(const HoHdr& header, std::span<const u8> body) {
@@ -102,9 +116,11 @@ Program programOf(const HoHdr& header, std::span<const u8> body) {
     program.missing = missingOf(header, body);
     program.startLine = autostartAt(body, marker);
     program.prog = kProgForTrdos;
-    program.startsAtLineZero = body.size() >= marker + 4 && body[marker] == 0x80 && body[marker + 1] == 0xAA &&
-                               program.startLine == 0;
+    const bool trailer = body.size() >= marker + 4 && body[marker] == kAutostartMarker[0] &&
+                         body[marker + 1] == kAutostartMarker[1];
+    program.startsAtLineZero = trailer && program.startLine == 0;
     program.title = makeTitle(header, size, program.startLine);
+    program.tail = tailOf(header, body, marker + (trailer ? 4 : 0), static_cast<std::size_t>(size));
     return program;
 }
 
@@ -215,8 +231,14 @@ std::vector<u8> trdosFileOf(const Program& program) {
     return body;
 }
 
+TailedFile trdosSectorsOf(const Program& program) {
+    if (program.tail.family != FileFamily::TrDos) return {trdosFileOf(program), {}};
+    return withTail(trdosFileOf(program), program.tail);
+}
+
 std::vector<u8> hobetaOfProgram(const Program& program, std::string_view name) {
-    std::vector<u8> body = trdosFileOf(program);
+    TailedFile kept = trdosSectorsOf(program);
+    std::vector<u8> body = kept.error.empty() ? std::move(kept.bytes) : trdosFileOf(program);
     HoHdr header{};
     const std::string padded = paddedName(name, sizeof header.file.name);
     std::copy(padded.begin(), padded.end(), header.file.name);

@@ -89,10 +89,20 @@ LoadedFile loadHoBetaBytes(std::span<const u8> file);
 // 0x80 0xAA when there is one.
 std::vector<u8> trdosFileOf(const Program& program);
 
+// The most bytes a TR-DOS file holds: 255 sectors.
+inline constexpr std::size_t kHoBetaMostBytes = 255 * 256;
+
+// trdosFileOf's bytes with what a TR-DOS file held past its program
+// (its tail) kept behind them at their offsets, or why they cannot be:
+// the program would grow over bytes of the tail that are not zero.
+TailedFile trdosSectorsOf(const Program& program);
+
 // `program` as a HoBeta file: a header named `name` (cut or padded with
 // blanks to 8 characters), type 'B', its sizes, sector count and checksum,
-// then the program and its variables, the autostart line behind them as
-// TR-DOS keeps it, and zeros to the end of the last sector.
+// then trdosSectorsOf's bytes and zeros to the end of the last sector: a
+// program from a TR-DOS file keeps all its sectors. (A program
+// trdosSectorsOf refuses is not to be written this way; it gets its
+// bytes without the tail.)
 std::vector<u8> hobetaOfProgram(const Program& program, std::string_view name);
 
 // The title row text: name, sizes, and the autostart line when there is one.

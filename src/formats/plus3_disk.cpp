@@ -11,10 +11,6 @@ using namespace p3fs;
 
 namespace {
 
-// A file's bytes are gathered up to this many (the most a +3DOS header
-// can describe, with the header).
-constexpr std::size_t kMaxFileBytes = 65535 + 128;
-
 struct Gathered {
     std::vector<u8> bytes;
     std::string note;
@@ -25,7 +21,9 @@ struct Gathered {
 // whose entries all name the same blocks cannot make thousands of copies.
 Gathered gather(const DiskFile& file, const Volume& volume, bool wide, std::size_t& budget) {
     Gathered g;
-    const std::size_t length = std::min(directoryLength(file), kMaxFileBytes);
+    // All of it, past what its +3DOS header describes too: a loader's code
+    // may follow the program there, and must be kept when it is rewritten.
+    const std::size_t length = directoryLength(file);
     for (const std::size_t block : blocksOf(file, wide)) {
         if (g.bytes.size() >= length) break;
         if (budget < volume.blockSize()) {

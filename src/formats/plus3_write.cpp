@@ -4,8 +4,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "base/grouped.h"
 #include "formats/catalogue.h"
 #include "formats/cpc_dsk.h"
 #include "formats/little_endian.h"
@@ -110,6 +112,145 @@ ExtentFields extentFields(std::size_t index, std::size_t size, std::size_t entry
     return {first + full, static_cast<u8>(in - full * kRecordsPerExtent)};
 }
 
+// The file's first `length` bytes by its blocks in order; nothing when a
+// sector of them is missing or cut short, or they hold less.
+std::optional<std::vector<u8>> fileBytes(const Volume& volume, const std::vector<std::size_t>& blocks,
+                                         std::size_t length) {
+    std::vector<u8> bytes;
+    for (const std::size_t b : blocks) {
+        if (bytes.size() >= length) break;
+        if (!volume.readBlock(b, bytes)) return std::nullopt;
+    }
+    if (bytes.size() < length) return std::nullopt;
+    bytes.resize(length);
+    return bytes;
+}
+
+// `data` written over the blocks' sectors (their offsets in the image)
+// from the start; what lies behind it in the last sector stays.
+void putData(std::vector<u8>& out, const std::vector<std::vector<std::size_t>>& sectors, std::span<const u8> data,
+             std::size_t sectorSize) {
+    std::size_t at = 0;
+    for (const std::vector<std::size_t>& block : sectors)
+        for (const std::size_t offset : block) {
+            if (at >= data.size()) return;
+            const std::size_t n = std::min(sectorSize, data.size() - at);
+            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), n, out.begin() + static_cast<std::ptrdiff_t>(offset));
+            at += n;
+        }
+}
+
+// Where the rewritten file goes: its blocks and directory slots, in order.
+struct Allocation {
+    std::vector<std::size_t> blocks, slots;
+    std::string error;
+};
+
+// The file's own blocks in order as far as it needs them, then free ones
+// lowest first; its own slots, then unused ones.
+Allocation allocate(const std::vector<DiskFile>& files, std::size_t entry, const Directory& directory,
+                    const Volume& volume, const Geometry& g, std::size_t needed, const std::string& name) {
+    const DiskFile& file = files[entry];
+    const std::vector<std::size_t> old = blocksOf(file, volume.wide());
+    Allocation a;
+    a.blocks.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(std::min(needed, old.size())));
+    if (needed > old.size()) {
+        const std::vector<bool> taken = takenBlocks(files, volume, g);
+        std::vector<std::size_t> free;
+        for (std::size_t b = 0; b < taken.size(); ++b)
+            if (!taken[b]) free.push_back(b);
+        if (needed - old.size() > free.size()) {
+            a.error = "no room on the disk for " + name + ": it needs " + counted(needed, "block", "blocks") +
+                      ", its file has " + std::to_string(old.size()) + " and the disk " + std::to_string(free.size()) +
+                      " free";
+            return a;
+        }
+        a.blocks.insert(a.blocks.end(), free.begin(), free.begin() + static_cast<std::ptrdiff_t>(needed - old.size()));
+    }
+    const std::size_t perEntry = volume.wide() ? 8 : 16;
+    const std::size_t entriesNeeded = (needed + perEntry - 1) / perEntry;
+    for (const DirEntry& e : file.entries) a.slots.push_back(e.slot);
+    if (entriesNeeded > a.slots.size()) {
+        std::vector<std::size_t> unused;
+        for (std::size_t s = 0; s * kEntrySize < directory.bytes.size(); ++s)
+            if (directory.bytes[s * kEntrySize] == kUnused) unused.push_back(s);
+        if (entriesNeeded - a.slots.size() > unused.size()) {
+            a.error = "no room on the disk for " + name + ": it needs " +
+                      counted(entriesNeeded, "directory entry", "directory entries") + ", its file has " +
+                      std::to_string(a.slots.size()) + " and the directory " + std::to_string(unused.size()) + " free";
+            return a;
+        }
+        a.slots.insert(a.slots.end(), unused.begin(),
+                       unused.begin() + static_cast<std::ptrdiff_t>(entriesNeeded - a.slots.size()));
+    }
+    return a;
+}
+
+// The file's directory entries for `size` bytes in `a`'s blocks: each
+// keeps user number, name and attributes (a new one takes them from the
+// first), gets EX, S2, RC and its blocks; one no longer needed becomes
+// unused. CP/M 3 writers (cpmtools among them) keep the bytes of the last
+// record in S1 of the last entry; +3DOS leaves it 0, and so do we there.
+void putEntries(std::vector<u8>& out, const Placement& place, const DiskFile& file, const Allocation& a,
+                std::size_t size, const Volume& volume) {
+    const std::size_t perEntry = volume.wide() ? 8 : 16;
+    const std::size_t entriesNeeded = (a.blocks.size() + perEntry - 1) / perEntry;
+    const bool countsLastRecord = file.entries.back().raw[kS1At] != 0;
+    const u8* first = file.entries.front().raw;
+    for (std::size_t k = 0; k < a.slots.size(); ++k) {
+        u8* e = out.data() + place.slotAt(a.slots[k]);
+        if (k >= entriesNeeded) {
+            std::fill_n(e, kEntrySize, kUnused);
+            continue;
+        }
+        if (k >= file.entries.size()) {
+            std::copy(first, first + kExAt, e);
+            std::fill(e + kExAt, e + kEntrySize, u8{0});
+        }
+        const ExtentFields fields = extentFields(k, size, volume.entryBytes());
+        const bool last = k + 1 == entriesNeeded;
+        e[kExAt] = static_cast<u8>(fields.lastExtent & 0x1F);
+        e[kS1At] = static_cast<u8>(last && countsLastRecord ? size % kRecordSize : 0);
+        e[kS2At] = static_cast<u8>(fields.lastExtent >> 5);
+        e[kRcAt] = fields.records;
+        std::fill(e + kBlocksAt, e + kEntrySize, u8{0});
+        for (std::size_t i = 0; i < perEntry && k * perEntry + i < a.blocks.size(); ++i) {
+            const std::size_t block = a.blocks[k * perEntry + i];
+            if (volume.wide()) writeLittleEndian(e + kBlocksAt + 2 * i, static_cast<u32>(block), 2);
+            else e[kBlocksAt + i] = static_cast<u8>(block);
+        }
+    }
+}
+
+// The sectors of `blocks` by their offsets in the image; the number of a
+// block that has one missing or cut short when one has.
+std::variant<std::vector<std::vector<std::size_t>>, std::size_t> sectorsOf(const Placement& place,
+                                                                             const std::vector<std::size_t>& blocks) {
+    std::vector<std::vector<std::size_t>> sectors;
+    for (const std::size_t b : blocks) {
+        std::optional<std::vector<std::size_t>> at = place.blockSectors(b);
+        if (!at) return b;
+        sectors.push_back(std::move(*at));
+    }
+    return sectors;
+}
+
+// Why the disk cannot be written at all, if it cannot.
+std::string diskTrouble(const Volume& volume, const Directory& directory, const Geometry& g) {
+    const std::size_t entryBytes = volume.entryBytes();
+    // CP/M's layouts give an entry one logical extent at least (1K blocks
+    // only where 8 bits number them all); a disk read by another layout
+    // than the one it was written in must not be written to.
+    if (entryBytes < kExtentBytes || entryBytes % kExtentBytes != 0)
+        return "the disk's layout (" + counted(volume.totalBlocks(), "block", "blocks") + " of " +
+               std::to_string(volume.blockSize()) + " bytes) is none CP/M writes";
+    if (!directory.whole) return "the disk's directory is missing or cut short in the image";
+    if (directory.bytes.size() < std::size_t{g.directoryBlocks} * volume.blockSize())
+        return "the disk's directory is larger than the " + std::to_string(kMaxDirectoryBytes / kEntrySize) +
+               " entries kelmot reads";
+    return {};
+}
+
 }  // namespace
 
 ImageWriteResult writeIntoPlus3Disk(std::span<const u8> image, std::size_t entry, const Program& program) {
@@ -117,14 +258,8 @@ ImageWriteResult writeIntoPlus3Disk(std::span<const u8> image, std::size_t entry
     if (!disk) return failed("not a CPCEMU disk image");
     const Geometry g = geometryOf(*disk);
     const Volume volume(*disk, g);
-    const std::size_t blockSize = volume.blockSize();
-    const std::size_t entryBytes = volume.entryBytes();
-    // CP/M's layouts give an entry one logical extent at least (1K blocks
-    // only where 8 bits number them all); a disk read by another layout
-    // than the one it was written in must not be written to.
-    if (entryBytes < kExtentBytes || entryBytes % kExtentBytes != 0)
-        return failed("the disk's layout (" + counted(volume.totalBlocks(), "block", "blocks") + " of " +
-                      std::to_string(blockSize) + " bytes) is none CP/M writes");
+    const Directory directory = readDirectory(volume, g);
+    if (const std::string trouble = diskTrouble(volume, directory, g); !trouble.empty()) return failed(trouble);
     const Catalogue catalogue = readPlus3Disk(*disk);
     if (entry >= catalogue.entries.size()) return failed("no catalogue entry #" + std::to_string(entry + 1));
     const CatalogueEntry& listed = catalogue.entries[entry];
@@ -133,105 +268,39 @@ ImageWriteResult writeIntoPlus3Disk(std::span<const u8> image, std::size_t entry
     if (!listed.isBasic) return failed(name + " is not a BASIC file");
     // Written back, a program read only in part would pass for a whole one.
     if (program.missing) return failed(name + " was read incomplete: " + describeMissing(*program.missing));
-
-    const Directory directory = readDirectory(volume, g);
-    if (!directory.whole) return failed("the disk's directory is missing or cut short in the image");
-    if (directory.bytes.size() < std::size_t{g.directoryBlocks} * blockSize)
-        return failed("the disk's directory is larger than the " + std::to_string(kMaxDirectoryBytes / kEntrySize) +
-                      " entries kelmot reads");
-    const std::vector<DiskFile> files = filesOf(directory.bytes, entryBytes);
+    const std::vector<DiskFile> files = filesOf(directory.bytes, volume.entryBytes());
     const DiskFile& file = files[entry];
     if (const std::string trouble = blocksTrouble(files, entry, volume, g); !trouble.empty())
         return failed("can't rewrite " + name + ": " + trouble);
+    if (const std::size_t saved = savedBytes(program).size(); saved > kMaxData)
+        return failed("the program and its variables take " + groupedNumber(saved) +
+                      " bytes; a +3DOS file holds at most 65,535 behind its header");
 
-    const std::vector<std::size_t> old = blocksOf(file, volume.wide());
-    std::vector<u8> oldStart;
-    if (!old.empty()) volume.readBlock(old.front(), oldStart);
-    if (savedBytes(program).size() > kMaxData)
-        return failed("no room on the disk for " + name + ": a +3DOS file holds at most " + std::to_string(kMaxData) +
-                      " bytes behind its header");
-    const std::vector<u8> bytes = plus3dosOfProgram(program, oldStart);
+    const std::optional<std::vector<u8>> was = fileBytes(volume, blocksOf(file, volume.wide()), directoryLength(file));
+    if (!was) return failed("can't rewrite " + name + ": its blocks are missing or cut short in the image");
+    TailedFile made = withTail(plus3dosOfProgram(program, *was), plus3TailOf(*was));
+    if (!made.error.empty()) return failed(std::move(made.error));
+    const std::size_t size = made.bytes.size();
+    std::vector<u8> data = std::move(made.bytes);
+    data.resize((size + kRecordSize - 1) / kRecordSize * kRecordSize, kEndOfFile);
 
-    // The blocks: its own in order, then free ones lowest first.
-    const std::size_t needed = (bytes.size() + blockSize - 1) / blockSize;
-    std::vector<std::size_t> blocks(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(std::min(needed, old.size())));
-    if (needed > old.size()) {
-        const std::vector<bool> taken = takenBlocks(files, volume, g);
-        std::vector<std::size_t> free;
-        for (std::size_t b = 0; b < taken.size(); ++b)
-            if (!taken[b]) free.push_back(b);
-        if (needed - old.size() > free.size())
-            return failed("no room on the disk for " + name + ": it needs " + counted(needed, "block", "blocks") +
-                          ", its file has " + std::to_string(old.size()) + " and the disk " + std::to_string(free.size()) +
-                          " free");
-        blocks.insert(blocks.end(), free.begin(), free.begin() + static_cast<std::ptrdiff_t>(needed - old.size()));
-    }
-
-    // The directory slots: its own in extent order, then unused ones.
-    const std::size_t perEntry = volume.wide() ? 8 : 16;
-    const std::size_t entriesNeeded = (needed + perEntry - 1) / perEntry;
-    std::vector<std::size_t> slots;
-    for (const DirEntry& e : file.entries) slots.push_back(e.slot);
-    if (entriesNeeded > slots.size()) {
-        std::vector<std::size_t> unused;
-        for (std::size_t s = 0; s * kEntrySize < directory.bytes.size(); ++s)
-            if (directory.bytes[s * kEntrySize] == kUnused) unused.push_back(s);
-        if (entriesNeeded - slots.size() > unused.size())
-            return failed("no room on the disk for " + name + ": it needs " +
-                          counted(entriesNeeded, "directory entry", "directory entries") + ", its file has " +
-                          std::to_string(slots.size()) + " and the directory " + std::to_string(unused.size()) + " free");
-        slots.insert(slots.end(), unused.begin(), unused.begin() + static_cast<std::ptrdiff_t>(entriesNeeded - slots.size()));
-    }
-
+    // A file of as many records as before keeps its blocks and entries.
+    const bool sameRecords = data.size() == was->size();
+    const std::size_t needed = (data.size() + volume.blockSize() - 1) / volume.blockSize();
+    const Allocation a = sameRecords ? Allocation{blocksOf(file, volume.wide()), {}, {}}
+                                     : allocate(files, entry, directory, volume, g, needed, name);
+    if (!a.error.empty()) return failed(a.error);
     const Placement place(image, volume);
-    std::vector<std::vector<std::size_t>> sectors;
-    for (const std::size_t b : blocks) {
-        std::optional<std::vector<std::size_t>> at = place.blockSectors(b);
-        if (!at) return failed("can't write " + name + ": the sectors of block " + std::to_string(b) +
-                               " are missing or cut short in the image");
-        sectors.push_back(std::move(*at));
-    }
+    const auto sectors = sectorsOf(place, a.blocks);
+    if (const std::size_t* missing = std::get_if<std::size_t>(&sectors))
+        return failed("can't write " + name + ": the sectors of block " + std::to_string(*missing) +
+                      " are missing or cut short in the image");
 
     ImageWriteResult result;
     result.image.assign(image.begin(), image.end());
-    std::vector<u8>& out = result.image;
-    std::vector<u8> data = bytes;
-    data.resize((bytes.size() + kRecordSize - 1) / kRecordSize * kRecordSize, kEndOfFile);
-    data.resize(needed * blockSize, 0);
-    const std::size_t sectorSize = volume.sectorSize();
-    for (std::size_t i = 0; i < sectors.size(); ++i)
-        for (std::size_t j = 0; j < sectors[i].size(); ++j) {
-            const auto from = data.begin() + static_cast<std::ptrdiff_t>(i * blockSize + j * sectorSize);
-            std::copy(from, from + static_cast<std::ptrdiff_t>(sectorSize), out.begin() + static_cast<std::ptrdiff_t>(sectors[i][j]));
-        }
-
-    // CP/M 3 writers (cpmtools among them) keep the bytes of the last
-    // record in S1 of the last entry; +3DOS leaves it 0.
-    const bool countsLastRecord = file.entries.back().raw[kS1At] != 0;
-    const u8* first = file.entries.front().raw;
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-        u8* e = out.data() + place.slotAt(slots[k]);
-        if (k >= entriesNeeded) {
-            std::fill_n(e, kEntrySize, kUnused);
-            continue;
-        }
-        // A new entry takes user number, name and attributes from the first.
-        if (k >= file.entries.size()) {
-            std::copy(first, first + kExAt, e);
-            std::fill(e + kExAt, e + kEntrySize, u8{0});
-        }
-        const ExtentFields fields = extentFields(k, bytes.size(), entryBytes);
-        const bool last = k + 1 == entriesNeeded;
-        e[kExAt] = static_cast<u8>(fields.lastExtent & 0x1F);
-        e[kS1At] = static_cast<u8>(last && countsLastRecord ? bytes.size() % kRecordSize : 0);
-        e[kS2At] = static_cast<u8>(fields.lastExtent >> 5);
-        e[kRcAt] = fields.records;
-        std::fill(e + kBlocksAt, e + kEntrySize, u8{0});
-        for (std::size_t i = 0; i < perEntry && k * perEntry + i < blocks.size(); ++i) {
-            const std::size_t block = blocks[k * perEntry + i];
-            if (volume.wide()) writeLittleEndian(e + kBlocksAt + 2 * i, static_cast<u32>(block), 2);
-            else e[kBlocksAt + i] = static_cast<u8>(block);
-        }
-    }
+    putData(result.image, std::get<0>(sectors), data, volume.sectorSize());
+    if (!sameRecords) putEntries(result.image, place, file, a, size, volume);
+    else if (const DirEntry& last = file.entries.back(); last.raw[kS1At] != 0)
+        result.image[place.slotAt(last.slot) + kS1At] = static_cast<u8>(size % kRecordSize);
     return result;
 }

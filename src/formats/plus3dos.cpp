@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "formats/hobeta.h"
 #include "formats/little_endian.h"
@@ -25,6 +26,9 @@ constexpr std::size_t kReservedAt = 23;    // to the checksum: unused by +3DOS
 constexpr u8 kIssue = 1;
 constexpr u8 kVersion = 0;
 constexpr unsigned kNoAutostart = 32768;
+// CP/M keeps files in records of 128 bytes; the header's length ends the
+// file within its last one.
+constexpr std::size_t kRecordBytes = 128;
 
 // What a file of each +3DOS type is, for the catalogue.
 char typeLetter(u8 type) {
@@ -65,6 +69,7 @@ void addProgram(CatalogueEntry& e, const u8* header, std::span<const u8> data, s
     p.basic.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(programSize));
     p.variables.assign(data.begin() + static_cast<std::ptrdiff_t>(programSize), data.end());
     p.startLine = autostart < kNoAutostart ? static_cast<u16>(autostart) : 0;
+    p.startsAtLineZero = autostart == 0;
     p.title = plus3Title(titleName, length, static_cast<unsigned>(programSize), p.startLine);
     p.from128 = true;
     e.programSize = static_cast<unsigned>(programSize);
@@ -124,22 +129,60 @@ bool plus3ChecksumOk(std::span<const u8> file) {
     return file.size() >= kPlus3HeaderSize && headerChecksum(file) == file[kPlus3HeaderSize - 1];
 }
 
+namespace {
+
+// The autostart a BASIC header's first parameter gives: none from 32768 up.
+std::optional<u16> autostartIn(const u8* header) {
+    const unsigned line = readU16(header + kParam1At);
+    return line < kNoAutostart ? std::optional<u16>(static_cast<u16>(line)) : std::nullopt;
+}
+
+}  // namespace
+
 std::vector<u8> plus3dosOfProgram(const Program& program, std::span<const u8> kept) {
     const std::vector<u8> data = savedBytes(program);
-    std::vector<u8> file(kPlus3HeaderSize, 0);
-    std::copy(kSignature, kSignature + kSignatureSize, file.begin());
     const bool keep = kept.size() >= kPlus3HeaderSize && hasPlus3Signature(kept);
-    file[kIssueAt] = keep ? kept[kIssueAt] : kIssue;
-    file[kIssueAt + 1] = keep ? kept[kIssueAt + 1] : kVersion;
-    if (keep) std::copy(kept.begin() + kReservedAt, kept.begin() + kPlus3HeaderSize - 1, file.begin() + kReservedAt);
+    std::vector<u8> file(kPlus3HeaderSize, 0);
+    if (keep) {
+        std::copy(kept.begin(), kept.begin() + kPlus3HeaderSize, file.begin());
+    } else {
+        std::copy(kSignature, kSignature + kSignatureSize, file.begin());
+        file[kIssueAt] = kIssue;
+        file[kIssueAt + 1] = kVersion;
+    }
     writeLittleEndian(&file[kFileLengthAt], static_cast<u32>(kPlus3HeaderSize + data.size()), 4);
     file[kTypeAt] = 0;
     writeLittleEndian(&file[kDataLengthAt], static_cast<u32>(data.size()), 2);
-    writeLittleEndian(&file[kParam1At], autostartOf(program).value_or(kNoAutostart), 2);
+    // "No autostart" has many spellings (32768, 65535, ...): the old one
+    // stays while the program's autostart is what it said.
+    const std::optional<u16> start = autostartOf(program);
+    if (!keep || autostartIn(kept.data()) != start) writeLittleEndian(&file[kParam1At], start.value_or(kNoAutostart), 2);
     writeLittleEndian(&file[kParam2At], static_cast<u32>(program.basic.size()), 2);
     file[kPlus3HeaderSize - 1] = headerChecksum(file);
     file.insert(file.end(), data.begin(), data.end());
     return file;
+}
+
+FileTail plus3TailOf(std::span<const u8> file) {
+    if (file.size() < kPlus3HeaderSize || !hasPlus3Signature(file)) return {};
+    // From the program's end: what a header's file length claims beyond
+    // it is the file's too.
+    const std::size_t at = kPlus3HeaderSize + readU16(file.data() + kDataLengthAt);
+    if (at >= file.size()) return {};
+    const std::size_t filler = (at + kRecordBytes - 1) / kRecordBytes * kRecordBytes - at;
+    FileTail tail;
+    tail.family = FileFamily::Plus3;
+    tail.at = at;
+    tail.bytes.assign(file.begin() + static_cast<std::ptrdiff_t>(at), file.end());
+    tail.filler = std::min(filler, tail.bytes.size());
+    tail.header.assign(file.begin(), file.begin() + kPlus3HeaderSize);
+    return tail;
+}
+
+TailedFile plus3FileOf(const Program& program) {
+    const bool own = program.tail.family == FileFamily::Plus3;
+    std::vector<u8> fresh = plus3dosOfProgram(program, own ? std::span<const u8>(program.tail.header) : std::span<const u8>());
+    return own ? withTail(std::move(fresh), program.tail) : TailedFile{std::move(fresh), {}};
 }
 
 CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::span<const u8> titleName) {
@@ -152,7 +195,10 @@ CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::
     e.type = typeLetter(type);
     e.totalSize = length;
     e.isBasic = type == 0;
-    if (e.isBasic) addProgram(e, header, data, titleName);
+    if (e.isBasic) {
+        addProgram(e, header, data, titleName);
+        e.program.tail = plus3TailOf(file);
+    }
     else e.note = typeNote(type);
     if (type == 3) {
         e.codeStart = static_cast<u16>(readU16(header + kParam1At));
@@ -176,6 +222,8 @@ Catalogue readPlus3File(std::span<const u8> file, std::string_view fileName) {
     const std::size_t declared = readLittleEndian(file.data() + kFileLengthAt, 4);
     const std::span<const u8> used = file.first(std::clamp(declared, kPlus3HeaderSize, file.size()));
     catalogue.entries.push_back(plus3Entry(used, shownName(fileName), nameBytes));
+    // Whole records past the header's length are the file's own, as on a disk.
+    if (catalogue.entries.back().isBasic) catalogue.entries.back().program.tail = plus3TailOf(file);
     if (!plus3ChecksumOk(file)) catalogue.warnings.push_back("wrong +3DOS header checksum");
     return catalogue;
 }

@@ -28,8 +28,20 @@ bool plus3ChecksumOk(std::span<const u8> file);
 // the file's length, type 0 with the data length, autostart line and
 // program length, the checksum), then the program and its variables.
 // Given `kept`, the header of the file the program replaces (whole, with
-// the signature), its issue, version and reserved bytes (23-126) stay.
+// the signature), every byte of it stays but those the new program
+// changes: the lengths, the type, the autostart when it changed, the
+// checksum.
 std::vector<u8> plus3dosOfProgram(const Program& program, std::span<const u8> kept = {});
+
+// What a +3 file (its header and all its records) holds past the header
+// and data its header's data length gives, the rest of that last record
+// as filler, and the header itself.
+FileTail plus3TailOf(std::span<const u8> file);
+
+// The program as the +3DOS file it was read from keeps it (its header's
+// other bytes, its tail), or as a new one; or why not (it would grow over
+// the tail).
+TailedFile plus3FileOf(const Program& program);
 
 // The entry of a file that starts with a +3DOS header (signature and
 // checksum already checked by the caller): a program ('B') with its text,

@@ -11,6 +11,7 @@
 
 #include "base/file_identity.h"
 #include "basic/dialect.h"
+#include "formats/file_tail.h"
 #include "types.h"
 
 // PROG on a 48K Spectrum (tapes and the like) and with TR-DOS, whose
@@ -103,6 +104,9 @@ struct Program {
         std::vector<u8> beyond;           // bytes past E_LINE: some tools save the edit line's first too
     };
     std::optional<Zx81Saved> zx81 = std::nullopt;
+    // What the file holds in its container past the program (a boot's
+    // code in its own sectors): a writer of the file's own kind keeps it.
+    FileTail tail;
 
     int basicSize() const { return static_cast<int>(basic.size()); }
 };

@@ -56,14 +56,21 @@ void waitForPipes(int fd) {
 CappedRead readCapped(const char* path, std::size_t cap) { return readCappedAt(AT_FDCWD, path, cap); }
 
 CappedRead readCappedAt(int dirFd, const char* name, std::size_t cap) {
-    CappedRead result;
     // Non-blocking open: a FIFO without a writer must not hang the viewer.
     const Fd file{::openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) return result;
+    if (file.fd < 0) return {};
     waitForPipes(file.fd);
+    return readCappedFd(file.fd, cap);
+}
+
+CappedRead readCappedFd(int fd, std::size_t cap) {
+    CappedRead result;
+    // Seen before the bytes are read: a change while they are, or after,
+    // shows as a file no longer the version read.
+    const FileIdentity identity = identityOf(fd);
     // One byte more than the cap tells a file that goes on from one that
     // ends exactly there.
-    const ReadEnd end = readUpTo(file.fd, result.bytes, cap + 1);
+    const ReadEnd end = readUpTo(fd, result.bytes, cap + 1);
     if (end != ReadEnd::End) {
         result.bytes.clear();
         result.wouldWait = end == ReadEnd::WouldWait;
@@ -73,7 +80,7 @@ CappedRead readCappedAt(int dirFd, const char* name, std::size_t cap) {
         result.bytes.resize(cap);
         result.truncated = true;
     }
-    result.identity = identityOf(file.fd);
+    result.identity = identity;
     result.ok = true;
     return result;
 }

@@ -29,3 +29,5 @@ CappedRead readCapped(const char* path, std::size_t cap);
 // The same for the file `name` in the directory open as `dirFd` (or, with
 // AT_FDCWD, the current one): no path grows too long to open this way.
 CappedRead readCappedAt(int dirFd, const char* name, std::size_t cap);
+// The same from an open file, read from where it stands.
+CappedRead readCappedFd(int fd, std::size_t cap);

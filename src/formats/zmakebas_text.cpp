@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/grouped.h"
 #include "basic/dialect.h"
 #include "basic/tokeniser.h"
 #include "formats/hobeta.h"
@@ -120,15 +121,13 @@ private:
             if (!pending.any()) return true;
             const auto numbered = numberedLine(text.substr(1));
             if (!numbered) return fail(line.number, "notes stand before no program line");
-            addLine(*numbered);
-            return true;
+            return addLine(*numbered, line.number);
         }
         first = false;
         if (isBlankText(text)) return true;
         const auto numbered = numberedLine(text, next());
         if (!numbered) return fail(line.number, "not a program line (a line number first) nor a # comment");
-        addLine(*numbered);
-        return true;
+        return addLine(*numbered, line.number);
     }
 
     bool note(std::string_view text, std::size_t at) {
@@ -162,14 +161,19 @@ private:
         return true;
     }
 
-    void addLine(const NumberedLine& line) {
+    // `at`: the line of the text it stands on.
+    bool addLine(const NumberedLine& line, std::size_t at) {
         std::vector<u8>& out = read_.program.basic;
         if (!pending.raw.empty()) {
             out.insert(out.end(), pending.raw.begin(), pending.raw.end());
             pending = {};
-            return;
+            return true;
         }
         TokenisedLine made = tokeniseLine(line.content, {}, dialect);
+        // Its length has 16 bits: a longer line would be stored as another.
+        if (made.body.size() > 0xFFFF)
+            return fail(at, "the line takes " + groupedNumber(made.body.size()) +
+                                " bytes tokenised; a BASIC line holds at most 65,535");
         for (const auto& [index, bytes] : pending.numbers)
             if (index < made.markers.size())
                 std::copy(bytes.begin(), bytes.end(), made.body.begin() + static_cast<std::ptrdiff_t>(made.markers[index]) + 1);
@@ -181,6 +185,7 @@ private:
         out.push_back(static_cast<u8>(length >> 8 & 0xFF));
         out.insert(out.end(), made.body.begin(), made.body.end());
         pending = {};
+        return true;
     }
 
     // "#autostart N" of the Next's text.

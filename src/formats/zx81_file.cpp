@@ -62,13 +62,13 @@ std::string nameText(std::span<const u8> name) {
 }
 
 // The line NXTLIN points at, when it points at the start of one: the ZX81
-// goes on there once the program is loaded.
-u16 startLineOf(std::span<const u8> program, u16 nxtLin) {
+// goes on there once the program is loaded (line 0 too).
+std::optional<u16> startLineOf(std::span<const u8> program, u16 nxtLin) {
     for (std::size_t at = 0; at + 4 <= program.size();) {
         if (zx81::kProg + at == nxtLin) return static_cast<u16>(program[at] << 8 | program[at + 1]);
         at += 4 + readU16(&program[at + 2]);
     }
-    return 0;
+    return std::nullopt;
 }
 
 std::string zx81Title(std::string_view name, unsigned size, unsigned basicSize, u16 startLine) {
@@ -137,7 +137,9 @@ Zx81File readZx81File(std::span<const u8> bytes, std::string_view fileName) {
              data[programAt + programHave] != zx81::kNewline)
         catalogue.warnings.push_back("D_FILE " + std::to_string(l.dFile) + " doesn't point at the display file");
 
-    p.startLine = startLineOf(p.basic, readU16(data.data() + zx81_sys::kNxtLin));
+    const std::optional<u16> autostart = startLineOf(p.basic, readU16(data.data() + zx81_sys::kNxtLin));
+    p.startLine = autostart.value_or(0);
+    p.startsAtLineZero = autostart == 0;
     p.title = zx81Title(name, static_cast<unsigned>(want), static_cast<unsigned>(p.basic.size()), p.startLine);
     e.totalSize = static_cast<unsigned>(want);
     e.programSize = static_cast<unsigned>(p.basic.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/grouped.h"
 #include "basic/zx81_chars.h"
 #include "formats/little_endian.h"
 #include "formats/zx81_file.h"
@@ -61,13 +62,31 @@ std::optional<unsigned> lineAddress(const std::vector<u8>& basic, u16 number) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::vector<u8> zx81FileOf(const Program& program) {
-    const bool own = program.zx81 && program.zx81->systemVariables.size() == kZx81SystemBytes;
-    std::vector<u8> sys = own ? program.zx81->systemVariables : freshSystemVariables();
+// The display file a written program gets: its own, else a collapsed one.
+std::vector<u8> displayOf(const Program& program, bool own) {
     std::vector<u8> display = own ? program.zx81->display : std::vector<u8>();
     if (display.empty() || display.front() != zx81::kNewline) display.assign(kCollapsedDisplay, zx81::kNewline);
+    return display;
+}
+
+bool hasOwnSystemVariables(const Program& program) {
+    return program.zx81 && program.zx81->systemVariables.size() == kZx81SystemBytes;
+}
+
+}  // namespace
+
+std::string zx81FileRefusal(const Program& program) {
+    const std::size_t end = zx81::kProg + program.basic.size() + displayOf(program, hasOwnSystemVariables(program)).size() +
+                            std::max<std::size_t>(1, program.variables.size());
+    if (end <= 0xFFFF) return {};
+    return "the program, its display and variables would end at " + groupedNumber(end) +
+           ", past the ZX81's last address, 65,535";
+}
+
+std::vector<u8> zx81FileOf(const Program& program) {
+    const bool own = hasOwnSystemVariables(program);
+    std::vector<u8> sys = own ? program.zx81->systemVariables : freshSystemVariables();
+    const std::vector<u8> display = displayOf(program, own);
     std::vector<u8> variables = program.variables;
     if (variables.empty()) variables.push_back(0x80);
 

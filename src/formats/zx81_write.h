@@ -7,9 +7,16 @@
 // variables of a freshly started ZX81 and a collapsed display file.
 #pragma once
 
+#include <string>
+#include <string>
 #include <vector>
 
 #include "formats/program.h"
 #include "types.h"
 
 std::vector<u8> zx81FileOf(const Program& program);
+
+// Why zx81FileOf cannot hold `program`, or empty: its program, display
+// file and variables would reach past the ZX81's 64K of addresses, where
+// the system variables that point at them cannot follow.
+std::string zx81FileRefusal(const Program& program);

@@ -2,6 +2,7 @@
 
 #include "analysis/renumber.h"
 
+#include "base/shown.h"
 #include "console/conio.h"
 #include "export/into_image.h"
 #include "formats/catalogue.h"
@@ -119,7 +120,7 @@ Reaction ListingScreen::onResult(const std::string& result) {
 Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.palette)); }
 
 Reaction ListingScreen::askSave() {
-    if (const std::string_view refusal = refusalOf(*v_.saveAs.format, v_.program); !refusal.empty()) {
+    if (const std::string refusal = refusalOf(*v_.saveAs.format, v_.program); !refusal.empty()) {
         v_.notice = "Not saved: " + std::string(refusal);
         return Reaction::stay();
     }
@@ -138,14 +139,18 @@ Reaction ListingScreen::askWriteBack() {
 
 void ListingScreen::writeBack() {
     const SaveAs& into = v_.saveAs;
+    // The image is read again as it is now: what another program wrote
+    // into it since it was opened stays.
     const IntoImageResult r = writeIntoImage(into.image, into.entry, into.entries, v_.program);
-    if (r.status != IntoImageStatus::Written) {
-        v_.notice = "Not written: " + (r.error.empty() ? std::string("no TR-DOS or +3 disk image") : r.error);
+    if (r.status != IntoImageStatus::Written && r.status != IntoImageStatus::NothingToWrite) {
+        v_.notice = "Not written: " + (r.error.empty() ? std::string("no TR-DOS or +3 disk image") : shownText(r.error));
         return;
     }
-    // The program itself saved: leaving no longer loses a change.
+    // The program itself is in the image: leaving no longer loses a change.
     v_.changed = false;
-    v_.notice = "Written into " + shownPath(into.image) + "; the old image kept as " + shownPath(backupPathOf(into.image));
+    v_.notice = r.status == IntoImageStatus::NothingToWrite
+                    ? shownPath(into.image) + ": nothing to write"
+                    : "Written into " + shownPath(into.image) + "; the old image kept as " + shownPath(r.backup);
 }
 
 Reaction ListingScreen::askRenumber() {

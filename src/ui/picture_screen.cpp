@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/grouped.h"
 #include "console/conio.h"
 #include "picture/udg_sheet.h"
 #include "ui/picture_cells.h"
@@ -36,12 +37,6 @@ const Command<P> kPicture[] = {
     {{{kEnd, 'G'}, 0, nullptr, "full size: the bottom right corner"}, [](P& s) { return s.scroll(kEnd); }},
 };
 
-std::string sizeText(std::size_t size) {
-    std::string digits = std::to_string(size);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
-}
-
 }  // namespace
 
 std::span<const Command<PictureScreen>> pictureCommands() { return kPicture; }
@@ -66,9 +61,9 @@ PictureScreen::PictureScreen(std::span<const u8> bytes, std::string name, const 
         pixels_ = picture::pixelsOf(*picture_);
         flashes_ = picture_->flashes();
     } else if (const std::optional<std::string> mode = picture::otherScreenMode(bytes.size())) {
-        why_ = "Not drawn: " + *mode + " (" + sizeText(bytes.size()) + " bytes)";
+        why_ = "Not drawn: " + *mode + " (" + groupedNumber(bytes.size()) + " bytes)";
     } else {
-        why_ = "No SCREEN$: " + sizeText(bytes.size()) + " bytes";
+        why_ = "No SCREEN$: " + groupedNumber(bytes.size()) + " bytes";
     }
 }
 
@@ -83,7 +78,7 @@ std::string PictureScreen::titleText() const {
     std::string text = "SCREEN$: " + name_;
     if (!picture_) return text;
     if (picture_->attributesGiven < picture::kAttributesSize)
-        text += "  (" + sizeText(picture_->attributesGiven) + " of 768 attributes)";
+        text += "  (" + groupedNumber(picture_->attributesGiven) + " of 768 attributes)";
     if (fullSize_) text += "  full size";
     else if (!fitsAtFullSize(picture::kWidth, picture::kHeight, width_, bandRows()))
         text += "  scaled down (z: full size)";

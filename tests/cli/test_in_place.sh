@@ -63,7 +63,7 @@ chmod a-w again.trd
 status=0
 "$KELMOT" --renumber --in-place again.trd middle > /dev/null 2> err || status=$?
 [ "$status" = 1 ] || fail "--in-place on a read-only image ended with $status: $(cat err)"
-matches -F "It is read-only" err || fail "read-only refusal: $(cat err)"
+matches -F "again.trd: not written: it is read-only" err || fail "read-only refusal: $(cat err)"
 [ "$(cat again.trd~)" = "older backup" ] || fail "a refused write replaced the earlier backup"
 cmp -s orig.trd again.trd || fail "a read-only image was changed"
 echo "PASS"

@@ -67,9 +67,12 @@ printf '10 BEEP .5,0\n20 REM a \n30 PROC x(): ENDPROC\n' > notes.txt
 "$BIN/txt2bas" -i notes.txt -o notes.bas || fail "txt2bas did not tokenise the second program"
 "$BIN/bas2txt" -i notes.bas > notes.theirs || fail "bas2txt did not list the second program"
 "$KELMOT" --print --format=zmakebas notes.bas > notes.ours 2> err || fail "--format=zmakebas: $(cat err)"
-matches '^#% basic next$' notes.ours || fail "no note of the BASIC: $(cat notes.ours)"
+# txt2bas stores "no autostart" as line 0, which the +3 and the Next run
+# as an autostart at line 0: we say so, where bas2txt leaves it out. The
+# #autostart line marks the text as NextBASIC, as the note would.
+matches '^#autostart 0$' notes.ours || fail "no autostart at line 0: $(cat notes.ours)"
 matches '^#% \(number\|raw\) ' notes.ours || fail "no notes for the line: $(cat notes.ours)"
-grep -v '^#%' notes.ours | diff notes.theirs - > notes.diff || fail "text form without notes differs from bas2txt's: $(cat notes.diff)"
+grep -v '^#%\|^#autostart 0$' notes.ours | diff notes.theirs - > notes.diff || fail "text form without notes differs from bas2txt's: $(cat notes.diff)"
 cp notes.ours notes.ours.txt
 "$BIN/txt2bas" -i notes.ours.txt -o notes.back.bas || fail "txt2bas did not read our text with notes"
 "$BIN/txt2bas" -i notes.theirs -o notes.theirs.bas || fail "txt2bas did not read bas2txt's text"

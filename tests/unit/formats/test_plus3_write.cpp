@@ -190,12 +190,16 @@ TEST(Plus3Write, KeepsTheFilesBlocksFreesOrTakesThemAndChangesNothingElse) {
             for (std::size_t i = 0; i < p3fs::kEntrySize; ++i)
                 EXPECT_EQ(is.directory.bytes[slot * p3fs::kEntrySize + i], 0xE5) << "slot " << slot;
         }
-        // Behind the file: 0x1A to the end of its last record, then zeros.
-        std::vector<u8> blocks;
+        // Behind the file: to the end of its last record 0x1A, or the old
+        // filler where the file kept that record; then the last block as
+        // it was (free space is not the file's to clear).
+        std::vector<u8> blocks, blocksBefore;
         for (const std::size_t b : file.blocks) is.volume.readBlock(b, blocks);
+        for (const std::size_t b : file.blocks) was.volume.readBlock(b, blocksBefore);
         const std::size_t size = kPlus3HeaderSize + c.program.basic.size();
         const std::size_t recordEnd = (size + 127) / 128 * 128;
-        for (std::size_t i = size; i < blocks.size(); ++i) ASSERT_EQ(blocks[i], i < recordEnd ? 0x1A : 0) << "at " << i;
+        for (std::size_t i = size; i < blocks.size(); ++i)
+            ASSERT_TRUE(blocks[i] == blocksBefore[i] || (i < recordEnd && blocks[i] == 0x1A)) << "at " << i;
     }
 }
 
@@ -266,11 +270,11 @@ TEST(Plus3Write, RefusesWhatCannotBeWritten) {
         {"no free directory entry", crowded, 0, programOfSize(17000),
          "no room on the disk for MENU.BAS: it needs 2 directory entries, its file has 1 and the directory 0 free"},
         {"program too long for a header", kThree, 0, programOfSize(65536),
-         "no room on the disk for MENU.BAS: a +3DOS file holds at most 65535 bytes behind its header"},
+         "the program and its variables take 65,536 bytes; a +3DOS file holds at most 65,535 behind its header"},
         {"free blocks on unformatted tracks", "-l u " + kThree, 0, programOfSize(17000),
          "can't write MENU.BAS: the sectors of block 9 are missing or cut short in the image"},
         {"its own sector cut off", "-s 9000 " + kThree, 0, menu,
-         "can't write MENU.BAS: the sectors of block 2 are missing or cut short in the image"},
+         "can't rewrite MENU.BAS: its blocks are missing or cut short in the image"},
         {"directory cut short", "-s 8000 " + kThree, 0, menu, "the disk's directory is missing or cut short in the image"},
         {"a block shared", "-b 2:2 -n A.BAS menu.raw -n B.BAS menu.raw", 0, menu,
          "can't rewrite A.BAS: its block 2 belongs to another file too"},
