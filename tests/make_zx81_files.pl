@@ -7,6 +7,8 @@
 #   named.p81   the same behind the name GAME (its E in inverse video)
 #   short.p     its first 40 bytes (not even the system variables)
 #   cut.p       its first 128 bytes (cut inside line 10)
+#   zero.p      the same with line 1 numbered 0 and NXTLIN at it: an
+#               autostart at line 0
 use strict;
 use warnings;
 
@@ -36,3 +38,7 @@ write_file("game.p", $file);
 write_file("named.p81", "\x2C\x26\x32\xAA" . $file);
 write_file("short.p", substr($file, 0, 40));
 write_file("cut.p", substr($file, 0, 116 + 12));
+my $zero = $file;
+substr($zero, 116, 2) = pack("n", 0);
+substr($zero, 32, 2) = pack("v", 16509);
+write_file("zero.p", $zero);

@@ -16,8 +16,10 @@ struct BasicFile {
     std::vector<u8> sectors;  // a whole number of 256-byte sectors
 };
 
-// `autostart` below 0 means none.
-inline BasicFile basicFile(const std::string& name, std::vector<u8> program, long autostart) {
+// `autostart` below 0 means none. `after`: bytes the file holds in its
+// sectors behind the program and its autostart trailer (a boot's code).
+inline BasicFile basicFile(const std::string& name, std::vector<u8> program, long autostart,
+                           const std::vector<u8>& after = {}) {
     BasicFile file;
     std::memset(file.id.name, ' ', sizeof file.id.name);
     std::memcpy(file.id.name, name.data(), std::min(name.size(), sizeof file.id.name));
@@ -30,6 +32,7 @@ inline BasicFile basicFile(const std::string& name, std::vector<u8> program, lon
         program.push_back(static_cast<u8>(autostart & 0xFF));
         program.push_back(static_cast<u8>((autostart >> 8) & 0xFF));
     }
+    program.insert(program.end(), after.begin(), after.end());
     program.resize((program.size() + 255) / 256 * 256, 0);
     file.sectors = std::move(program);
     return file;

@@ -25,10 +25,13 @@
 //                  unused tracks unformatted (extended image); e: an extra
 //                  block behind the last track (letters may be combined)
 //     NAME is the +3 NAME.EXT; a digit as TYPE is that +3DOS type.
-//   FILE: [-n NAME] [-t TYPE] [-a LINE] PATH
+//   FILE: [-n NAME] [-t TYPE] [-a LINE] [-c AFTER] PATH
 //     NAME may hold bytes written \xHH; TYPE B (the default) stores PATH
 //     as a BASIC program with the autostart LINE, any other type stores
-//     PATH as it is.
+//     PATH as it is. AFTER is a file whose bytes the program's file holds
+//     behind the program: in its TR-DOS sectors after the autostart
+//     trailer (a boot's code), or on a +3 disk past the length its +3DOS
+//     header gives.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +60,7 @@ struct Image {
     };
     std::vector<Move> moves;
     std::vector<BasicFile> files;
+    std::vector<std::vector<u8>> after;       // each file's bytes behind its program
     std::vector<images::SpectrumFile> plain;  // the same files, as they are
     // The +3 kinds: full names, user numbers, first blocks and the layout.
     std::vector<std::string> names;
@@ -159,8 +163,11 @@ bool parsePlus3Option(char opt, const char* value, Image& image) {
 
 std::vector<u8> plus3Disk(const Image& image) {
     std::vector<plus3::DiskFile> files;
-    for (std::size_t i = 0; i < image.files.size(); ++i)
-        files.push_back({image.names[i], plus3::file(image.files[i], false), 0, false, -1});
+    for (std::size_t i = 0; i < image.files.size(); ++i) {
+        std::vector<u8> bytes = plus3::file(image.files[i], false);
+        bytes.insert(bytes.end(), image.after[i].begin(), image.after[i].end());
+        files.push_back({image.names[i], std::move(bytes), 0, false, -1});
+    }
     for (const auto& [n, user] : image.users) files[n - 1].user = user;
     for (const auto& [n, block] : image.firstBlocks) files[n - 1].firstBlock = block;
     for (const int n : image.deleted) files[n - 1].deleted = true;
@@ -191,17 +198,20 @@ bool parse(int argc, char** argv, int i, Image& image) {
     while (i < argc) {
         std::string name = "program", type = "B";
         long autostart = -1;
+        std::vector<u8> after;
         for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
             if (argv[i][1] == 'n') name = unescape(argv[i + 1]);
             else if (argv[i][1] == 't') type = argv[i + 1];
             else if (argv[i][1] == 'a') autostart = std::strtol(argv[i + 1], nullptr, 10);
+            else if (argv[i][1] == 'c') after = readFile(argv[i + 1]);
             else return false;
         }
         if (i >= argc) return false;
         const std::vector<u8> data = readFile(argv[i++]);
         image.plain.push_back({name, static_cast<u8>(type == "B" ? 0 : 3), data, type == "B" ? autostart : -1});
         image.names.push_back(name);
-        BasicFile f = basicFile(name, type == "B" ? data : std::vector<u8>(), type == "B" ? autostart : -1);
+        BasicFile f = basicFile(name, type == "B" ? data : std::vector<u8>(), type == "B" ? autostart : -1, after);
+        image.after.push_back(std::move(after));
         if (type != "B") {
             f.id.type = static_cast<u8>(type[0]);
             f.id.start = 32768;
@@ -250,7 +260,7 @@ int main(int argc, char** argv) {
     const bool known = !kind.empty() && std::strstr(" trd scl fdi udi udiz td0 td0z mgt mdr p3 dsk ", (" " + kind + " ").c_str());
     if (argc < 4 || !known || !parse(argc, argv, 3, image)) {
         std::fprintf(stderr, "usage: mkimage trd|scl|fdi|udi|udiz|td0|td0z|mgt|mdr|p3|dsk OUT [-L LABEL] [-s SIZE] [-x] [-P] "
-                             "[-d N] [-m N:T:S] [-u N:U] [-b N:B] [-l LAYOUT]... [-n NAME] [-t TYPE] [-a LINE] PATH...\n");
+                             "[-d N] [-m N:T:S] [-u N:U] [-b N:B] [-l LAYOUT]... [-n NAME] [-t TYPE] [-a LINE] [-c AFTER] PATH...\n");
         return 2;
     }
     std::vector<u8> out = build(kind, image);

@@ -230,7 +230,8 @@ constexpr Row kRows[] = {
      setRenumber},
     {"in-place", 0, Value::None, nullptr,
      "write the program (renumbered with --renumber) back\ninto FILE, a TR-DOS .trd or +3 .dsk image, in place\n"
-     "of its own file; the other files stay byte for byte,\nFILE is replaced atomically and the old one kept as\nFILE~",
+     "of its own file, every other byte kept (nothing\nchanged: nothing written); FILE is replaced\n"
+     "atomically and the old one kept as FILE~, later\nones as FILE.~1~, FILE.~2~, ...",
      [](Options& o, const char*) { o.inPlace = true; return std::string(); }},
     {"help", 'h', Value::None, nullptr, "show this help and exit",
      [](Options& o, const char*) { o.help = true; return std::string(); }},

@@ -68,37 +68,46 @@ void copyAccess(int fd, const struct stat& original) {
     ::fchmod(fd, original.st_mode & 07777);
 }
 
+// The backup that ends the file's name with `suffix`.
+BackupResult backupNamed(const std::string& path, const ResolvedPath& file, const std::string& suffix) {
+    struct stat st {};
+    const bool link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    return {file.path + suffix, (link ? file.path : path) + suffix, {}};
+}
+
+BackupResult refusal(std::string why) { return {{}, {}, std::move(why)}; }
+
 }  // namespace
 
 BackupResult nextBackupOf(const std::string& path) {
     const ResolvedPath file = resolvePath(path);
-    if (file.error != 0) return {{}, std::strerror(file.error)};
+    if (file.error != 0) return refusal(std::strerror(file.error));
     const std::string plain = file.path + "~";
-    if (std::string trouble = existingTrouble(plain); !trouble.empty()) return {{}, std::move(trouble)};
+    if (std::string trouble = existingTrouble(plain); !trouble.empty()) return refusal(std::move(trouble));
     const unsigned long highest = highestNumbered(file.dir, file.name);
-    if (highest == 0 && !exists(plain)) return {plain, {}};
-    const std::string numbered = file.path + ".~" + std::to_string(highest + 1) + "~";
-    if (std::string trouble = existingTrouble(numbered); !trouble.empty()) return {{}, std::move(trouble)};
-    return {numbered, {}};
+    if (highest == 0 && !exists(plain)) return backupNamed(path, file, "~");
+    const std::string suffix = ".~" + std::to_string(highest + 1) + "~";
+    if (std::string trouble = existingTrouble(file.path + suffix); !trouble.empty()) return refusal(std::move(trouble));
+    return backupNamed(path, file, suffix);
 }
 
 BackupResult keepBackup(const std::string& path, std::string_view bytes) {
     struct stat original {};
-    if (::stat(path.c_str(), &original) != 0) return {{}, std::strerror(errno)};
+    if (::stat(path.c_str(), &original) != 0) return refusal(std::strerror(errno));
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
         BackupResult next = nextBackupOf(path);
         if (!next.error.empty()) return next;
         // O_EXCL and O_NOFOLLOW: never through a link, never over a file.
         const int fd = ::open(next.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return {{}, std::strerror(errno)};
+        if (fd < 0) return refusal(std::strerror(errno));
         copyAccess(fd, original);
         int error = writeFully(fd, bytes);
         if (error == 0 && ::fsync(fd) != 0) error = errno;
         if (::close(fd) != 0 && error == 0) error = errno;
         if (error == 0) return next;
         ::unlink(next.path.c_str());
-        return {{}, std::strerror(error)};
+        return refusal(std::strerror(error));
     }
-    return {{}, std::strerror(EEXIST)};
+    return refusal(std::strerror(EEXIST));
 }

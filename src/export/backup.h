@@ -9,8 +9,11 @@
 #include <string_view>
 
 struct BackupResult {
-    // The backup's path when it was made.
+    // The backup's path when it was made (its directory made canonical),
+    // and the same as the user would name it: beside the path they gave,
+    // unless that is a symbolic link.
     std::string path;
+    std::string named;
     // Why not, when it was not: "disk.trd~ is a symbolic link", an errno text.
     std::string error;
 };

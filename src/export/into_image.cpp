@@ -115,7 +115,7 @@ IntoImageResult replaced(const std::string& path, const std::vector<u8>& old, co
     const BackupResult backup = keepBackup(path, bytesOf(old));
     if (!backup.error.empty()) return refused("can't keep the old image: " + backup.error);
     if (!saveFileBytes(bytesOf(image), path, FileIdentity{}, error)) return refused(lowered(error));
-    return {IntoImageStatus::Written, {}, backup.path};
+    return {IntoImageStatus::Written, {}, backup.named};
 }
 
 // The program as it stands in the image: no bytes of it to change.

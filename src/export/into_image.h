@@ -29,7 +29,8 @@ struct IntoImageResult {
     // Why not, without the image's name: "no room on the disk for ...",
     // "the image changed since it was read".
     std::string error;
-    // Where the old image was kept, when the new one was written.
+    // Where the old image was kept, when the new one was written (named
+    // beside the path given, unless that is a link).
     std::string backup;
 };
 

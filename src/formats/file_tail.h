@@ -25,7 +25,8 @@ struct FileTail {
     std::vector<u8> bytes;
     // How many of `bytes` are the container's filler rather than the
     // file's own: the rest of a +3 file's last record, which its header's
-    // length leaves out. A growing program may take them, whatever they hold.
+    // length leaves out, where nothing follows it or it holds only padding.
+    // A growing program may take them, whatever they hold.
     std::size_t filler = 0;
     // The file's header as it was (a +3DOS file's 128 bytes): what the new
     // program does not change of it stays.

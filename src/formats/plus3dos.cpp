@@ -29,6 +29,7 @@ constexpr unsigned kNoAutostart = 32768;
 // CP/M keeps files in records of 128 bytes; the header's length ends the
 // file within its last one.
 constexpr std::size_t kRecordBytes = 128;
+constexpr u8 kEndOfFile = 0x1A;
 
 // What a file of each +3DOS type is, for the catalogue.
 char typeLetter(u8 type) {
@@ -174,7 +175,13 @@ FileTail plus3TailOf(std::span<const u8> file) {
     tail.family = FileFamily::Plus3;
     tail.at = at;
     tail.bytes.assign(file.begin() + static_cast<std::ptrdiff_t>(at), file.end());
-    tail.filler = std::min(filler, tail.bytes.size());
+    // The rest of the last record is padding where the file ends with it,
+    // or where it holds only CP/M's end-of-file marks; else it is the
+    // start of what follows the program, code written right behind it.
+    const auto rest = tail.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(filler, tail.bytes.size()));
+    const bool padding = rest == tail.bytes.end() ||
+                         std::all_of(tail.bytes.begin(), rest, [](u8 b) { return b == kEndOfFile || b == 0; });
+    tail.filler = padding ? std::min(filler, tail.bytes.size()) : 0;
     tail.header.assign(file.begin(), file.begin() + kPlus3HeaderSize);
     return tail;
 }

@@ -51,7 +51,7 @@ std::unique_ptr<Screen> leaveChangedDialog(const Palette& palette) {
 std::unique_ptr<Screen> writeBackDialog(const Palette& palette) {
     return std::make_unique<ConfirmWindow>(
         WinShape{kWidth, kHeight, 0, kWidth / 2, kHeight / 2, palette[Role::Dialog], " Write back "},
-        std::vector<WinText>{{3, 2, "Write it back into the disk image?"}, {3, 4, "The old one is kept as FILE~. (y/n)"}},
+        std::vector<WinText>{{3, 2, "Write it back into the disk image?"}, {3, 4, "The old one is kept in a backup. (y/n)"}},
         palette);
 }
 

@@ -72,7 +72,7 @@ const Command<L> kListing[] = {
      [](L& s) { return s.editLine(); }},
     {{{'R'}, 0, nullptr, "renumber the program (asks START,STEP; Enter confirms)", nullptr, "edit"},
      [](L& s) { return s.askRenumber(); }},
-    {{{'W'}, 0, nullptr, "write the program back into its TR-DOS or +3 disk image (asks first; the old image kept as FILE~)", nullptr, "edit"},
+    {{{'W'}, 0, nullptr, "write the program back into its TR-DOS or +3 disk image (asks first; the old image kept as FILE~, FILE.~1~, ...)", nullptr, "edit"},
      [](L& s) { return s.askWriteBack(); }},
 };
 

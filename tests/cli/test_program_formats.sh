@@ -52,4 +52,45 @@ status=0
 "$KELMOT" --format=tap --print prog.tap prog.hobeta > /dev/null 2> err || status=$?
 [ "$status" = 2 ] || fail "two FILEs ended with $status"
 matches -F -- '--format=tap writes one program of one FILE' err || fail "two FILEs: $(cat err)"
+# A program longer than 16-bit lengths can say is refused by every program
+# format, not written with its lengths wrapped; a ZX81 .p holds none of it.
+awk 'BEGIN { for (n = 1; n <= 7000; n++) printf "%d REM a line of text to fill the memory\n", n }' > big.bas
+for format in tap hobeta plus3dos raw p; do
+    status=0
+    "$KELMOT" --format=$format big.bas > big.out 2> err || status=$?
+    [ "$status" = 1 ] || fail "--format=$format of a 280K program ended with $status: $(cat err)"
+    [ ! -s big.out ] || fail "--format=$format wrote $(stat -c %s big.out) bytes of a program too long for it"
+    case $format in
+        p) matches -F "kelmot: --format=p: only a ZX81 program is written as a .p file" err ;;
+        hobeta) matches -F "kelmot: --format=hobeta: the program and its variables take 273,000 bytes; a TR-DOS file (255 sectors) holds at most 65,280" err ;;
+        *) matches -E "kelmot: --format=$format: the program and its variables take 273,000 bytes; .* holds at most 65,535$" err ;;
+    esac || fail "--format=$format refused with: $(cat err)"
+done
+# A line over 65,535 bytes is refused where the text is read.
+perl -e 'print "10 REM ", "x" x 100000, "\n20 GO TO 10\n"' > long.bas
+status=0
+"$KELMOT" --format=tap long.bas > /dev/null 2> err || status=$?
+[ "$status" = 1 ] || fail "a 100,000-byte line ended with $status"
+matches -F "line 1 of the text: the line takes 100,002 bytes tokenised; a BASIC line holds at most 65,535" err ||
+    fail "the long line: $(cat err)"
+
+# Autostart line 0 is an autostart in every file: the Spectrum runs the
+# program from its start. It stays one through every format, and --list
+# shows it.
+printf '10 PRINT "zero"\n20 GO TO 10\n' > zero.bas
+zmakebas -a 0 -n zero -o zero.tap zero.bas
+"$KELMOT" --list zero.tap | matches -E '^#1  zero +B +[0-9]+ +[0-9]+ +0$' || fail "--list: $("$KELMOT" --list zero.tap)"
+# tape header and +3DOS header: the parameter at 14 and 18 of them; TR-DOS:
+# the trailer 80 AA 00 00 behind the program.
+"$KELMOT" --format=plus3dos zero.tap > zero.p3 || fail "--format=plus3dos"
+[ "$(od -An -tx1 -j18 -N2 zero.p3 | tr -d ' ')" = 0000 ] || fail "+3DOS autostart: $(od -An -tx1 -j18 -N2 zero.p3)"
+"$KELMOT" --list zero.p3 | matches -E ' 0$' || fail "--list of the +3DOS file: $("$KELMOT" --list zero.p3)"
+"$KELMOT" --format=tap zero.p3 > back.tap || fail "--format=tap of the +3DOS file"
+# (The tape block's length and flag, the header's type and name come first.)
+[ "$(od -An -tx1 -j16 -N2 back.tap | tr -d ' ')" = 0000 ] || fail "tape autostart: $(od -An -tx1 -j16 -N2 back.tap)"
+cmp -s <(tail -c +24 zero.tap) <(tail -c +24 back.tap) || fail "the tape's data block is not zmakebas's"
+"$KELMOT" --format=hobeta zero.p3 > zero.hobeta || fail "--format=hobeta"
+size=$(od -An -tu2 -j9 -N2 zero.hobeta | tr -d ' ')
+[ "$(od -An -tx1 -j$((17 + size)) -N4 zero.hobeta | tr -d ' ')" = 80aa0000 ] || fail "the HoBeta file's trailer"
+"$KELMOT" --list zero.hobeta | matches -E ' 0$' || fail "--list of the HoBeta file: $("$KELMOT" --list zero.hobeta)"
 echo "PASS"

@@ -3,7 +3,8 @@
 # terminal: --list and --print of a .p file (inverse video between
 # guillemets, numbers, variables, the machine code of its first REM
 # disassembled from 16509 on), the same program as a .p81 with its name,
-# written back as a .p (byte for byte) and refused by the Spectrum's
+# written back as a .p (byte for byte, an autostart at line 0 too) and
+# refused by the Spectrum's
 # formats; and damaged files: one too short refused with status 1 and one line, one
 # cut short printed with what is there, status 1 and what is missing.
 # Usage: test_zx81.sh KELMOT
@@ -48,6 +49,10 @@ matches 'data cut short: 128 of' err || fail "cut short message: $(cat err)"
 # .p81 with its name; the Spectrum's formats refuse a ZX81 program.
 "$KELMOT" --format=p game.p > again.p || fail "--format=p failed"
 cmp -s game.p again.p || fail "--format=p changed the file"
+# NXTLIN at line 0 is an autostart there: listed, and kept by the .p.
+"$KELMOT" --list zero.p | matches '^#1  zero.p  B .* 0  ZX81 BASIC$' || fail "--list of line 0: $("$KELMOT" --list zero.p)"
+"$KELMOT" --format=p zero.p > zero.again.p || fail "--format=p of zero.p failed"
+cmp -s zero.p zero.again.p || fail "--format=p moved NXTLIN off line 0: $(cmp zero.p zero.again.p)"
 "$KELMOT" --format=p --save=unnamed.p named.p81 || fail "--format=p --save failed"
 cmp -s game.p unnamed.p || fail "--format=p of the .p81 is not the .p"
 for format in tap hobeta plus3dos zmakebas; do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# W in the viewer: the middle program of a three-file .trd, renumbered
+# W in the viewer: an unchanged program writes nothing; the middle program
+# of a three-file .trd, renumbered
 # with R, written back into the image after a yes. The other programs
 # print as before, the old image is kept as FILE~, and leaving no longer
 # asks. The same program on a +3 disk (.dsk) is written back as well. A
@@ -37,6 +38,18 @@ renumber_and_write_back() {
     keys q
     expect_clean_terminal
 }
+# Written back unchanged: nothing is written, no backup made.
+run_cmd "$KELMOT disk.trd first"
+wait_for '^ +10 PRINT "first"'
+keys W
+wait_for 'Write it back into the disk image\?'
+keys y
+wait_for 'disk.trd: nothing to write'
+keys q
+expect_clean_terminal
+[ ! -e disk.trd~ ] || fail "a backup of nothing written"
+cmp -s orig.trd disk.trd || fail "nothing to write changed the image"
+
 renumber_and_write_back disk.trd middle
 renumber_and_write_back disk.dsk MIDDLE.BAS
 
