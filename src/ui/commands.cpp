@@ -19,6 +19,8 @@ std::string keyName(int key) {
         case kPgDn: return "PgDn";
         case kHome: return "Home";
         case kEnd: return "End";
+        case kInsert: return "Insert";
+        case kDelete: return "Delete";
         case ' ': return "Space";
         case kTab: return "Tab";
         case kBackTab: return "Shift+Tab";

@@ -60,7 +60,7 @@ std::vector<CommandInfo> infosOf(std::span<const Command<S>> table) {
     return out;
 }
 
-// How texts name a key: "F1", "Esc", "Enter", "PgDn", "Space", "j".
+// How texts name a key: "F1", "Esc", "Enter", "PgDn", "Delete", "Space", "j".
 std::string keyName(int key);
 
 // The key bar of one screen: a button per command with a slot, in slot

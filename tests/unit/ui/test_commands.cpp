@@ -13,8 +13,13 @@
 #include "console/driver.h"
 #include "ui/catalogue.h"
 #include "ui/commands.h"
+#include "ui/confirm.h"
+#include "ui/disassembly_screen.h"
+#include "ui/field_dialog.h"
 #include "ui/help.h"
 #include "ui/listing_commands.h"
+#include "ui/message_window.h"
+#include "ui/picture_screen.h"
 #include "ui/referrers.h"
 #include "viewer_harness.h"
 
@@ -109,6 +114,19 @@ TEST(CommandTables, TheAlsoLinesWrapBetweenGroups) {
     EXPECT_EQ(ui::alsoLines(commands, 26), (std::vector<std::string>{"Also: / ? n find, a audit,", "     v variables"}));
     EXPECT_EQ(ui::alsoLines(commands, 12),
               (std::vector<std::string>{"Also:", "     / ? n find,", "     a audit,", "     v variables"}));
+}
+
+TEST(CommandTables, KeysAreNamedAsTheKeyboardNamesThem) {
+    const std::pair<int, const char*> names[] = {
+        {kDelete, "Delete"}, {kInsert, "Insert"}, {kBackTab, "Shift+Tab"}, {kF10, "F10"},
+        {kPgDn, "PgDn"},     {' ', "Space"},      {'j', "j"},              {kBackspace, "Backspace"},
+    };
+    for (const auto& [key, name] : names) EXPECT_EQ(ui::keyName(key), name) << key;
+    // No screen has a key that texts would name by its code ("#339").
+    for (const auto& table :
+         {listing(), catalogue(), referrers(), ui::infosOf(ui::disassemblyCommands()), ui::infosOf(ui::pictureCommands()),
+          ui::infosOf(ui::fieldCommands()), ui::infosOf(ui::confirmCommands()), ui::infosOf(ui::messageCommands())})
+        for (const std::string& name : keyNames(table)) EXPECT_NE(name.front(), '#') << name;
 }
 
 TEST(CommandTables, HelpTextListsEveryCommandOfEveryScreen) {

@@ -415,7 +415,10 @@ TEST_P(SaveError, ToldInAWindowThatTheNextKeyCloses) {
     const std::string name = path.size() <= 57 ? path : "..." + path.substr(path.size() - 54);
     expectShown(12, 11, name, kPalette[10]);
     expectShown(12, 12, std::strerror(c.error), kPalette[10]);
-    expectShown(33, 14, "Press any key", kPalette[10]);
+    // Its words say what its key bar says and what its keys do: Esc
+    // closes it, and so does any other key ('k' here).
+    expectShown(20, 14, "Esc or any other key closes this window", kPalette[10]);
+    EXPECT_EQ(shownText(1, 25, 8), "EscClose");
     EXPECT_EQ(shown(10, 9).ch, 0xC9);
     EXPECT_EQ(shown(70, 15).ch, 0xBC);
     EXPECT_FALSE(lastCursorVisible_);
