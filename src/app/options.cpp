@@ -221,8 +221,8 @@ constexpr Row kRows[] = {
      "from a +3 (+3DOS files and disks) and 128K snapshots\ntaken in 128 BASIC, else 48",
      setBasic},
     {"diff", 0, Value::None, nullptr,
-     "compare two programs, each a FILE [PROGRAM], line by\nline by line number: a unified diff of their\n"
-     "listings; status 0 same, 1 different, 2 trouble",
+     "compare two programs, each a FILE [PROGRAM], line by\nline by line number: their listings as diff -u\n"
+     "shows them; status 0 same, 1 different, 2 trouble",
      [](Options& o, const char*) { o.diff = true; return std::string(); }},
     {"renumber", 0, Value::Optional, "START[,STEP]",
      "renumber the program (10,10 by default) before it is\nprinted, saved or shown: lines, the targets of GO TO,\n"

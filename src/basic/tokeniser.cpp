@@ -122,6 +122,7 @@ public:
         : text(text), keep(keep), d(d), index(keywordIndex(d)), nextForm(d.id == DialectId::Next) {}
 
     TokenisedLine run() {
+        reserveRoom();
         std::size_t i = 0;
         while (i < text.size()) {
             if (mode != Mode::Outside) i = inside(i);
@@ -135,6 +136,23 @@ public:
 private:
     enum class Mode { Outside, String, Rem };
     enum class Parameters { None, Name, List };
+
+    // Room for the whole line at once, rather than growing with each
+    // character put: a character puts at most one byte, and each number or
+    // DEF FN parameter six more (its marker and five bytes). Every number
+    // starts a run of digits or stands behind '$' or '@' (BIN alone, 0,
+    // is the one that may need the line to grow); a parameter's bytes go
+    // before its ',' or ')'.
+    void reserveRoom() {
+        std::size_t numbers = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            const bool digitsStart = isDigit(c) && (i == 0 || !isDigit(text[i - 1]));
+            numbers += digitsStart || c == '$' || c == '@' || c == ',' || c == ')';
+        }
+        line.body.reserve(text.size() + 1 + 6 * numbers);
+        line.markers.reserve(numbers);
+    }
 
     std::optional<NextChar> escapeAt(std::size_t i) const {
         return nextForm ? nextCharAt(text, i) : zmakebasEscapeAt(text, i);

@@ -27,12 +27,23 @@ std::vector<Op> matchByNumber(std::span<const NumberedLine> a, std::span<const N
             ops.push_back({'+', &b[j++].text});
         }
     }
+    // Within a run of changed lines, all that go come before all that come,
+    // each side in its own order, as diff -u writes a change.
+    for (auto run = ops.begin(); run != ops.end();) {
+        run = std::find_if(run, ops.end(), [](const Op& op) { return op.kind != ' '; });
+        const auto end = std::find_if(run, ops.end(), [](const Op& op) { return op.kind == ' '; });
+        std::stable_partition(run, end, [](const Op& op) { return op.kind == '-'; });
+        run = end;
+    }
     return ops;
 }
 
-// "-start,count" as diff writes a range: a count of 0 names the line before.
-std::string range(std::size_t start, std::size_t count) {
-    return std::to_string(count == 0 ? start : start + 1) + "," + std::to_string(count);
+// A range as diff -u writes it: "start,count", the start alone for one
+// line, and for none the line before it ("0,0" before the first).
+std::string range(std::size_t before, std::size_t count) {
+    if (count == 0) return std::to_string(before) + ",0";
+    if (count == 1) return std::to_string(before + 1);
+    return std::to_string(before + 1) + "," + std::to_string(count);
 }
 
 }  // namespace

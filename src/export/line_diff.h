@@ -18,8 +18,11 @@ struct NumberedLine {
 // Lines of context around each change.
 inline constexpr std::size_t kDiffContext = 3;
 
-// "--- nameA", "+++ nameB", then a hunk ("@@ -a,n +b,m @@") per group of
-// changes with kDiffContext lines of context; empty when the two are the
-// same.
+// "--- nameA", "+++ nameB", then a hunk per group of changes, as diff -u
+// writes them: "@@ -a,n +b,m @@" (",n" left out for one line; "a,0" for
+// none, a the line before), kDiffContext lines of context around, the
+// removed lines of a change before its added ones; changes with at most
+// 2 * kDiffContext kept lines between them share a hunk. Empty when the
+// two are the same.
 std::string unifiedLineDiff(std::span<const NumberedLine> a, std::span<const NumberedLine> b, std::string_view nameA,
                             std::string_view nameB);

@@ -1,5 +1,8 @@
 #include "ui/commands.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "console/driver.h"
 
 namespace ui {
@@ -19,6 +22,8 @@ std::string keyName(int key) {
         case kPgDn: return "PgDn";
         case kHome: return "Home";
         case kEnd: return "End";
+        case kInsert: return "Insert";
+        case kDelete: return "Delete";
         case ' ': return "Space";
         case kTab: return "Tab";
         case kBackTab: return "Shift+Tab";
@@ -87,26 +92,21 @@ std::string usageLines(const std::vector<CommandInfo>& commands) {
     return out;
 }
 
-std::vector<std::string> alsoLines(const std::vector<CommandInfo>& commands, int width) {
-    // Each group: its keys then its name, as "n N find".
-    std::vector<std::string> groups;
-    const char* group = nullptr;
+std::vector<std::string> moreKeysLines(const std::vector<CommandInfo>& commands) {
+    std::vector<std::pair<std::string, const char*>> rows;
+    std::size_t keysWidth = 0;
     for (const CommandInfo& c : commands) {
-        if (!c.also) continue;
-        if (!group || std::string(group) != c.also) {
-            if (group) groups.back() += std::string(" ") + group;
-            groups.emplace_back();
-        }
-        group = c.also;
+        if (!c.more) continue;
+        std::string keys;
         for (int k : c.keys)
-            if (k != 0) groups.back() += (groups.back().empty() ? "" : " ") + keyName(k);
+            if (k != 0) keys += (keys.empty() ? "" : " ") + keyName(k);
+        keysWidth = std::max(keysWidth, keys.size());
+        rows.emplace_back(std::move(keys), c.more);
     }
-    if (group) groups.back() += std::string(" ") + group;
-    std::vector<std::string> lines = {"Also:"};
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        const std::string piece = groups[i] + (i + 1 < groups.size() ? "," : "");
-        if (lines.back().size() + 1 + piece.size() > static_cast<std::size_t>(width)) lines.emplace_back("     ");
-        lines.back() += (lines.back().back() == ' ' ? "" : " ") + piece;
+    std::vector<std::string> lines;
+    for (auto& [keys, text] : rows) {
+        keys.resize(keysWidth + 1, ' ');
+        lines.push_back(keys + text);
     }
     return lines;
 }

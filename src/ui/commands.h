@@ -20,7 +20,7 @@ struct CommandInfo {
     const char* label = nullptr;    // the button's label
     const char* usage = nullptr;    // what it does, as --help says it
     const char* about = nullptr;    // its line in the help window (null: none of its own)
-    const char* also = nullptr;     // its name in the help window's "Also:" line
+    const char* more = nullptr;     // what it does, in the window of the other keys (null: not there)
     bool wayOut = false;            // works while the terminal is too small
 };
 
@@ -60,7 +60,7 @@ std::vector<CommandInfo> infosOf(std::span<const Command<S>> table) {
     return out;
 }
 
-// How texts name a key: "F1", "Esc", "Enter", "PgDn", "Space", "j".
+// How texts name a key: "F1", "Esc", "Enter", "PgDn", "Delete", "Space", "j".
 std::string keyName(int key);
 
 // The key bar of one screen: a button per command with a slot, in slot
@@ -91,9 +91,8 @@ private:
 // what it does.
 std::string usageLines(const std::vector<CommandInfo>& commands);
 
-// The help window's "Also:" lines: the keys of the commands that have a
-// name there, grouped under each name, wrapped between groups so that no
-// line is longer than `width` (the lines after the first are indented).
-std::vector<std::string> alsoLines(const std::vector<CommandInfo>& commands, int width);
+// The window of the other keys: per command with a `more` text, its keys
+// then that text, the texts lined up one column behind the longest keys.
+std::vector<std::string> moreKeysLines(const std::vector<CommandInfo>& commands);
 
 }  // namespace ui

@@ -2,4 +2,4 @@
 #pragma once
 
 inline constexpr const char* kCreditLine1 = "Viewer for ZX Spectrum BASIC: disks, tapes and snapshots";
-inline constexpr const char* kCreditLine2 = "Written by the Kelmot developers";
+inline constexpr const char* kCreditLine2 = "The other keys: h in the listing, or kelmot --help";

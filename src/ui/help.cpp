@@ -1,7 +1,5 @@
 #include "ui/help.h"
 
-#include <algorithm>
-
 #include "ui/credits.h"
 #include "ui/listing_commands.h"
 #include "ui/message_window.h"
@@ -11,28 +9,34 @@ namespace ui {
 
 namespace {
 
+// The About window: 61 by 19, its corner 30 columns left of and 9 rows
+// above the screen's middle, a separator under the credits.
 constexpr int kWidth = 61;
-constexpr int kHeight = 20;
+constexpr int kHeight = 19;
 constexpr int kSeparatorRow = 6;
 constexpr int kKeyColumn = 5;
 constexpr int kFirstKeyRow = 8;
-constexpr int kKeyRows = 13;  // what the window holds at its first height
 
 // Centred between the frame sides (columns 1 and kWidth + 1).
 WinText centred(int row, const std::string& text) {
     return {(kWidth + 1 - static_cast<int>(text.size())) / 2, row, text};
 }
 
+// The window of the other keys: two columns of lines, each column's text
+// one blank in from the frame or from the column before.
+constexpr int kMoreColumnWidth = 35;
+constexpr int kMoreFirstColumn = 3;
+constexpr int kMoreSecondColumn = kMoreFirstColumn + kMoreColumnWidth + 3;
+constexpr int kMoreWidth = kMoreSecondColumn + kMoreColumnWidth;  // a blank before the right side
+
 }  // namespace
 
 std::vector<std::string> keyReference() {
-    const std::vector<CommandInfo> commands = infosOf(listingCommands());
     std::vector<std::string> lines;
-    for (const CommandInfo& c : commands)
+    for (const CommandInfo& c : infosOf(listingCommands()))
         if (c.about) lines.emplace_back(c.about);
     lines.emplace_back("Left mouse button - scroll text or as Fn key (in keybar)");
     lines.emplace_back("Right mouse button - as ESC key");
-    for (std::string& line : alsoLines(commands, kWidth - kKeyColumn - 1)) lines.push_back(std::move(line));
     return lines;
 }
 
@@ -46,14 +50,23 @@ std::unique_ptr<Screen> helpWindow(const Palette& palette) {
     };
     int row = kFirstKeyRow;
     for (const std::string& line : keyReference()) texts.push_back({kKeyColumn, row++, line});
-    // Grows downwards, then upwards, then downwards again by a row each for
-    // a longer reference (the first row below takes the shadow onto the
-    // key-bar row); the reference is kept short enough for the smallest
-    // screen.
-    const int extra = std::max(0, row - kFirstKeyRow - kKeyRows);
     return std::make_unique<MessageWindow>(
-        WinShape{kWidth, kHeight + extra, kSeparatorRow, 30, 9 + extra / 2, palette[Role::HelpWindow], " About "},
-        std::move(texts), palette);
+        WinShape{kWidth, kHeight, kSeparatorRow, 30, 9, palette[Role::HelpWindow], " About "}, std::move(texts),
+        palette);
+}
+
+std::vector<std::string> moreKeys() { return moreKeysLines(infosOf(listingCommands())); }
+
+std::unique_ptr<Screen> moreKeysWindow(const Palette& palette) {
+    const std::vector<std::string> lines = moreKeys();
+    const int rows = static_cast<int>(lines.size() + 1) / 2;
+    std::vector<WinText> texts;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+        texts.push_back({i < rows ? kMoreFirstColumn : kMoreSecondColumn, 2 + i % rows, lines[i]});
+    const int height = rows + 1;
+    return std::make_unique<MessageWindow>(WinShape{kMoreWidth, height, 0, kMoreWidth / 2, height / 2,
+                                                    palette[Role::HelpWindow], " More keys "},
+                                           std::move(texts), palette);
 }
 
 }  // namespace ui

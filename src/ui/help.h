@@ -1,4 +1,5 @@
-// The About window with the keyboard reference.
+// The About window with the keyboard reference, and the window of the
+// keys that it has no room for.
 #pragma once
 
 #include <memory>
@@ -10,10 +11,16 @@
 
 namespace ui {
 
-// The window, open until a key or a click.
+// The About window, open until a key or a click.
 std::unique_ptr<Screen> helpWindow(const Palette& palette);
-// Its keyboard reference, line by line: the listing's commands, the
-// pointer buttons, then the other keys in one line.
+// Its keyboard reference, line by line: the listing's commands that have
+// a line there, then the pointer buttons.
 std::vector<std::string> keyReference();
+
+// The window of the listing's other keys, two columns of moreKeys(), open
+// until a key or a click.
+std::unique_ptr<Screen> moreKeysWindow(const Palette& palette);
+// Its lines, column by column: keys, then what they do.
+std::vector<std::string> moreKeys();
 
 }  // namespace ui

@@ -119,6 +119,8 @@ Reaction ListingScreen::onResult(const std::string& result) {
 
 Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.palette)); }
 
+Reaction ListingScreen::openMoreKeys() { return Reaction::open(moreKeysWindow(v_.palette)); }
+
 Reaction ListingScreen::askSave() {
     if (const std::string refusal = refusalOf(*v_.saveAs.format, v_.program); !refusal.empty()) {
         v_.notice = "Not saved: " + std::string(refusal);

@@ -32,6 +32,7 @@ public:
 
     // The commands (see listing_commands.cpp).
     Reaction openHelp();
+    Reaction openMoreKeys();
     Reaction askSave();
     Reaction askGoTo();
     Reaction askRenumber();

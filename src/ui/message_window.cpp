@@ -22,6 +22,8 @@ const KeyBar& messageKeyBar() {
     return bar;
 }
 
+std::string closingWords() { return keyName(kMessage[0].info.keys[0]) + " or any other key closes this window"; }
+
 void MessageWindow::draw() {
     putWindowKeyBar(messageKeyBar(), palette_);
     drawWin(shape_, texts_);

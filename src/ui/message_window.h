@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "config/palette.h"
@@ -36,5 +37,8 @@ private:
 // Its one command, for the key bar: any key closes it.
 std::span<const Command<MessageWindow>> messageCommands();
 const KeyBar& messageKeyBar();
+// What a window of this kind says about closing, in the words of its key
+// bar: "Esc or any other key closes this window".
+std::string closingWords();
 
 }  // namespace ui

@@ -37,14 +37,14 @@ std::string printable(std::string text) {
 
 // Tells the user that `shownName` (the name as typed) could not be written.
 std::unique_ptr<Screen> saveError(const Palette& palette, const std::string& shownName, const std::string& reason) {
-    static constexpr char kPrompt[] = "Press any key";
+    const std::string closing = closingWords();
     return std::make_unique<MessageWindow>(
         WinShape{kErrorWidth, kErrorHeight, kErrorSeparatorRow, kErrorWidth / 2, kErrorHeight / 2, palette[Role::Dialog],
                  " Error "},
         std::vector<WinText>{{3, 2, "Can't save the listing to"},
                              {3, 3, fitted(shownName, kErrorTextWidth)},
                              {3, 4, fitted(printable(reason), kErrorTextWidth)},
-                             {(kErrorWidth + 1 - static_cast<int>(sizeof kPrompt - 1)) / 2, 6, kPrompt}},
+                             {(kErrorWidth + 1 - static_cast<int>(closing.size())) / 2, 6, closing}},
         palette);
 }
 

@@ -85,6 +85,9 @@ for size in "80 25" "120 40"; do
     keys Enter
     wait_for "Can't save the listing to"
     pane | matches 'No such file or directory' || fail "no reason given for the failed save"
+    # Its words and its key bar agree, and any key (x) closes it.
+    pane | matches 'Esc or any other key closes this window' || fail "the error window does not say how it closes"
+    row "$rows" | matches '^EscClose' || fail "the error window's key bar: $(row "$rows")"
     keys x
     wait_gone "Can't save the listing to"
     [ "$(pane)" = "$before" ] || fail "the screen is not as before the failed save"

@@ -3,6 +3,7 @@
 // and the manual page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -13,8 +14,14 @@
 #include "console/driver.h"
 #include "ui/catalogue.h"
 #include "ui/commands.h"
+#include "ui/confirm.h"
+#include "ui/credits.h"
+#include "ui/disassembly_screen.h"
+#include "ui/field_dialog.h"
 #include "ui/help.h"
 #include "ui/listing_commands.h"
+#include "ui/message_window.h"
+#include "ui/picture_screen.h"
 #include "ui/referrers.h"
 #include "viewer_harness.h"
 
@@ -80,35 +87,83 @@ TEST(CommandTables, NoKeyRunsTwoCommandsAndEveryButtonHasItsCommandsKey) {
 }
 
 TEST(CommandTables, TheScreensShowTheTablesRows) {
-    harness::ViewerRun run = harness::runViewer(harness::hobetaFile(harness::numberedProgram(3)), {kF1, kEsc});
-    ASSERT_GE(run.frames.size(), 2u);
+    harness::ViewerRun run =
+        harness::runViewer(harness::hobetaFile(harness::numberedProgram(3)), {kF1, kEsc, 'h', kEsc, kF10});
+    ASSERT_GE(run.frames.size(), 5u);
     // The key bar as drawn: the table's line without its colour markers.
     std::string bar;
     for (char ch : ui::listingKeyBar().line())
         if (ch != '\a' && ch != '\b') bar += ch;
     EXPECT_EQ(run.frames[0].row(25).substr(0, bar.size()), bar);
     // The help window's keyboard reference, a line per row from window row 8
-    // (screen row 9), from window column 5 (screen column 14).
+    // (screen row 10), from window column 5 (screen column 14): the rows of
+    // the table that have one, then the two pointer lines.
     const std::vector<std::string> lines = ui::keyReference();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(run.frames[1].row(9 + static_cast<int>(i)).substr(13, lines[i].size()), lines[i]);
-        // Inside the frame, whose right side is screen column 71.
-        EXPECT_LE(13 + lines[i].size(), 70u) << lines[i];
+    ASSERT_EQ(lines.size(), 12u);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(run.frames[1].row(10 + static_cast<int>(i)).substr(13, lines[i].size()), lines[i]);
+    // h: the other keys, in two columns from window row 2 (screen row 5) at
+    // window columns 3 and 41 (screen columns 4 and 42) of a frame from
+    // screen column 2 to 78; a blank between each text and what follows.
+    const std::vector<std::string> more = ui::moreKeys();
+    const std::size_t rows = (more.size() + 1) / 2;
+    const harness::Frame& window = run.frames[3];
+    for (std::size_t i = 0; i < more.size(); ++i) {
+        const int y = 5 + static_cast<int>(i % rows);
+        const std::size_t x = i < rows ? 3 : 41;
+        EXPECT_EQ(window.row(y).substr(x, more[i].size() + 1), more[i] + " ") << more[i];
+        EXPECT_LE(more[i].size(), 35u) << more[i];
+        EXPECT_EQ(window.at(78, y).ch, 0xBA);
     }
+    EXPECT_EQ(window.row(4).substr(1, 2), "\xC9\xCD");
+    EXPECT_EQ(window.row(5 + static_cast<int>(rows)).substr(1, 2), "\xC8\xCD");
 }
 
-TEST(CommandTables, TheAlsoLinesWrapBetweenGroups) {
+// Every listing key that the About window does not name is in the window
+// of the other keys, and h, which opens it, is the key the credit line names.
+TEST(CommandTables, TheOtherKeysWindowHasEveryKeyTheAboutWindowLacks) {
+    const std::vector<std::string> lines = ui::moreKeys();
+    // The texts' column: the first behind a blank on every line.
+    std::size_t column = 1;
+    const auto startsText = [&](const std::string& line) { return line[column - 1] == ' ' && line[column] != ' '; };
+    while (column < 40 && !std::all_of(lines.begin(), lines.end(), startsText)) ++column;
+    ASSERT_LT(column, 40u);
+    std::set<std::string> shown;
+    for (const std::string& line : lines) {
+        std::istringstream words(line.substr(0, column));
+        for (std::string key; words >> key;) shown.insert(key);
+    }
+    // What the About window's lines name.
+    const std::set<std::string> about = {"F1", "F2", "F3", "F4", "F5", "F8"};
+    for (const std::string& key : keyNames(listing()))
+        if (!about.count(key)) {
+            EXPECT_TRUE(shown.count(key)) << key;
+        }
+    EXPECT_TRUE(shown.count("h"));
+    EXPECT_NE(std::string(kCreditLine2).find("h in the listing"), std::string::npos);
+}
+
+TEST(CommandTables, TheOtherKeysLinesLineUpTheirTexts) {
     const std::vector<ui::CommandInfo> commands = {
-        {{'/', '?'}, 0, nullptr, "", nullptr, "find"},
-        {{'n'}, 0, nullptr, "", nullptr, "find"},
-        {{'a'}, 0, nullptr, "", nullptr, "audit"},
         {{kF1}, 1, "Help  ", "", "F1 - help"},
-        {{'v'}, 0, nullptr, "", nullptr, "variables"},
+        {{'/', '?'}, 0, nullptr, "", nullptr, "find"},
+        {{kBackTab}, 0, nullptr, "", nullptr, "back"},
+        {{'n'}, 0, nullptr, ""},
     };
-    EXPECT_EQ(ui::alsoLines(commands, 60), (std::vector<std::string>{"Also: / ? n find, a audit, v variables"}));
-    EXPECT_EQ(ui::alsoLines(commands, 26), (std::vector<std::string>{"Also: / ? n find, a audit,", "     v variables"}));
-    EXPECT_EQ(ui::alsoLines(commands, 12),
-              (std::vector<std::string>{"Also:", "     / ? n find,", "     a audit,", "     v variables"}));
+    EXPECT_EQ(ui::moreKeysLines(commands), (std::vector<std::string>{"/ ?       find", "Shift+Tab back"}));
+}
+
+TEST(CommandTables, KeysAreNamedAsTheKeyboardNamesThem) {
+    const std::pair<int, const char*> names[] = {
+        {kDelete, "Delete"}, {kInsert, "Insert"}, {kBackTab, "Shift+Tab"}, {kF10, "F10"},
+        {kPgDn, "PgDn"},     {' ', "Space"},      {'j', "j"},              {kBackspace, "Backspace"},
+    };
+    for (const auto& [key, name] : names) EXPECT_EQ(ui::keyName(key), name) << key;
+    // No screen has a key that texts would name by its code ("#339").
+    for (const auto& table :
+         {listing(), catalogue(), referrers(), ui::infosOf(ui::disassemblyCommands()), ui::infosOf(ui::pictureCommands()),
+          ui::infosOf(ui::fieldCommands()), ui::infosOf(ui::confirmCommands()), ui::infosOf(ui::messageCommands())})
+        for (const std::string& name : keyNames(table)) EXPECT_NE(name.front(), '#') << name;
 }
 
 TEST(CommandTables, HelpTextListsEveryCommandOfEveryScreen) {

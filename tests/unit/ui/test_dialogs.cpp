@@ -159,6 +159,7 @@ struct CentringCase {
 };
 
 constexpr DialogMaker runHelp = ui::helpWindow;
+constexpr DialogMaker runMoreKeys = ui::moreKeysWindow;
 constexpr DialogMaker runInput = ui::goToDialog;
 constexpr DialogMaker runSave = ui::saveDialog;
 
@@ -176,12 +177,13 @@ TEST_P(DialogCentring, OpensCentredAndClosesWithoutTrace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, DialogCentring,
-    // The help window has three rows more than it once had: the reading
-    // aids' keys, then the jump keys' second "Also:" line, a row lower down,
-    // then the edit key's third, a row higher up.
-    ::testing::Values(CentringCase{"Help80x25", runHelp, 61, 22, 80, 25, 10, 2},
-                      CentringCase{"Help81x25", runHelp, 61, 22, 81, 25, 10, 2},
-                      CentringCase{"Help100x50", runHelp, 61, 22, 100, 50, 20, 15},
+    ::testing::Values(CentringCase{"Help80x25", runHelp, 61, 19, 80, 25, 10, 3},
+                      CentringCase{"Help81x25", runHelp, 61, 19, 81, 25, 10, 3},
+                      CentringCase{"Help100x50", runHelp, 61, 19, 100, 50, 20, 16},
+                      // 15 rows of the other keys, their shadow on screen
+                      // columns 79 and 80.
+                      CentringCase{"MoreKeys80x25", runMoreKeys, 76, 16, 80, 25, 2, 4},
+                      CentringCase{"MoreKeys100x50", runMoreKeys, 76, 16, 100, 50, 12, 17},
                       CentringCase{"Goto80x25", runInput, 21, 5, 80, 25, 30, 10},
                       CentringCase{"Goto100x50", runInput, 21, 5, 100, 50, 40, 23},
                       CentringCase{"Save80x25", runSave, 70, 7, 80, 25, 5, 9},
@@ -190,39 +192,80 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- help
 
+// Every text of the About window, at its window column and row, in the
+// window colour; nothing else inside the frame.
 TEST_F(DialogTest, HelpShowsItsTextsInTheWindowColour) {
     runDialog(runHelp, {kEsc});
-    // Window column c, row r is screen column 9 + c, row 1 + r.
-    const auto at = [&](int c, int r, const std::string& text) { expectShown(9 + c, 1 + r, text, kPalette[9]); };
-    const auto centred = [&](int r, const std::string& text) {
-        at((62 - static_cast<int>(text.size())) / 2, r, text);
+    struct Text {
+        int column, row;
+        std::string text;
     };
-    at(21, 2, "Kelmot, version 0.6b");
-    centred(3, kCreditLine1);
-    centred(4, kCreditLine2);
-    at(18, 5, "This product is a freeware");
-    at(22, 7, "Keyboard reference");
-    at(5, 8, "F1 - already pressed");
-    at(5, 13, "F8 - show/hide comments (except TR DOS commands)");
-    at(5, 14, "F10 or ESC - quit");
-    at(5, 18, "Left mouse button - scroll text or as Fn key (in keybar)");
-    at(5, 19, "Right mouse button - as ESC key");
-    // Within the frame: the longer "u characters" once covered its right side.
-    at(5, 20, "Also: / ? n N find, a [ ] audit, v variables, u chars");
-    EXPECT_EQ(shown(71, 22).ch, 0xBA);
+    const auto centred = [](int row, const std::string& text) {
+        return Text{(62 - static_cast<int>(text.size())) / 2, row, text};
+    };
+    const std::vector<Text> texts = {
+        {21, 2, "Kelmot, version 0.6b"},
+        centred(3, kCreditLine1),
+        centred(4, kCreditLine2),
+        {18, 5, "This product is a freeware"},
+        {22, 7, "Keyboard reference"},
+        {5, 8, "F1 - already pressed"},
+        {5, 9, "F2 - save text to file"},
+        {5, 10, "F3 - show/hide control codes"},
+        {5, 11, "F4 - show/hide real numbers"},
+        {5, 12, "F5 - go to line number"},
+        {5, 13, "F8 - show/hide comments (except TR DOS commands)"},
+        {5, 14, "F10 or ESC - quit"},
+        {5, 15, "Arrow keys - scroll text"},
+        {5, 16, "PgUp/PgDown - page up / page down"},
+        {5, 17, "Home/End - go to top/end of file"},
+        {5, 18, "Left mouse button - scroll text or as Fn key (in keybar)"},
+        {5, 19, "Right mouse button - as ESC key"},
+    };
+    // Window column c, row r is screen column 9 + c, row 2 + r.
+    std::vector<std::string> inside(21, std::string(60, ' '));
+    for (const Text& t : texts) {
+        expectShown(9 + t.column, 2 + t.row, t.text, kPalette[9]);
+        inside[t.row].replace(t.column - 2, t.text.size(), t.text);
+    }
+    for (int r = 2; r <= 19; ++r)
+        if (r != 6) {
+            EXPECT_EQ(shownText(11, 2 + r, 60), inside[r]) << "window row " << r;
+        }
+    // The bottom line is window row 20 (screen row 22).
+    EXPECT_EQ(shownText(10, 22, 2), "\xC8\xCD");
     EXPECT_LE(std::strlen(kCreditLine1), 58u);
     EXPECT_LE(std::strlen(kCreditLine2), 58u);
     EXPECT_FALSE(lastCursorVisible_);
 }
 
-class HelpClosingKey : public DialogTest, public ::testing::WithParamInterface<int> {};
+// Any key closes the About window and the window of the other keys, and
+// goes no further (runDialog sees the next key come to the screen beneath).
+struct ClosingCase {
+    DialogMaker window;
+    const char* title;
+    int titleX, titleY;  // where its title stands while it is open
+    int key;
+};
+
+class HelpClosingKey : public DialogTest, public ::testing::WithParamInterface<ClosingCase> {};
 
 TEST_P(HelpClosingKey, OnlyClosesTheWindow) {
-    runDialog(runHelp, {GetParam()});
-    EXPECT_EQ(shownText(38, 2, 7), " About ");
+    const ClosingCase& c = GetParam();
+    runDialog(c.window, {c.key});
+    EXPECT_EQ(shownText(c.titleX, c.titleY, static_cast<int>(std::strlen(c.title))), c.title);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, HelpClosingKey, ::testing::Values(kEsc, kF10, kF1, kUp, kEnter, 'x'));
+std::vector<ClosingCase> closingCases() {
+    std::vector<ClosingCase> cases;
+    for (int key : {int(kEsc), int(kF10), int(kF1), int(kUp), int(kEnter), int('x'), int('h')}) {
+        cases.push_back({runHelp, " About ", 38, 3, key});
+        cases.push_back({runMoreKeys, " More keys ", 36, 4, key});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HelpClosingKey, ::testing::ValuesIn(closingCases()));
 
 // ---------------------------------------------------------------- go to line
 
@@ -415,7 +458,10 @@ TEST_P(SaveError, ToldInAWindowThatTheNextKeyCloses) {
     const std::string name = path.size() <= 57 ? path : "..." + path.substr(path.size() - 54);
     expectShown(12, 11, name, kPalette[10]);
     expectShown(12, 12, std::strerror(c.error), kPalette[10]);
-    expectShown(33, 14, "Press any key", kPalette[10]);
+    // Its words say what its key bar says and what its keys do: Esc
+    // closes it, and so does any other key ('k' here).
+    expectShown(20, 14, "Esc or any other key closes this window", kPalette[10]);
+    EXPECT_EQ(shownText(1, 25, 8), "EscClose");
     EXPECT_EQ(shown(10, 9).ch, 0xC9);
     EXPECT_EQ(shown(70, 15).ch, 0xBC);
     EXPECT_FALSE(lastCursorVisible_);

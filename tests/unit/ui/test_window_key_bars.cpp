@@ -63,7 +63,8 @@ const char* kFieldBar = "EnterOK     EscCancel";
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, WindowKeyBar,
-    ::testing::Values(WindowCase{"help", {kF1}, "EscClose ", 1}, WindowCase{"save", {kF2}, kFieldBar, 14},
+    ::testing::Values(WindowCase{"help", {kF1}, "EscClose ", 1}, WindowCase{"more_keys", {'h'}, "EscClose ", 1},
+                      WindowCase{"save", {kF2}, kFieldBar, 14},
                       WindowCase{"go_to", {kF5}, kFieldBar, 14}, WindowCase{"find", {'/'}, kFieldBar, 14},
                       WindowCase{"find_backward", {'?'}, kFieldBar, 14},
                       WindowCase{"referrers", {kDown, 'x'}, "EnterGoTo   EscClose ", 14}),
