@@ -1,7 +1,8 @@
 // --in-place: the program chosen, renumbered when asked, written into
-// the disk image it came from in place of its own file. The image is
-// replaced whole and atomically (see writeReplacing), after its old bytes
-// were kept as FILE~; the other files on the disk stay byte for byte.
+// the disk image it came from in place of its own file (see
+// export/into_image.h): every byte it was not asked to change stays, a
+// write of nothing changed writes nothing, and the old image is kept in a
+// new backup.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +20,12 @@ namespace app {
 std::string inPlaceRefusal(const Options& options);
 
 // Writes the program of `chosen` (one entry of `catalogue`, opened from
-// `path`) back into `path`. Returns the exit status: kExitUsage when the
+// `path`) back into `path`, which must still be the file it was read
+// from. Returns the exit status: kExitOk when written or when there was
+// nothing to write ("kelmot: FILE: nothing to write"), kExitUsage when the
 // file is no TR-DOS or +3 disk image (compressed or a member of an archive
-// included), kExitFailure when the program does not fit or a write fails
-// (the image then as it was).
+// included), kExitFailure when it is refused ("kelmot: FILE: not written:
+// REASON", the image as it was).
 int writeInPlace(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const std::string& path,
               const ProcessIo& io);
 

@@ -10,13 +10,18 @@
 #include "types.h"
 
 // `image` (a .trd disk image) with the BASIC file of catalogue entry
-// `entry` holding `program` (trdosFileOf's bytes). When they fit in the
-// file's sectors they replace its bytes there, zeros after them to the end
-// of its last sector, and the entry's sizes change; the sector count stays.
-// When they need more and the file is the last on the disk, it grows into
-// the free sectors behind it: the entry's sector count and the disk
-// information's first free sector and free count change too (a short image
-// is lengthened as far as the file needs). Otherwise the result is an
-// error, "no room on the disk for ..."; so is a program read incomplete. Every other byte of the image is
-// the same as before.
+// `entry` holding `program` (trdosFileOf's bytes). What the file held in
+// its sectors past its old program, variables and autostart trailer (a
+// boot's code) keeps its offsets (formats/file_tail.h): a shorter program
+// leaves zeros up to it, a longer one may grow only over zeros. The
+// entry's sizes change; the sector count stays. When the program needs
+// more sectors, the file held nothing past it and is the last on the disk,
+// it grows into the free sectors behind it: the entry's sector count and
+// the disk information's first free sector and free count change too (a
+// short image is lengthened as far as the file needs). Otherwise the
+// result is an error: "no room on the disk for ...", "the program would
+// grow over ... bytes that follow it in its sectors", sectors shared with
+// another entry or the catalogue's track, a program read incomplete, a
+// protected program's length. Every other byte of the image is the same as
+// before.
 ImageWriteResult writeIntoTrd(std::span<const u8> image, std::size_t entry, const Program& program);
