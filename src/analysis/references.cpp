@@ -33,6 +33,16 @@ struct Body {
         while (p < end && ascii(p) == ' ') ++p;
         return p;
     }
+    // Past spaces and colour controls with their parameter (GO TO
+    // [INVERSE 1]VAL "5000"): they colour the listing, the expression
+    // starts behind them.
+    std::size_t skipFiller(std::size_t p) const {
+        for (;;) {
+            p = skipSpaces(p);
+            if (p >= end || d.classOf(program[p]) != kColourByte) return p;
+            p += 1 + d.parameterBytes(program[p]);
+        }
+    }
     // Nothing but spaces before the statement ends at p.
     bool statementEndsAt(std::size_t p) const {
         p = skipSpaces(p);
@@ -219,9 +229,9 @@ void ReferenceCollector::add(const KeywordSite& site) {
     ref.statement = site.statement;
     ref.keyword = site.code;
     ref.keywordName = site.code == d_->codes.line ? "SAVE LINE" : std::string(d_->keywordName(site.code));
-    ref.at = body.skipSpaces(site.at + 1);
+    ref.at = std::min(body.skipFiller(site.at + 1), body.end);
     ref.offset = ref.at - site.bodyBegin;
-    readTarget(body, ref.at, ref);
+    if (ref.at < body.end) readTarget(body, ref.at, ref);
     xref_.references.push_back(std::move(ref));
 }
 

@@ -74,6 +74,43 @@ std::string written(const Reference& ref) {
     return keywordText(ref) + (target.empty() ? "" : " " + target);
 }
 
+// What renumbering has to say of its references: one message for each
+// line and kind of fault, however many references of the line share it
+// (code read as a line can hold dozens).
+enum class Fault { Computed, Damaged, PastLast, NoLine, HidAnother };
+
+class Warnings {
+public:
+    void add(const Reference& ref, Fault fault, std::string text) {
+        for (Said& s : said_)
+            if (s.lineIndex == ref.lineIndex && s.fault == fault) {
+                ++s.more;
+                return;
+            }
+        said_.push_back({ref.lineIndex, ref.line, fault, std::move(text), 0});
+    }
+
+    // "line 20 (was 200): GO TO x is computed; left as it is (and 3 more
+    // like it there)"; `lines` gives a line's new number.
+    template <class Lines>
+    void appendTo(std::vector<std::string>& warnings, const Lines& lines) const {
+        for (const Said& s : said_)
+            warnings.push_back("line " + std::to_string(lines.numberOf(s.lineIndex)) + " (was " + std::to_string(s.line) +
+                               "): " + s.text +
+                               (s.more == 0 ? "" : " (and " + std::to_string(s.more) + " more like it there)"));
+    }
+
+private:
+    struct Said {
+        std::size_t lineIndex;
+        u16 line;
+        Fault fault;
+        std::string text;
+        std::size_t more;
+    };
+    std::vector<Said> said_;
+};
+
 class Renumberer {
 public:
     Renumberer(std::span<const u8> program, RenumberSteps steps, const Dialect& d)
@@ -112,13 +149,12 @@ public:
 
     std::vector<Edit> edits(std::vector<std::string>& warnings) const {
         std::vector<Edit> edits;
+        Warnings said;
         for (const Reference& ref : xref_.references) {
             // PROC names its procedure, not a line: nothing to move.
             if (ref.form == TargetForm::Procedure) continue;
-            const std::string where = "line " + std::to_string(numberOf(ref.lineIndex)) + " (was " +
-                                      std::to_string(ref.line) + "): ";
             if (ref.computed) {
-                warnings.push_back(where + written(ref) + " is computed; left as it is");
+                said.add(ref, Fault::Computed, written(ref) + " is computed; left as it is");
                 continue;
             }
             // A line whose length does not say where it ends (it runs past
@@ -126,21 +162,20 @@ public:
             // lists: what looks like a reference there is most likely code,
             // whose bytes must stay where they are.
             if (!lines_[ref.lineIndex].whole) {
-                warnings.push_back(where + written(ref) + " stands in a damaged line; left as it is");
+                said.add(ref, Fault::Damaged, written(ref) + " stands in a damaged line; left as it is");
                 continue;
             }
             const u16 to = moved(ref.target);
             if (ref.missing && ref.landing >= count_)
-                warnings.push_back(where + written(ref) + " is past the last line; now " + std::to_string(to) +
-                                   ", still past it");
+                said.add(ref, Fault::PastLast, written(ref) + " is past the last line; now " + std::to_string(to) + ", still past it");
             else if (ref.missing)
-                warnings.push_back(where + written(ref) + " names no line; now " + std::to_string(to) +
-                                   ", the line it went on to");
+                said.add(ref, Fault::NoLine, written(ref) + " names no line; now " + std::to_string(to) + ", the line it went on to");
             else if (ref.digitsDiffer)
-                warnings.push_back(where + written(ref) + " hid another number; digits and hidden number now " +
-                                   std::to_string(to));
+                said.add(ref, Fault::HidAnother,
+                         written(ref) + " hid another number; digits and hidden number now " + std::to_string(to));
             edits.push_back(editFor(program_, dialect_, ref, to));
         }
+        said.appendTo(warnings, *this);
         std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
         return edits;
     }
@@ -205,6 +240,8 @@ std::optional<u16> lineNumberIn(std::string_view text, unsigned lowest) {
 }  // namespace
 
 std::optional<RenumberSteps> parseRenumberSteps(std::string_view text) {
+    // Nothing typed: the steps everyone renumbers by.
+    if (text.find_first_not_of(' ') == std::string_view::npos) return RenumberSteps{};
     const std::size_t comma = text.find(',');
     const std::optional<u16> start = lineNumberIn(text.substr(0, comma), 0);
     const std::optional<u16> step =

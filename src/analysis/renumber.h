@@ -35,7 +35,7 @@ struct Renumbered {
 inline constexpr unsigned kHighestTypedLine = 9999;
 
 // "START" or "START,STEP": START from 0 and STEP from 1, both up to 9999
-// (a missing STEP is 10); none for anything else.
+// (a missing STEP is 10); nothing at all is 10,10; none for anything else.
 std::optional<RenumberSteps> parseRenumberSteps(std::string_view text);
 
 // `program` (tokenised BASIC) renumbered by `steps`; `autostart` is its

@@ -55,6 +55,16 @@ std::string plus3Title(std::span<const u8> name, unsigned size, unsigned basicSi
     return withStartLine(text, startLine);
 }
 
+// The length of the data behind the header: what the BASIC header says for
+// the +3's own types (a program, arrays, code); for another type, whose
+// eight bytes there are its own (the Next's type 4, say), the file's
+// length less the header.
+unsigned dataLengthOf(const u8* header) {
+    if (header[kTypeAt] <= 3) return readU16(header + kDataLengthAt);
+    const std::size_t declared = readLittleEndian(header + kFileLengthAt, 4);
+    return static_cast<unsigned>(std::min<std::size_t>(declared - std::min(declared, kPlus3HeaderSize), 0xFFFFFF));
+}
+
 // The bytes of the file behind the header, as far as the header's data
 // length and the file both go.
 std::span<const u8> dataOf(std::span<const u8> file, unsigned length) {
@@ -195,7 +205,7 @@ TailedFile plus3FileOf(const Program& program) {
 CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::span<const u8> titleName) {
     const u8* header = file.data();
     const u8 type = header[kTypeAt];
-    const unsigned length = readU16(header + kDataLengthAt);
+    const unsigned length = dataLengthOf(header);
     const std::span<const u8> data = dataOf(file, length);
     CatalogueEntry e;
     e.name = std::string(name);
@@ -205,8 +215,9 @@ CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::
     if (e.isBasic) {
         addProgram(e, header, data, titleName);
         e.program.tail = plus3TailOf(file);
+    } else {
+        e.note = typeNote(type);
     }
-    else e.note = typeNote(type);
     if (type == 3) {
         e.codeStart = static_cast<u16>(readU16(header + kParam1At));
         e.code.assign(data.begin(), data.end());

@@ -149,7 +149,7 @@ void ListingScreen::writeBack() {
         return;
     }
     // The program itself is in the image: leaving no longer loses a change.
-    v_.changed = false;
+    v_.markSaved();
     v_.notice = r.status == IntoImageStatus::NothingToWrite
                     ? shownPath(into.image) + ": nothing to write"
                     : "Written into " + shownPath(into.image) + "; the old image kept as " + shownPath(r.backup);

@@ -93,7 +93,7 @@ Reaction saveListing(Viewer& v, const std::string& typedName) {
         v.notice = std::to_string(made.warnings.size()) + (made.warnings.size() == 1 ? " thing" : " things") +
                    " cannot go back; kelmot --format=" + std::string(format.name) + " FILE names them";
     // The program itself saved: leaving no longer loses a change.
-    if (saved && format.writes == Writes::Program) v.changed = false;
+    if (saved && format.writes == Writes::Program) v.markSaved();
     if (saved) return Reaction::redraw();
     return Reaction::open(saveError(v.palette, typedName, error));
 }

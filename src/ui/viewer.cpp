@@ -94,6 +94,11 @@ SaveAs saveAsFor(const Catalogue& catalogue, std::size_t entry, const OutputForm
     return saveAs;
 }
 
+void Viewer::markSaved() {
+    changed = false;
+    title = viewerTitle(program);
+}
+
 void Viewer::markChanged() {
     changed = true;
     program.title = withBasicSize(program.title, program.basic.size());

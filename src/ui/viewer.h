@@ -83,6 +83,9 @@ struct Viewer {
     // After an edit: the title marked, what was learnt of the old program
     // (jumps, the find index, the match) forgotten.
     void markChanged();
+    // After the program itself was saved (written back, or F2 in a
+    // program's format): nothing to lose on leaving, the title unmarked.
+    void markSaved();
 
     // One decoding pass with the current switches, laid out at winCols;
     // cur becomes 0.

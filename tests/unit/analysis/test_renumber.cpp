@@ -49,6 +49,12 @@ TEST(Renumber, ReferencesFollowTheirLines) {
          {"line 100 (was 10): GO TO is computed; left as it is", "line 110 (was 20): RUN is computed; left as it is"}},
         {"strings and comments are text", "10 PRINT \"GO TO 10\": REM GO TO 10\n", {20, 10},
          "20 PRINT \"GO TO 10\": REM GO TO 10\n", {}},
+        {"colour codes between the keyword and its target", "10 GO TO \\{20}\\{1}\\{20}\\{0}VAL \"20\"\n20 GO SUB \\{16}\\{2}10\n",
+         {100, 10}, "100 GO TO \\{20}\\{1}\\{20}\\{0}VAL \"110\"\n110 GO SUB \\{16}\\{2}100\n", {}},
+        {"one message for each line and fault", "10 GO TO a: GO SUB b: RUN c: GO TO 99\n", {100, 10},
+         "100 GO TO a: GO SUB b: RUN c: GO TO 101\n",
+         {"line 100 (was 10): GO TO is computed; left as it is (and 2 more like it there)",
+          "line 100 (was 10): GO TO 99 is past the last line; now 101, still past it"}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -159,6 +165,25 @@ TEST(Renumber, RefusedAbove9999) {
     const Renumbered made = renumberProgram(program, std::nullopt, {9990, 6});
     EXPECT_EQ(made.error, "numbering 3 lines from 9990 in steps of 6 would reach 10002, above 9999");
     EXPECT_TRUE(made.basic.empty());
+}
+
+// What the steps field and --renumber take.
+TEST(Renumber, StepsAsTyped) {
+    struct Steps {
+        const char* typed;
+        std::optional<RenumberSteps> steps;
+    };
+    for (const Steps& c : {Steps{"", RenumberSteps{10, 10}}, Steps{"  ", RenumberSteps{10, 10}},
+                           Steps{"100", RenumberSteps{100, 10}}, Steps{"0,1", RenumberSteps{0, 1}},
+                           Steps{"1,0", std::nullopt}, Steps{"10000", std::nullopt}, Steps{"x", std::nullopt}}) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<RenumberSteps> got = parseRenumberSteps(c.typed);
+        ASSERT_EQ(got.has_value(), c.steps.has_value());
+        if (got) {
+            EXPECT_EQ(got->start, c.steps->start);
+            EXPECT_EQ(got->step, c.steps->step);
+        }
+    }
 }
 
 }  // namespace

@@ -66,6 +66,16 @@ TEST(Plus3Files, ProgramsAndOtherTypesOpenByTheirHeader) {
         EXPECT_EQ(cat.entries[0].totalSize, 300u);
         EXPECT_EQ(cat.entries[0].note, c.note);
     }
+    // A type of the Next's own keeps other things than a length in the
+    // BASIC header's bytes: its length is the file's, less the header.
+    std::vector<u8> next = readFile(makeImage("p3", "type4", "-t 4 code.bin"));
+    next[16] = 0x41;  // 20,545
+    next[17] = 0x50;
+    next[127] = 0;
+    for (std::size_t i = 0; i < 127; ++i) next[127] = static_cast<u8>(next[127] + next[i]);
+    const Catalogue type4 = open(writeFile("type4.p3", next));
+    EXPECT_EQ(type4.entries.at(0).totalSize, 300u);
+    EXPECT_EQ(type4.entries[0].note, "NextBASIC type 4 (not BASIC)");
 }
 
 // Loose files are often padded to whole 128-byte records, or cut short.
