@@ -9,7 +9,6 @@ namespace {
 constexpr std::size_t kMostNumberBytes = 5;
 constexpr u32 kNoAddress = 0x10000;
 // The highest line number the ROM runs; a higher one ends the program.
-constexpr u16 kLastLineNumber = 16383;
 // TR-DOS is paged in while the processor runs from these addresses.
 constexpr u32 kTrdosEntriesFrom = 0x3D00;
 constexpr u32 kTrdosEntriesTo = 0x3DFF;

@@ -29,6 +29,10 @@ struct LineSpan {
 // bytes, a length that runs past the end cut there.
 std::vector<LineSpan> programLines(std::span<const u8> basic, const Dialect& dialect = spectrum48());
 
+// The highest number a line of the machine's program has: the ROM stops
+// at a line numbered above it.
+inline constexpr u16 kLastLineNumber = 16383;
+
 // Where the lines the Spectrum would run end: at the first line numbered
 // above 16383 (the ROM stops there) or whose length runs past the end.
 // The bytes from there to the end of the program text follow the program.

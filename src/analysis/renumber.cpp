@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "analysis/machine_code.h"
 #include "analysis/references.h"
 #include "basic/numbers.h"
 #include "basic/dialect.h"
@@ -15,7 +16,6 @@ constexpr std::size_t kLineHeader = 4;  // number (high byte first), length
 constexpr std::size_t kNumberBytes = 5;
 // A line number from here on is where the machine's program ends: its top
 // bits mark the variables area.
-constexpr unsigned kFirstNonLine = 16384;
 
 // Where each line's bytes stand, walked as the listing walks the program
 // (`starts`): its body up to the next line, the last one's up to where its
@@ -118,7 +118,7 @@ public:
           landings_(xref_.lineNumbers),
           count_(static_cast<std::size_t>(
               std::find_if(xref_.lineNumbers.begin(), xref_.lineNumbers.end(),
-                           [](u16 n) { return n >= kFirstNonLine; }) -
+                           [](u16 n) { return n > kLastLineNumber; }) -
               xref_.lineNumbers.begin())) {}
 
     std::string refusal() const {

@@ -1,5 +1,6 @@
 #include "basic/program_edit.h"
 
+#include "basic/dialect.h"
 #include "basic/tokeniser.h"
 
 namespace {
@@ -31,6 +32,10 @@ Slot slotFor(std::span<const u8> basic, unsigned number) {
     return {at, at};
 }
 
+bool endsWithEnter(std::span<const u8> basic, std::size_t at, std::size_t end) {
+    return end > at + kHead && basic[end - 1] == spectrum48().enter;
+}
+
 std::optional<unsigned> leadingNumber(std::string_view& text) {
     while (text.starts_with(' ')) text.remove_prefix(1);
     unsigned number = 0;
@@ -47,8 +52,16 @@ std::optional<unsigned> leadingNumber(std::string_view& text) {
 
 }  // namespace
 
-EnteredLine enterLine(std::span<const u8> basic, std::size_t edited, std::string_view typed) {
+EnteredLine enterLine(std::span<const u8> basic, std::size_t edited, std::string_view typed,
+                      std::string_view offered) {
     EnteredLine entered;
+    if (!offered.empty() && typed == offered) {
+        entered.basic.assign(basic.begin(), basic.end());
+        entered.offset = edited;
+        entered.unchanged = true;
+        return entered;
+    }
+    const bool endKept = !offered.empty() && !typed.empty() && typed.back() == offered.back();
     const auto number = leadingNumber(typed);
     if (!number) {
         entered.error = "A line starts with its number, 0 to 65535";
@@ -61,7 +74,10 @@ EnteredLine enterLine(std::span<const u8> basic, std::size_t edited, std::string
     if (!typed.empty()) {
         const auto oldBody = basic.subspan(edited + kHead, editedEnd - edited - kHead);
         const std::vector<LineNumberForm> keep = numberForms(oldBody);
-        const TokenisedLine line = tokeniseLine(typed, keep);
+        TokenisedLine line = tokeniseLine(typed, keep);
+        // The line had no ENTER of its own (code behind it, say): it gets
+        // none unless the user changed how it ends.
+        if (endKept && !endsWithEnter(basic, edited, editedEnd) && !line.body.empty()) line.body.pop_back();
         if (line.body.size() > kLongestBody) {
             entered.error = "The line is longer than 65,535 bytes";
             return entered;

@@ -17,12 +17,17 @@ struct EnteredLine {
     std::vector<u8> basic;                // the program with the line entered
     std::optional<std::size_t> offset;    // where the line now starts; none when deleted
     std::string error;                    // why nothing was entered; empty when it was
+    bool unchanged = false;               // the text came back as it was offered: `basic` as it was
 };
 
 // Enters `typed` ("NUMBER content") into `basic`, the line that was edited
-// starting at `edited`. The numbers of the edited line whose digits are
-// unchanged keep their hidden bytes; new ones get the ROM's. Under the
-// edited line's own number the edited line itself is replaced (though
-// others share its number); under another, the edited line stays and the
-// text goes to that number.
-EnteredLine enterLine(std::span<const u8> basic, std::size_t edited, std::string_view typed);
+// starting at `edited`, whose text was offered as `offered`. Typed as
+// offered, nothing changes: not a byte of the line is made anew. The
+// numbers of the edited line whose digits are unchanged keep their hidden
+// bytes; new ones get the ROM's. A line stored without its final ENTER
+// stays without one unless its end was changed. Under the edited line's
+// own number the edited line itself is replaced (though others share its
+// number); under another, the edited line stays and the text goes to that
+// number.
+EnteredLine enterLine(std::span<const u8> basic, std::size_t edited, std::string_view typed,
+                      std::string_view offered = {});

@@ -2,6 +2,7 @@
 // the program, and asking before a changed program is left.
 #include "ui/edit_line.h"
 
+#include "analysis/machine_code.h"
 #include "basic/dialect.h"
 #include "basic/program_edit.h"
 #include "export/zmakebas.h"
@@ -32,6 +33,23 @@ std::unique_ptr<Screen> editLineDialog(const Palette& palette, std::string text)
         palette, std::move(text));
 }
 
+namespace {
+
+// Why the line at `at` is none the Spectrum would let anyone edit: bytes
+// past its program's lines (code behind them that reads as lines), its
+// number 16384 or more, or its length running past the program's end.
+std::string notALine(std::span<const u8> basic, std::size_t at) {
+    if (at < endOfLines(basic)) return {};
+    const unsigned number = static_cast<unsigned>(basic[at] << 8 | basic[at + 1]);
+    const std::string what = "Line " + std::to_string(number) + " is no line of the program: ";
+    if (number > kLastLineNumber) return what + "its number is 16384 or more, and the Spectrum's program ends before it";
+    const std::size_t end = endOfLines(basic);
+    if (at == end) return what + "its length runs past the program's end";
+    return what + "it stands behind a line the Spectrum's program ends at";
+}
+
+}  // namespace
+
 std::optional<std::size_t> ListingScreen::lineToEdit() const {
     if (const Match* spot = v_.selectedSpot()) return spot->at.line;
     if (v_.cur >= v_.programLines || v_.decoded.lines().empty()) return std::nullopt;
@@ -51,7 +69,12 @@ Reaction ListingScreen::editLine() {
         v_.notice = "Only the program's lines can be edited";
         return Reaction::redraw();
     }
-    editedAt_ = v_.decoded.lines()[*line].at;
+    const std::size_t at = v_.decoded.lines()[*line].at;
+    if (const std::string refusal = notALine(v_.program.basic, at); !refusal.empty()) {
+        v_.notice = refusal;
+        return Reaction::redraw();
+    }
+    editedAt_ = at;
     asked_ = Asked::Edit;
     return Reaction::open(editLineDialog(v_.palette, zmakebasLine(v_.program.basic, editedAt_)));
 }
@@ -59,9 +82,13 @@ Reaction ListingScreen::editLine() {
 // The program changes in the viewer's copy only; the listing shows the
 // line entered on top (after a deletion, the line that followed it).
 void ListingScreen::lineEntered(const std::string& typed) {
-    EnteredLine entered = enterLine(v_.program.basic, editedAt_, typed);
+    EnteredLine entered = enterLine(v_.program.basic, editedAt_, typed, zmakebasLine(v_.program.basic, editedAt_));
     if (!entered.error.empty()) {
         v_.notice = entered.error;
+        return;
+    }
+    if (entered.unchanged) {
+        v_.notice = "The line is as it was: nothing changed";
         return;
     }
     const Viewer::TopPlace top = v_.topPlace();

@@ -62,4 +62,34 @@ TEST(EnterLine, WantsALineNumberFirst) {
         EXPECT_EQ(enterLine(kProgram, 0, typed).error, "A line starts with its number, 0 to 65535") << typed;
 }
 
+// Entered as it was offered, a line keeps its bytes: even one a typed
+// line could not be (a length that says more, a hidden number the digits
+// do not give, no ENTER). A line stored without its ENTER stays so unless
+// its end is changed.
+TEST(EnterLine, TheTextAsOfferedChangesNoByte) {
+    // 10 PRINT 1 with 5 hidden, and no ENTER: code follows it.
+    const std::vector<u8> odd = basicLine(10, {0xF5, '1', 0x0E, 0, 0, 5, 0, 0});
+    const std::vector<u8> program = joined({odd, kLine20});
+    const EnteredLine same = enterLine(program, 0, "10 PRINT 1", "10 PRINT 1");
+    EXPECT_TRUE(same.unchanged);
+    EXPECT_EQ(same.basic, program);
+
+    struct Case {
+        const char* what;
+        const char* typed;
+        std::vector<u8> line;
+    };
+    const Case cases[] = {
+        {"the middle changed, the end kept", "10 PRINT 21", basicLine(10, {0xF5, '2', '1', 0x0E, 0, 0, 21, 0, 0})},
+        {"the end changed", "10 PRINT 2", basicLine(10, {0xF5, '2', 0x0E, 0, 0, 2, 0, 0, 0x0D})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EnteredLine entered = enterLine(program, 0, c.typed, "10 PRINT 1");
+        EXPECT_FALSE(entered.unchanged);
+        EXPECT_EQ(entered.basic, joined({c.line, kLine20}));
+    }
+}
+
 }  // namespace
+

@@ -71,4 +71,24 @@ TEST(EditLine, ABadLineIsToldAndNothingChanges) {
     EXPECT_EQ(after.row(2).substr(0, 13), "   10 PRINT 1");
 }
 
+// Enter on the text as it came changes nothing, and says so; bytes that
+// only read as a line (a number of 16384 or more) are not edited at all.
+TEST(EditLine, NothingChangedAndNoLineToEdit) {
+    const ViewerRun same = runViewer(hobetaFile(kProgram), {'e', kEnter, 'q'});
+    EXPECT_EQ(same.status, kExitOk);
+    ASSERT_GE(same.frames.size(), 3u);
+    EXPECT_TRUE(shows(same.frames[2], "The line is as it was: nothing changed"));
+    EXPECT_EQ(same.frames[2].row(1).find("CHANGED"), std::string::npos) << same.frames[2].row(1);
+
+    std::vector<u8> withCode = kProgram;
+    const std::vector<u8> code = basicLine(62241, {0xF5, '"', 'z', '"', 0x0D});
+    withCode.insert(withCode.end(), code.begin(), code.end());
+    // Gone to, the pseudo-line is on top: the one e would edit.
+    const ViewerRun refused = runViewer(hobetaFile(withCode), script({{kF5}, typed("62241"), {kEnter, 'e', 'q'}}));
+    ASSERT_GE(refused.frames.size(), 9u);
+    EXPECT_TRUE(shows(refused.frames[8], "Line 62241 is no line of the program: its number is 16384 or more"));
+    EXPECT_FALSE(shows(refused.frames[8], "Edit line"));
+}
+
 }  // namespace
+
