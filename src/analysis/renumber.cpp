@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "analysis/code_moves.h"
 #include "analysis/machine_code.h"
 #include "analysis/references.h"
 #include "basic/numbers.h"
@@ -271,6 +272,7 @@ std::string renumber(Program& program, RenumberSteps steps, std::vector<std::str
     if (const std::string_view refusal = renumberRefusal(program); !refusal.empty()) return std::string(refusal);
     Renumbered made = renumberProgram(program.basic, autostartOf(program), steps, *program.dialect);
     if (!made.error.empty()) return made.error;
+    const Program before = program;
     program.basic = std::move(made.basic);
     const u16 old = program.startLine;
     program.startLine = made.autostart.value_or(0);
@@ -280,5 +282,7 @@ std::string renumber(Program& program, RenumberSteps steps, std::vector<std::str
         program.title = withStartLine(program.title.substr(0, at), program.startLine);
     program.title = withBasicSize(program.title, program.basic.size());
     warnings.insert(warnings.end(), made.warnings.begin(), made.warnings.end());
+    const std::vector<std::string> moved = codeMoves(before, program);
+    warnings.insert(warnings.end(), moved.begin(), moved.end());
     return {};
 }

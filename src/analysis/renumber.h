@@ -49,5 +49,7 @@ Renumbered renumberProgram(std::span<const u8> program, std::optional<u16> autos
 std::string_view renumberRefusal(const Program& program);
 
 // `program` with its BASIC and autostart line renumbered; the warnings go
-// to `warnings`. Returns the error, or an empty string.
+// to `warnings`, machine code a literal USR or LOAD CODE address now
+// misses among them (analysis/code_moves.h). Returns the error, or an
+// empty string.
 std::string renumber(Program& program, RenumberSteps steps, std::vector<std::string>& warnings);

@@ -189,7 +189,8 @@ int renumberChosen(Catalogue& catalogue, const std::vector<std::size_t>& chosen,
             return kExitFailure;
         }
         if (!onScreen)
-            for (const std::string& warning : warnings) io.err << "kelmot: " << warning << '\n';
+            for (const std::string& warning : warnings)
+                io.err << "kelmot: " << app::programPlace(catalogue, entry, fileName) << ": " << warning << '\n';
         else if (!warnings.empty() && program.notice.empty())
             program.notice = "Renumbered; " + std::to_string(warnings.size()) +
                              (warnings.size() == 1 ? " reference" : " references") +

@@ -48,10 +48,11 @@ std::unique_ptr<Screen> leaveChangedDialog(const Palette& palette) {
         std::vector<WinText>{{3, 2, "The program was changed and not saved."}, {3, 4, "Leave it anyway? (y/n)"}}, palette);
 }
 
-std::unique_ptr<Screen> writeBackDialog(const Palette& palette) {
+std::unique_ptr<Screen> writeBackDialog(const Palette& palette, const std::string& warning) {
+    std::vector<WinText> texts{{3, 2, "Write it back into the disk image?"}, {3, 4, "The old one is kept in a backup. (y/n)"}};
+    if (!warning.empty()) texts.insert(texts.begin() + 1, WinText{3, 3, warning.substr(0, kWidth - 4)});
     return std::make_unique<ConfirmWindow>(
-        WinShape{kWidth, kHeight, 0, kWidth / 2, kHeight / 2, palette[Role::Dialog], " Write back "},
-        std::vector<WinText>{{3, 2, "Write it back into the disk image?"}, {3, 4, "The old one is kept in a backup. (y/n)"}},
+        WinShape{kWidth, kHeight, 0, kWidth / 2, kHeight / 2, palette[Role::Dialog], " Write back "}, std::move(texts),
         palette);
 }
 

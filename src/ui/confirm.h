@@ -41,7 +41,8 @@ const KeyBar& confirmKeyBar();
 // "The program was changed. Leave it without saving?"
 std::unique_ptr<Screen> leaveChangedDialog(const Palette& palette);
 
-// "Write it back into the disk image?"
-std::unique_ptr<Screen> writeBackDialog(const Palette& palette);
+// "Write it back into the disk image?"; `warning`, when there is one,
+// stands between the question and the answer.
+std::unique_ptr<Screen> writeBackDialog(const Palette& palette, const std::string& warning = {});
 
 }  // namespace ui

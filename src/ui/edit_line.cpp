@@ -2,6 +2,7 @@
 // the program, and asking before a changed program is left.
 #include "ui/edit_line.h"
 
+#include "analysis/code_moves.h"
 #include "analysis/machine_code.h"
 #include "basic/dialect.h"
 #include "basic/program_edit.h"
@@ -92,7 +93,12 @@ void ListingScreen::lineEntered(const std::string& typed) {
         return;
     }
     const Viewer::TopPlace top = v_.topPlace();
+    const Program before = v_.program;
     v_.program.basic = std::move(entered.basic);
+    v_.messages = codeMoves(before, v_.program);
+    if (!v_.messages.empty())
+        v_.notice = std::to_string(v_.messages.size()) + (v_.messages.size() == 1 ? " call misses" : " calls miss") +
+                    " its code now: M lists " + (v_.messages.size() == 1 ? "it" : "them");
     v_.markChanged();
     v_.decode();
     const auto& lines = v_.decoded.lines();

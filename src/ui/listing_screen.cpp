@@ -1,5 +1,6 @@
 #include "ui/listing_screen.h"
 
+#include "analysis/code_moves.h"
 #include "analysis/renumber.h"
 
 #include "base/shown.h"
@@ -11,6 +12,7 @@
 #include "ui/gotoline.h"
 #include "ui/help.h"
 #include "ui/listing_commands.h"
+#include "ui/messages_window.h"
 #include "ui/renumber_dialog.h"
 #include "ui/save.h"
 #include "ui/view.h"
@@ -121,6 +123,8 @@ Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.palette
 
 Reaction ListingScreen::openMoreKeys() { return Reaction::open(moreKeysWindow(v_.palette)); }
 
+Reaction ListingScreen::openMessages() { return Reaction::open(std::make_unique<MessagesWindow>(v_.messages, v_.palette)); }
+
 Reaction ListingScreen::askSave() {
     if (const std::string refusal = refusalOf(*v_.saveAs.format, v_.program); !refusal.empty()) {
         v_.notice = "Not saved: " + std::string(refusal);
@@ -136,7 +140,14 @@ Reaction ListingScreen::askWriteBack() {
         return Reaction::stay();
     }
     asked_ = Asked::WriteBack;
-    return Reaction::open(writeBackDialog(v_.palette));
+    // Code that the program's own literal addresses call, moved since it
+    // was opened, is named before anything is written.
+    const std::vector<std::string> moved = codeMoves(v_.opened, v_.program);
+    if (!moved.empty()) v_.messages = moved;
+    const std::string warning = moved.empty() ? std::string()
+                                              : std::to_string(moved.size()) + (moved.size() == 1 ? " call misses" : " calls miss") +
+                                                    " its code now: M lists";
+    return Reaction::open(writeBackDialog(v_.palette, warning));
 }
 
 void ListingScreen::writeBack() {
@@ -180,10 +191,10 @@ void ListingScreen::renumberBy(const std::string& typed) {
     v_.markChanged();
     v_.decode();
     v_.putOnTop(top);
+    v_.messages = warnings;
     v_.notice = warnings.empty() ? "Renumbered"
                                  : "Renumbered; " + std::to_string(warnings.size()) +
-                                       (warnings.size() == 1 ? " reference" : " references") +
-                                       " to check: kelmot --renumber --print FILE names them";
+                                       (warnings.size() == 1 ? " thing" : " things") + " to check: M lists them";
 }
 
 Reaction ListingScreen::askGoTo() {

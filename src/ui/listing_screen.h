@@ -33,6 +33,7 @@ public:
     // The commands (see listing_commands.cpp).
     Reaction openHelp();
     Reaction openMoreKeys();
+    Reaction openMessages();
     Reaction askSave();
     Reaction askGoTo();
     Reaction askRenumber();

@@ -73,6 +73,7 @@ std::string viewerTitle(const Program& program) {
 // notice, and what of its data is missing.
 Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows)
     : program(program),
+      opened(program),
       flags(config.flags),
       palette(config.palette),
       winCols(winCols),

@@ -38,6 +38,10 @@ SaveAs saveAsFor(const Catalogue& catalogue, std::size_t entry, const OutputForm
 struct Viewer {
     // The viewer's own copy, which editing a line changes.
     Program program;
+    // The program as it was opened: what writing back changes of it.
+    Program opened;
+    // What the last renumbering or edit had to say (M shows it).
+    std::vector<std::string> messages;
     // A line was edited since the program was opened or last saved in a
     // program format (the title keeps saying CHANGED).
     bool changed = false;

@@ -182,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CentringCase{"Help100x50", runHelp, 61, 19, 100, 50, 20, 16},
                       // 15 rows of the other keys, their shadow on screen
                       // columns 79 and 80.
-                      CentringCase{"MoreKeys80x25", runMoreKeys, 76, 16, 80, 25, 2, 4},
-                      CentringCase{"MoreKeys100x50", runMoreKeys, 76, 16, 100, 50, 12, 17},
+                      CentringCase{"MoreKeys80x25", runMoreKeys, 76, 17, 80, 25, 2, 4},
+                      CentringCase{"MoreKeys100x50", runMoreKeys, 76, 17, 100, 50, 12, 17},
                       CentringCase{"Goto80x25", runInput, 21, 5, 80, 25, 30, 10},
                       CentringCase{"Goto100x50", runInput, 21, 5, 100, 50, 40, 23},
                       CentringCase{"Save80x25", runSave, 70, 7, 80, 25, 5, 9},
