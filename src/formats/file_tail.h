@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,19 @@ struct FileTail {
     // length leaves out, where nothing follows it or it holds only padding.
     // A growing program may take them, whatever they hold.
     std::size_t filler = 0;
-    // The file's header as it was (a +3DOS file's 128 bytes): what the new
+    // The file's header as it was (a +3DOS file's 128 bytes; a TR-DOS
+    // file's HoBeta header but for its checksum: name, type, start,
+    // length, the reserved byte and the sector count): what the new
     // program does not change of it stays.
     std::vector<u8> header;
+    // The whole file as its container holds it (a TR-DOS file's sectors,
+    // a +3 file's header and records), and the program as it was read
+    // from it: given that program unchanged, a writer of the file's own
+    // kind writes this file as it was, however odd its header (a
+    // protected program's length of 65535, say).
+    std::vector<u8> stored;
+    std::vector<u8> savedAsRead;
+    std::optional<u16> autostartAsRead;
 
     // Bytes beyond the filler that are not zero: what would be lost.
     bool holdsData() const;

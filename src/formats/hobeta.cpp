@@ -88,12 +88,18 @@ std::optional<MissingData> missingOf(const HoHdr& header, std::span<const u8> bo
     return bytesMissing(body.size(), header.file.start);
 }
 
+// Where the file's sectors end in `body`: a HoBeta file's as many as its
+// header counts, a disk file's all it was given.
+std::size_t sectorsEnd(const HoHdr& header, std::span<const u8> body) {
+    return header.noSex > 0 ? std::min(body.size(), header.noSex * kSectorSize) : body.size();
+}
+
 // The sectors' bytes from `at` on: a HoBeta file's as many as its header
 // counts, a disk file's all it was given. None where the text the header
 // gives runs past `at` (protected programs claim 65535 bytes), or the
 // file is cut short.
 FileTail tailOf(const HoHdr& header, std::span<const u8> body, std::size_t at, std::size_t basicSize) {
-    const std::size_t end = header.noSex > 0 ? std::min(body.size(), header.noSex * kSectorSize) : body.size();
+    const std::size_t end = sectorsEnd(header, body);
     if (basicSize > header.file.start || end <= at) return {};
     FileTail tail;
     tail.family = FileFamily::TrDos;
@@ -121,6 +127,12 @@ Program programOf(const HoHdr& header, std::span<const u8> body) {
     program.startsAtLineZero = trailer && program.startLine == 0;
     program.title = makeTitle(header, size, program.startLine);
     program.tail = tailOf(header, body, marker + (trailer ? 4 : 0), static_cast<std::size_t>(size));
+    program.tail.family = FileFamily::TrDos;
+    if (!program.missing) {
+        u8 bytes[kHoHdrSize];
+        encodeHeader(header, bytes);
+        keepStoredFile(program, body.first(sectorsEnd(header, body)), std::span<const u8>(bytes, kHoHdrSize - 2));
+    }
     return program;
 }
 
@@ -231,14 +243,36 @@ std::vector<u8> trdosFileOf(const Program& program) {
     return body;
 }
 
+namespace {
+
+// The HoBeta file of a TR-DOS file as it was: its header's own fields
+// (`was`, all but the checksum), the checksum made anew, its sectors.
+std::vector<u8> sameHoBeta(const std::vector<u8>& was, std::vector<u8> body) {
+    u8 raw[kHoHdrSize] = {};
+    std::copy(was.begin(), was.end(), raw);
+    HoHdr header = decodeHeader(raw);
+    if (header.noSex == 0) header.noSex = static_cast<u8>(std::max<std::size_t>(1, (body.size() + kSectorSize - 1) / kSectorSize));
+    body.resize(std::size_t{header.noSex} * kSectorSize, 0);
+    header.checkSum = checkSum(header);
+    std::vector<u8> file(kHoHdrSize + body.size());
+    encodeHeader(header, *reinterpret_cast<u8(*)[kHoHdrSize]>(file.data()));
+    std::copy(body.begin(), body.end(), file.begin() + kHoHdrSize);
+    return file;
+}
+
+}  // namespace
+
 TailedFile trdosSectorsOf(const Program& program) {
     if (program.tail.family != FileFamily::TrDos) return {trdosFileOf(program), {}};
+    if (unchangedSinceRead(program)) return {program.tail.stored, {}};
     return withTail(trdosFileOf(program), program.tail);
 }
 
 std::vector<u8> hobetaOfProgram(const Program& program, std::string_view name) {
     TailedFile kept = trdosSectorsOf(program);
     std::vector<u8> body = kept.error.empty() ? std::move(kept.bytes) : trdosFileOf(program);
+    const std::vector<u8>& was = program.tail.header;
+    if (unchangedSinceRead(program) && was.size() == kHoHdrSize - 2) return sameHoBeta(was, std::move(body));
     HoHdr header{};
     const std::string padded = paddedName(name, sizeof header.file.name);
     std::copy(padded.begin(), padded.end(), header.file.name);

@@ -179,11 +179,12 @@ FileTail plus3TailOf(std::span<const u8> file) {
     // From the program's end: what a header's file length claims beyond
     // it is the file's too.
     const std::size_t at = kPlus3HeaderSize + readU16(file.data() + kDataLengthAt);
-    if (at >= file.size()) return {};
-    const std::size_t filler = (at + kRecordBytes - 1) / kRecordBytes * kRecordBytes - at;
     FileTail tail;
     tail.family = FileFamily::Plus3;
-    tail.at = at;
+    tail.header.assign(file.begin(), file.begin() + kPlus3HeaderSize);
+    tail.at = std::min(at, file.size());
+    if (at >= file.size()) return tail;
+    const std::size_t filler = (at + kRecordBytes - 1) / kRecordBytes * kRecordBytes - at;
     tail.bytes.assign(file.begin() + static_cast<std::ptrdiff_t>(at), file.end());
     // The rest of the last record is padding where the file ends with it,
     // or where it holds only CP/M's end-of-file marks; else it is the
@@ -192,12 +193,12 @@ FileTail plus3TailOf(std::span<const u8> file) {
     const bool padding = rest == tail.bytes.end() ||
                          std::all_of(tail.bytes.begin(), rest, [](u8 b) { return b == kEndOfFile || b == 0; });
     tail.filler = padding ? std::min(filler, tail.bytes.size()) : 0;
-    tail.header.assign(file.begin(), file.begin() + kPlus3HeaderSize);
     return tail;
 }
 
 TailedFile plus3FileOf(const Program& program) {
     const bool own = program.tail.family == FileFamily::Plus3;
+    if (own && unchangedSinceRead(program)) return {program.tail.stored, {}};
     std::vector<u8> fresh = plus3dosOfProgram(program, own ? std::span<const u8>(program.tail.header) : std::span<const u8>());
     return own ? withTail(std::move(fresh), program.tail) : TailedFile{std::move(fresh), {}};
 }
@@ -215,6 +216,7 @@ CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::
     if (e.isBasic) {
         addProgram(e, header, data, titleName);
         e.program.tail = plus3TailOf(file);
+        if (data.size() >= length) keepStoredFile(e.program, file, file.first(kPlus3HeaderSize));
     } else {
         e.note = typeNote(type);
     }
@@ -241,7 +243,10 @@ Catalogue readPlus3File(std::span<const u8> file, std::string_view fileName) {
     const std::span<const u8> used = file.first(std::clamp(declared, kPlus3HeaderSize, file.size()));
     catalogue.entries.push_back(plus3Entry(used, shownName(fileName), nameBytes));
     // Whole records past the header's length are the file's own, as on a disk.
-    if (catalogue.entries.back().isBasic) catalogue.entries.back().program.tail = plus3TailOf(file);
+    if (Program& program = catalogue.entries.back().program; catalogue.entries.back().isBasic) {
+        program.tail = plus3TailOf(file);
+        if (!program.missing) keepStoredFile(program, file, file.first(kPlus3HeaderSize));
+    }
     if (!plus3ChecksumOk(file)) catalogue.warnings.push_back("wrong +3DOS header checksum");
     return catalogue;
 }

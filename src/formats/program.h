@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,23 @@ inline std::vector<u8> savedBytes(const Program& program) {
     if (!program.variablesSavedWithoutMarker && variables > 0 && program.variables.back() == 0x80) --variables;
     bytes.insert(bytes.end(), program.variables.begin(), program.variables.begin() + static_cast<std::ptrdiff_t>(variables));
     return bytes;
+}
+
+// The program is the one its file held when it was read (nothing edited,
+// renumbered or otherwise changed), and the file is at hand: a writer of
+// the file's own kind writes that file again as it was.
+inline bool unchangedSinceRead(const Program& program) {
+    const FileTail& tail = program.tail;
+    return !tail.stored.empty() && tail.savedAsRead == savedBytes(program) && tail.autostartAsRead == autostartOf(program);
+}
+
+// Notes in the program's tail the file it came from and the program read
+// from it, for unchangedSinceRead.
+inline void keepStoredFile(Program& program, std::span<const u8> file, std::span<const u8> header) {
+    program.tail.stored.assign(file.begin(), file.end());
+    program.tail.header.assign(header.begin(), header.end());
+    program.tail.savedAsRead = savedBytes(program);
+    program.tail.autostartAsRead = autostartOf(program);
 }
 
 // `name` cut or padded with blanks to `size` characters, as a file header

@@ -33,6 +33,8 @@ CatalogueEntry diskEntry(const u8* entry, std::span<const u8> body, unsigned sec
     e.isBasic = type == 'B';
     if (e.isBasic) {
         e.program = programOf(header, body);
+        // The catalogue's sector count stands where a HoBeta header has it.
+        if (e.program.tail.header.size() == kHoHdrSize - 2) e.program.tail.header.back() = static_cast<u8>(sectors);
         e.totalSize = header.file.start;
         e.programSize = static_cast<unsigned>(e.program.basic.size());
         e.startLine = e.program.startLine;

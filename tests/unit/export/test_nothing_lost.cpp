@@ -350,6 +350,16 @@ TEST(NothingLost, ProgramFormatsOfTheFilesOwnKindKeepItsBytes) {
     EXPECT_EQ(refusalOf(plus3dos, fromDsk), "");
     EXPECT_EQ(plus3FileOf(fromDsk).bytes, whole) << "the +3DOS file is not the disk's file";
 
+    // Unchanged, a protected program (its BASIC length 65535) keeps its
+    // header as it was, though its text reads to its sectors' end.
+    std::vector<u8> odd = trd;
+    odd[11] = odd[12] = 0xFF;
+    const Program protectedOne = readTrd(odd).entries[0].program;
+    const std::vector<u8> same = hobetaOfProgram(protectedOne, "boot");
+    EXPECT_TRUE(std::equal(odd.begin(), odd.begin() + 13, same.begin())) << "the header's fields";
+    EXPECT_EQ(same[14], file.sectors);
+    EXPECT_EQ(std::vector<u8>(same.begin() + 17, same.end()), sectorsOf(trd, file.first, file.sectors));
+
     for (Program program : {fromTrd, fromDsk}) {
         std::vector<std::string> warnings;
         ASSERT_EQ(renumber(program, kGrow, warnings), "");
