@@ -59,3 +59,24 @@ std::string shownText(std::string_view text) {
     return out;
 }
 
+std::string shownName(std::span<const u8> bytes) {
+    std::string shown;
+    shown.reserve(bytes.size());
+    for (const u8 c : bytes) shown += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
+    return shown;
+}
+
+std::string shownName(std::string_view text) {
+    return shownName(std::span<const u8>(reinterpret_cast<const u8*>(text.data()), text.size()));
+}
+
+std::string shownPath(std::string_view path) {
+    std::string shown;
+    for (std::size_t i = 0; i < path.size();) {
+        const unsigned char c = static_cast<unsigned char>(path[i]);
+        const std::size_t length = c >= 0x20 && c < 0x7F ? 1 : printableSequence(path.substr(i));
+        shown += length == 0 ? std::string_view("?") : path.substr(i, length);
+        i += length == 0 ? 1 : length;
+    }
+    return shown;
+}

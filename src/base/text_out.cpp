@@ -1,6 +1,6 @@
 #include "base/text_out.h"
 
-#include "export/safe_write.h"
+#include "base/write_fully.h"
 
 TextOut& TextOut::operator<<(std::string_view text) {
     if (into_ != nullptr) {

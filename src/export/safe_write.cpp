@@ -22,9 +22,6 @@ constexpr int kMaxSymlinkHops = 40;
 // Temporary names are drawn again when one is taken; past this many tries
 // something else is wrong with the directory.
 constexpr int kTempNameTries = 100;
-// One write() call moves at most this much; the kernel caps a single call
-// near 2 GiB anyway, and a bounded size keeps the short-write loop simple.
-constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
 
 // Owns a file descriptor. close() reports its error, because a close that
 // fails may mean the data never reached the disk.
@@ -147,23 +144,9 @@ Target resolveTarget(std::string path, std::vector<std::string>* hops = nullptr)
     return t;
 }
 
-int writeChunked(int fd, std::string_view bytes, std::size_t chunk) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), chunk));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        // write() returning 0 for a non-empty buffer would loop forever.
-        if (n == 0) return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 int writeAll(int fd, std::string_view bytes, const WriteHooks& hooks) {
     if (!bytes.empty() && failsAt(hooks, WriteStep::Write)) return hooks.error;
-    return writeChunked(fd, bytes, hooks.writeChunk != 0 ? hooks.writeChunk : kMaxChunk);
+    return writeFully(fd, bytes, hooks.writeChunk != 0 ? hooks.writeChunk : kMaxWriteChunk);
 }
 
 int syncFd(int fd, const WriteHooks& hooks) {
@@ -342,8 +325,6 @@ bool leadsToSpecialFile(const std::string& path) {
 }
 
 }  // namespace
-
-int writeFully(int fd, std::string_view bytes) { return writeChunked(fd, bytes, kMaxChunk); }
 
 ResolvedPath resolvePath(const std::string& path) {
     const Target t = resolveTarget(path);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/file_identity.h"
+#include "base/write_fully.h"
 
 // IsReadOnly and IsOthersFile: an existing regular file this user could
 // not write by its permission bits, or does not own (see writeReplacing).
@@ -22,10 +23,6 @@ struct WriteResult {
     WriteStatus status = WriteStatus::Failed;
     int error = 0;  // errno of the failing step when Failed
 };
-
-// Writes all of `bytes` to `fd`, going on after short writes and EINTR.
-// Returns 0 or the errno of the write() that failed.
-int writeFully(int fd, std::string_view bytes);
 
 // The steps of a write that WriteHooks can make fail.
 enum class WriteStep { None, CreateTemp, Write, Fsync, Close, Rename };

@@ -34,25 +34,6 @@ bool namesEntry(const CatalogueEntry& entry, std::string_view wanted) {
     return trimRight(wanted.substr(0, wanted.size() - 2)) == name;
 }
 
-// The length of the printable character `text` starts with: printable
-// ASCII, or a well-formed UTF-8 sequence of a code point from U+00A0 up
-// (no surrogates, nothing overlong). 0 when it starts with anything else.
-std::size_t utf8Length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<u8>(text[i]); };
-    const u8 lead = byte(0);
-    if (lead >= 32 && lead < 127) return 1;
-    const std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-    if (length == 0 || text.size() < length) return 0;
-    u32 code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    constexpr u32 kSmallest[] = {0, 0, 0xA0, 0x800, 0x10000};
-    const bool valid = code >= kSmallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    return valid ? length : 0;
-}
-
 std::string number(unsigned value) { return std::to_string(value); }
 
 // Where the file starts: a program's autostart line, a code file's address.
@@ -108,31 +89,6 @@ const Program* Catalogue::program(std::size_t index) const {
     return &entries[index].program;
 }
 
-std::string shownName(std::span<const u8> bytes) {
-    std::string shown;
-    shown.reserve(bytes.size());
-    for (const u8 c : bytes) shown += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
-    return shown;
-}
-
-std::string shownName(std::string_view text) {
-    return shownName(std::span<const u8>(reinterpret_cast<const u8*>(text.data()), text.size()));
-}
-
-std::string shownPath(std::string_view path) {
-    std::string shown;
-    for (std::size_t i = 0; i < path.size();) {
-        const std::size_t length = utf8Length(path.substr(i));
-        if (length == 0) {
-            shown += '?';
-            ++i;
-        } else {
-            shown += path.substr(i, length);
-            i += length;
-        }
-    }
-    return shown;
-}
 
 std::string formatCatalogue(const Catalogue& catalogue) {
     std::string text = catalogue.format;

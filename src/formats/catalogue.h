@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/shown.h"
 #include "formats/program.h"
 #include "types.h"
 
@@ -71,16 +72,6 @@ struct Catalogue {
 // messages name it ("UDGEdit", not "UDGEdit ").
 std::string unpaddedName(const CatalogueEntry& entry);
 
-// File name bytes as every catalogue text shows them: printable ASCII as it
-// is, every other byte (control codes, the Spectrum's characters above 127)
-// as '?'. Nothing from a file can reach a terminal as a control character.
-std::string shownName(std::span<const u8> bytes);
-std::string shownName(std::string_view text);
-
-// A host path or file name as messages show it: printable ASCII and
-// well-formed UTF-8 characters kept, control characters (C0, DEL, C1) and
-// stray bytes as '?'.
-std::string shownPath(std::string_view path);
 
 // The catalogue as plain text for a terminal or a pipe: a heading line, one
 // row per entry (row number #N, the archive's file it is in when entries
