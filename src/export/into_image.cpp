@@ -102,7 +102,7 @@ std::string fileTrouble(const std::string& path, const LockedImage& image, const
     // Replaced since it was opened (by the writer the lock waited for, say):
     // the path leads to another file now.
     if (!sameFile(now, identityOf(path)) || (readAs.known && !sameVersion(readAs, now)))
-        return "the image changed since it was read; open it again";
+        return "it changed on disk since it was opened";
     return {};
 }
 
@@ -115,7 +115,7 @@ IntoImageResult replaced(const std::string& path, const std::vector<u8>& old, co
     const BackupResult backup = keepBackup(path, bytesOf(old));
     if (!backup.error.empty()) return refused("can't keep the old image: " + backup.error);
     if (!saveFileBytes(bytesOf(image), path, FileIdentity{}, error)) return refused(lowered(error));
-    return {IntoImageStatus::Written, {}, backup.named};
+    return {IntoImageStatus::Written, {}, backup.named, identityOf(path)};
 }
 
 // The program as it stands in the image: no bytes of it to change.

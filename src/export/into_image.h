@@ -27,11 +27,13 @@ enum class IntoImageStatus { Written, NothingToWrite, NotAnImage, Refused };
 struct IntoImageResult {
     IntoImageStatus status = IntoImageStatus::Refused;
     // Why not, without the image's name: "no room on the disk for ...",
-    // "the image changed since it was read".
+    // "it changed on disk since it was opened".
     std::string error;
     // Where the old image was kept, when the new one was written (named
     // beside the path given, unless that is a link).
     std::string backup;
+    // The image as it is once written: the version a next write must find.
+    FileIdentity written = {};
 };
 
 // Whether a program of a catalogue of `format` (Catalogue::format) may be
@@ -43,7 +45,8 @@ bool writesBackInto(std::string_view format);
 // `program` written into the disk image at `path` in place of catalogue
 // entry `entry` (of `entries`, as the image was opened). With `readAs`
 // known, the image must still be that version of the file (the same
-// device, inode, size and modification time), else the write is refused;
-// without it, the image as it is now is written into.
+// device, inode, size and modification time), else the write is refused
+// ("it changed on disk since it was opened"); without it, the image as it
+// is now is written into.
 IntoImageResult writeIntoImage(const std::string& path, std::size_t entry, std::size_t entries, const Program& program,
                                const FileIdentity& readAs = {});

@@ -22,6 +22,8 @@ struct EntryField {
     u8 attr;                  // attribute of the field and of the typed text
     // What the bottom row says when a key finds the field full.
     const char* full = "The field is full";
+    // What Enter on an empty field gives; nothing (as Esc) when empty.
+    const char* whenEmpty = "";
 };
 
 // Paths and texts to find: as long as a path can be.
@@ -54,7 +56,7 @@ public:
     bool isWayOut(int key) const override;
 
     // The commands.
-    Reaction accept() { return Reaction::close(text_); }
+    Reaction accept() { return Reaction::close(text_.empty() ? std::string(field_.whenEmpty) : text_); }
     Reaction eraseLast();
     Reaction eraseHere();
     Reaction moveCursor(int by);

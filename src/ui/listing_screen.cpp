@@ -152,15 +152,18 @@ Reaction ListingScreen::askWriteBack() {
 
 void ListingScreen::writeBack() {
     const SaveAs& into = v_.saveAs;
-    // The image is read again as it is now: what another program wrote
-    // into it since it was opened stays.
-    const IntoImageResult r = writeIntoImage(into.image, into.entry, into.entries, v_.program);
+    // The image must still be the one the program was read from: a write
+    // by another program since is not undone.
+    const IntoImageResult r = writeIntoImage(into.image, into.entry, into.entries, v_.program, v_.program.file);
     if (r.status != IntoImageStatus::Written && r.status != IntoImageStatus::NothingToWrite) {
         v_.notice = "Not written: " + (r.error.empty() ? std::string("no TR-DOS or +3 disk image") : shownText(r.error));
         return;
     }
-    // The program itself is in the image: leaving no longer loses a change.
+    // The program itself is in the image: leaving no longer loses a change,
+    // and the image as written is the one a next W must find.
     v_.markSaved();
+    if (r.status == IntoImageStatus::Written) v_.program.file = r.written;
+    v_.opened = v_.program;
     v_.notice = r.status == IntoImageStatus::NothingToWrite
                     ? shownPath(into.image) + ": nothing to write"
                     : "Written into " + shownPath(into.image) + "; the old image kept as " + shownPath(r.backup);

@@ -21,7 +21,7 @@ std::unique_ptr<Screen> renumberDialog(const Palette& palette) {
                              {14, 4, "]"},
                              {3, 6, "Enter renumbers the program; Esc leaves it"}},
         EntryField{.column = 4, .row = 4, .cells = 10, .maxLength = 9, .firstCode = ',', .lastCode = '9',
-                   .attr = palette[Role::Field], .full = "START,STEP: at most 9 characters"},
+                   .attr = palette[Role::Field], .full = "START,STEP: at most 9 characters", .whenEmpty = "10,10"},
         palette);
 }
 

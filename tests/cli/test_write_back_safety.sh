@@ -99,7 +99,7 @@ for try in $(seq 1 20); do
     else
         refused=$((refused + 1))
         for who in one two; do
-            if [ -s err.$who ]; then matches -F "race.trd: not written: the image changed since it was read" err.$who ||
+            if [ -s err.$who ]; then matches -F "race.trd: not written: it changed on disk since it was opened" err.$who ||
                 fail "try $try: $who said: $(cat err.$who)"; fi
         done
         [ "$sa" = 0 ] || [ "$sb" = 0 ] || fail "try $try: both refused: $(cat err.one err.two)"

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# W when another program wrote into the image while it was open: refused
+# with the reason, the other program's change kept; a second W after one
+# that went through finds the image it wrote and writes again.
+. "$(dirname "$0")/lib.sh"
+
+MKIMAGE=$(dirname "$KELMOT")/mkimage
+[ -x "$MKIMAGE" ] || { echo "SKIPPED: mkimage is not built beside kelmot"; exit 77; }
+cd "$WORK"
+printf '5 GO SUB 7\n7 PRINT "one"\n9 GO TO 5\n' > one.bas
+printf '10 PRINT "two"\n' > two.bas
+for f in one two; do zmakebas -r -o $f.raw $f.bas; done
+"$MKIMAGE" trd disk.trd -n one one.raw -n two two.raw
+
+start_shell 80 25
+run_cmd "$KELMOT disk.trd one"
+wait_for '^ +5 GO SUB 7'
+keys R
+wait_for 'Renumber from START,STEP'
+t send-keys -t e2e -l '100,100'
+keys Enter
+wait_for '^ +100 GO SUB 200'
+# Meanwhile another kelmot renumbers the other program.
+"$KELMOT" --renumber=50,10 --in-place disk.trd two 2> err || fail "the other writer: $(cat err)"
+cp disk.trd theirs.trd
+keys W
+wait_for 'Write it back into the disk image\?'
+keys y
+wait_for 'Not written: it changed on disk since it was opened'
+cmp -s theirs.trd disk.trd || fail "the refused W changed the image"
+keys q
+wait_for 'Leave it anyway\? \(y/n\)'
+keys y
+expect_clean_terminal
+
+# Opened afresh: W writes (an empty field renumbers by 10,10), and a second
+# W writes again over its own image.
+run_cmd "$KELMOT disk.trd one"
+wait_for '^ +5 GO SUB 7'
+keys R
+wait_for 'Renumber from START,STEP'
+keys Enter
+wait_for '^ +10 GO SUB 20'
+keys W
+wait_for 'Write it back into the disk image\?'
+keys y
+# The other writer's backup is disk.trd~.
+wait_for 'Written into disk.trd; the old image kept as disk.trd.~1~'
+keys R
+wait_for 'Renumber from START,STEP'
+t send-keys -t e2e -l '300,10'
+keys Enter
+wait_for '^ +300 GO SUB 310'
+keys W
+wait_for 'Write it back into the disk image\?'
+keys y
+wait_for 'Written into disk.trd; the old image kept as disk.trd.~2~'
+keys q
+expect_clean_terminal
+"$KELMOT" --print disk.trd two | matches -E '^ +50 PRINT "two"' || fail "the other writer's change was lost"
+"$KELMOT" --print disk.trd one | head -1 | matches -E '^ +300 GO SUB 310' || fail "the second W: $("$KELMOT" --print disk.trd one)"
+echo "PASS"
