@@ -8,6 +8,7 @@
 # for and read.
 # Usage: test_hostile_files.sh KELMOT
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 cd "$WORK"
 

@@ -19,12 +19,11 @@
 # Usage: test_in_place_dsk.sh KELMOT MKIMAGE
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/cpm_disks.sh"
+# libdsk-utils, cpmtools and zmakebas.
+needs dskform dsktrans cpmcp fsck.cpm zmakebas
 KELMOT=$1
 MKIMAGE=$2
 cd "$WORK"
-for tool in dskform dsktrans cpmcp fsck.cpm zmakebas; do
-    command -v "$tool" > /dev/null || fail "$tool is missing (packages libdsk-utils, cpmtools, zmakebas)"
-done
 cpm_diskdefs
 
 printf '10 PRINT "first"\n20 GO TO 10\n' > first.bas

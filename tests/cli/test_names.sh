@@ -5,6 +5,7 @@
 # headings. Valid UTF-8 (a Cyrillic name) stays as it is.
 # Called as: test_names.sh KELMOT SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
 cd "$WORK"

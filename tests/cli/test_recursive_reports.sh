@@ -6,6 +6,7 @@
 # read; the only file found still gets its heading.
 # Usage: test_recursive_reports.sh KELMOT MKHOBETA MKIMAGE
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 MKHOBETA=$2
 MKIMAGE=$3

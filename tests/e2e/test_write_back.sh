@@ -6,6 +6,7 @@
 # asks. The same program on a +3 disk (.dsk) is written back as well. A
 # program from a tape is not written back, and a notice says so.
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 
 MKIMAGE=$(dirname "$KELMOT")/mkimage
 [ -x "$MKIMAGE" ] || { echo "SKIPPED: mkimage is not built beside kelmot"; exit 77; }
