@@ -74,4 +74,5 @@ status=$(run -r --print "$WORK/one")
 [ "$status" = 0 ] || fail "-r --print of one file gave status $status"
 [ "$(head -1 "$WORK/out")" = "== $WORK/one/good.hobeta: 1 poker ==" ] || fail "-r --print of one file: $(cat "$WORK/out")"
 status=$(run -r --list "$WORK/one")
+[ "$status" = 0 ] || fail "-r --list of one file gave status $status: $(cat "$WORK/err")"
 [ "$(head -1 "$WORK/out")" = "== $WORK/one/good.hobeta ==" ] || fail "-r --list of one file: $(cat "$WORK/out")"
