@@ -12,12 +12,11 @@
 # and directory entries is the same (compared sector by sector in the raw
 # images dsktrans makes, whose sectors stand in the file system's order,
 # and as many bytes changed in the .dsk as in its sectors); fsck.cpm finds
-# no error; cpmcp copies the file out as kelmot --format=plus3dos writes
-# the renumbered program, to the end of its last record padded with 0x1A
+# no error; cpmcp copies the file out as the renumbered program made here
+# (zmakebas's bytes of the renumbered text behind mkimage's +3DOS header),
+# to the end of its last record padded with 0x1A
 # where the directory keeps no count of the last record's bytes (mkimage's
-# disk, as the +3 writes them), exactly where it does (cpmtools'); that
-# program is made here: zmakebas's bytes of the renumbered text behind
-# mkimage's +3DOS header.
+# disk, as the +3 writes them), exactly where it does (cpmtools').
 # A compressed disk is refused with status 2 and left as it was.
 # Usage: test_in_place_dsk.sh KELMOT MKIMAGE
 . "$(dirname "$0")/lib.sh"
@@ -111,7 +110,7 @@ for disk in "own pcw 4608 1024 2048 2" "pcw pcw 4608 1024 2048 2" "p3ds40 p3ds40
         pad=$(( (128 - $(stat -c %s want.bin) % 128) % 128 ))
         head -c "$pad" /dev/zero | tr '\0' '\032' >> want.bin
     fi
-    cmp -s want.bin copied.bin || fail "$name: cpmcp copied out $(stat -c %s copied.bin) bytes, not the $(stat -c %s want.bin) of --format=plus3dos: $(cmp want.bin copied.bin)"
+    cmp -s want.bin copied.bin || fail "$name: cpmcp copied out $(stat -c %s copied.bin) bytes, not the $(stat -c %s want.bin) of the renumbered program made here: $(cmp want.bin copied.bin)"
 done
 
 cp orig.dsk again.dsk
