@@ -47,7 +47,8 @@ void needTool(const std::string& tool) {
     recordSkip(why);
     // Google Test takes this exception as the end of a test whose result
     // is already recorded: here, skipped.
-    throw testing::AssertionException(testing::TestPartResult(testing::TestPartResult::kSkip, __FILE__, __LINE__, why.c_str()));
+    using testing::TestPartResult;
+    throw testing::AssertionException(TestPartResult(TestPartResult::kSkip, __FILE__, __LINE__, why.c_str()));
 }
 
 std::string tempPath(const std::string& name) { return (std::filesystem::path(testing::TempDir()) / name).string(); }
