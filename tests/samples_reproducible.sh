@@ -2,6 +2,8 @@
 # The committed samples are exactly what their BASIC text makes.
 set -euo pipefail
 mkhobeta=$1 src=$2
+. "$src/tests/skipping.sh"
+needs zmakebas
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 bash "$src/samples/make-samples.sh" "$mkhobeta" "$out"

@@ -6,6 +6,7 @@
 # instructions and all.
 # Usage: test_asm_pasmo.sh KELMOT
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 BIN=$(dirname "$KELMOT")
 cd "$WORK"

@@ -7,6 +7,7 @@
 # standard error with status 1.
 # Usage: test_disk_images.sh KELMOT
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
 cd "$WORK"

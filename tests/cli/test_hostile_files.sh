@@ -8,6 +8,7 @@
 # for and read.
 # Usage: test_hostile_files.sh KELMOT
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 cd "$WORK"
 
@@ -50,6 +51,8 @@ grep -q '^warning: skipped 8388608 empty blocks$' out || fail "zeros.tap.gz: $(c
 block=$(printf '\\003\\000\\377\\000\\377%.0s' {1..64})
 for i in $(seq 257); do printf "$block"; done > many.tap
 runs --list many.tap
+[ "$status" = 0 ] || fail "many.tap: status $status: $(cat err)"
+[ ! -s err ] || fail "many.tap: said $(cat err)"
 grep -q '^tape, 16384 files$' out || fail "many.tap: $(head -1 out)"
 grep -q '^warning: read only the first 16384 blocks of the tape$' out || fail "many.tap: no warning in $(tail -3 out)"
 

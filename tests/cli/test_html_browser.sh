@@ -5,6 +5,7 @@
 # reports the test skipped (status 77), never passed.
 # Usage: test_html_browser.sh KELMOT SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 SRC=$2
 SKIP=77

@@ -7,6 +7,7 @@
 # untouched.
 # Usage: test_in_place.sh KELMOT MKIMAGE
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 MKIMAGE=$2
 cd "$WORK"

@@ -6,25 +6,27 @@
 # targets grow by two digits each: 98 bytes more take it past its first
 # 16K logical extent, into a new block and directory entry on the 180K
 # disks, into the second extent of its one entry on p3ds40.
-# After: the other programs print the same, the program lists renumbered,
+# After: the other programs are the same files (as cpmcp copies them out),
+# the program lists renumbered,
 # the old image is kept as FILE~; every byte outside the program's blocks
 # and directory entries is the same (compared sector by sector in the raw
 # images dsktrans makes, whose sectors stand in the file system's order,
 # and as many bytes changed in the .dsk as in its sectors); fsck.cpm finds
-# no error; cpmcp copies the file out as kelmot --format=plus3dos writes
-# the renumbered program, to the end of its last record padded with 0x1A
+# no error; cpmcp copies the file out as the renumbered program made here
+# (zmakebas's bytes of the renumbered text behind mkimage's +3DOS header),
+# to the end of its last record padded with 0x1A
 # where the directory keeps no count of the last record's bytes (mkimage's
 # disk, as the +3 writes them), exactly where it does (cpmtools').
 # A compressed disk is refused with status 2 and left as it was.
 # Usage: test_in_place_dsk.sh KELMOT MKIMAGE
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/cpm_disks.sh"
+. "$(dirname "$0")/../disk_bytes.sh"
+# libdsk-utils, cpmtools and zmakebas.
+needs dskform dsktrans cpmcp fsck.cpm zmakebas
 KELMOT=$1
 MKIMAGE=$2
 cd "$WORK"
-for tool in dskform dsktrans cpmcp fsck.cpm zmakebas; do
-    command -v "$tool" > /dev/null || fail "$tool is missing (packages libdsk-utils, cpmtools, zmakebas)"
-done
 cpm_diskdefs
 
 printf '10 PRINT "first"\n20 GO TO 10\n' > first.bas
@@ -33,8 +35,14 @@ printf '10 PRINT "first"\n20 GO TO 10\n' > first.bas
     for i in $(seq 50 99); do printf '%d REM %0305d\n' "$i" 0; done
 } > middle.bas
 printf '1 REM last\n2 GO TO 1\n' > last.bas
-for f in first middle last; do zmakebas -r -o $f.raw $f.bas; done
+# The middle program renumbered 100,100 (its autostart at line 1 too).
+{
+    for i in $(seq 1 49); do echo "$((i * 100)) GO TO $((i * 100))"; done
+    for i in $(seq 50 99); do printf '%d REM %0305d\n' "$((i * 100))" 0; done
+} > renumbered.bas
+for f in first middle last renumbered; do zmakebas -r -o $f.raw $f.bas; done
 [ "$(stat -c %s middle.raw)" = 16227 ] || fail "middle.raw takes $(stat -c %s middle.raw) bytes, not 16227"
+[ "$(stat -c %s renumbered.raw)" = 16325 ] || fail "renumbered.raw takes $(stat -c %s renumbered.raw) bytes, not 16325"
 mkdir files
 "$MKIMAGE" p3 files/FIRST.BAS -n FIRST.BAS -a 10 first.raw
 "$MKIMAGE" p3 files/MIDDLE.BAS -n MIDDLE.BAS -a 1 middle.raw
@@ -47,18 +55,6 @@ for layout in "pcw pcw180" "p3ds40 ibm360"; do
     for f in FIRST MIDDLE LAST; do cpmcp -f "$1" "$1.dsk" files/$f.BAS 0:$f.BAS; done
 done
 
-# entries_of RAW DIRECTORY-START DIRECTORY-BYTES: a line for each of
-# MIDDLE.BAS's directory entries, its slot and its (8-bit) blocks.
-entries_of() {
-    od -An -tu1 -v -w32 -j "$2" -N "$3" "$1" | awk '
-        { name = ""; for (i = 2; i <= 12; i++) name = name sprintf("%c", $i % 128) }
-        $1 < 16 && name == "MIDDLE  BAS" {
-            line = NR - 1
-            for (i = 17; i <= 32; i++) if ($i != 0) line = line " " $i
-            print line
-        }'
-}
-
 # The disk, its cpmtools format, the bytes before its directory (one
 # reserved track), its block size, its directory's bytes, and how many
 # entries MIDDLE.BAS takes afterwards.
@@ -67,15 +63,18 @@ for disk in "own pcw 4608 1024 2048 2" "pcw pcw 4608 1024 2048 2" "p3ds40 p3ds40
     name=$1 format=$2 start=$3 block=$4 dirbytes=$5 entries=$6
     image=$name.dsk
     cp "$image" orig.dsk
-    for f in FIRST LAST; do "$KELMOT" --print "$image" $f.BAS > $f.before; done
-    "$KELMOT" --renumber=100,100 --print --format=plus3dos "$image" MIDDLE.BAS > want.bin
+    rm -f ./*.before want.bin
+    for f in FIRST LAST; do cpmcp -f "$format" orig.dsk 0:$f.BAS $f.before || fail "$name: cpmcp could not copy $f.BAS out"; done
+    "$MKIMAGE" p3 want.bin -a 100 renumbered.raw
 
     "$KELMOT" --renumber=100,100 --in-place "$image" MIDDLE.BAS > out 2> err || fail "$name: --in-place failed: $(cat err)"
     [ ! -s out ] || fail "$name: --in-place printed: $(cat out)"
     cmp -s orig.dsk "$image~" || fail "$name: the backup is not the old image"
     for f in FIRST LAST; do
-        "$KELMOT" --print "$image" $f.BAS > $f.after 2> err || fail "$name: $f.BAS does not print: $(cat err)"
-        cmp -s $f.before $f.after || fail "$name: $f.BAS changed: $(diff $f.before $f.after)"
+        rm -f $f.after
+        cpmcp -f "$format" "$image" 0:$f.BAS $f.after || fail "$name: cpmcp could not copy $f.BAS out"
+        cmp $f.before $f.after >&2 || fail "$name: $f.BAS changed"
+        "$KELMOT" --print "$image" $f.BAS > /dev/null 2> err || fail "$name: $f.BAS does not print: $(cat err)"
     done
     "$KELMOT" --print "$image" MIDDLE.BAS > middle.after 2> err || fail "$name: MIDDLE.BAS does not print: $(cat err)"
     for line in '  100 GO TO 100' ' 4900 GO TO 4900' ' 9900 REM 0*'; do
@@ -84,8 +83,8 @@ for disk in "own pcw 4608 1024 2048 2" "pcw pcw 4608 1024 2048 2" "p3ds40 p3ds40
 
     dsktrans -itype dsk orig.dsk -otype raw orig.raw > /dev/null 2>&1 || fail "$name: dsktrans"
     dsktrans -itype dsk "$image" -otype raw new.raw > /dev/null 2>&1 || fail "$name: dsktrans"
-    before=$(entries_of orig.raw "$start" "$dirbytes")
-    after=$(entries_of new.raw "$start" "$dirbytes")
+    before=$(cpm_entries orig.raw "$start" "$dirbytes" MIDDLE.BAS)
+    after=$(cpm_entries new.raw "$start" "$dirbytes" MIDDLE.BAS)
     [ "$(echo "$before" | wc -l)" = 1 ] || fail "$name: MIDDLE.BAS had entries: $before"
     [ "$(echo "$after" | wc -l)" = "$entries" ] || fail "$name: MIDDLE.BAS has entries: $after"
     slots=$(printf '%s\n%s\n' "$before" "$after" | awk '{ print $1 }' | tr '\n' ' ')
@@ -111,7 +110,7 @@ for disk in "own pcw 4608 1024 2048 2" "pcw pcw 4608 1024 2048 2" "p3ds40 p3ds40
         pad=$(( (128 - $(stat -c %s want.bin) % 128) % 128 ))
         head -c "$pad" /dev/zero | tr '\0' '\032' >> want.bin
     fi
-    cmp -s want.bin copied.bin || fail "$name: cpmcp copied out $(stat -c %s copied.bin) bytes, not the $(stat -c %s want.bin) of --format=plus3dos: $(cmp want.bin copied.bin)"
+    cmp -s want.bin copied.bin || fail "$name: cpmcp copied out $(stat -c %s copied.bin) bytes, not the $(stat -c %s want.bin) of the renumbered program made here: $(cmp want.bin copied.bin)"
 done
 
 cp orig.dsk again.dsk

@@ -17,13 +17,12 @@
 # Usage: test_libdsk_disks.sh KELMOT MKIMAGE
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/cpm_disks.sh"
+# libdsk-utils, cpmtools and zmakebas.
+needs dskform dsktrans cpmcp cpmrm zmakebas
 KELMOT=$1
 MKIMAGE=$2
 cd "$WORK"
 cpm_diskdefs
-for tool in dskform dsktrans cpmcp cpmrm zmakebas; do
-    command -v "$tool" > /dev/null || fail "$tool is missing (packages libdsk-utils, cpmtools, zmakebas)"
-done
 
 mkdir files
 # 10 PLAY "a": 20 PRINT "b", and 600 lines of 51 bytes.

@@ -10,8 +10,8 @@
 # must be the same.
 # Usage: test_listbasic.sh KELMOT
 . "$(dirname "$0")/lib.sh"
+needs zmakebas listbasic
 KELMOT=$1
-command -v listbasic > /dev/null || { echo "SKIPPED: listbasic (fuse-emulator-utils) is not installed"; exit 77; }
 cd "$WORK"
 
 cat > all.bas <<'BAS'

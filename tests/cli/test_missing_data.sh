@@ -8,6 +8,7 @@
 # HoBeta header with nothing behind it says so.
 # Usage: test_missing_data.sh KELMOT
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$(realpath "$1")
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
 MKHOBETA="$(dirname "$KELMOT")/mkhobeta"

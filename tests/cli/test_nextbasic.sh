@@ -82,10 +82,13 @@ cmp notes.back.bas notes.theirs.bas || fail "txt2bas made another program of our
 cmp notes.raw notes.back.raw || fail "our text with notes read back to other bytes"
 
 "$KELMOT" --list prog.bas | matches '^#1  prog.bas  B .* 10  NextBASIC$' || fail "--list: $("$KELMOT" --list prog.bas)"
-[ "$("$KELMOT" --xref prog.bas | head -1)" = "30: 20:2" ] || fail "PROC main() refers to its DEFPROC: $("$KELMOT" --xref prog.bas)"
-"$KELMOT" --xref prog.bas | matches '^140: 100:2$' || fail "ON ERROR PROC fail(): $("$KELMOT" --xref prog.bas)"
-[ "$("$KELMOT" --find DEFPROC prog.bas)" = "$(printf 'prog.bas:prog.bas:30: DEFPROC main()\nprog.bas:prog.bas:140: DEFPROC fail():PRINT ERROR :ENDPROC ')" ] ||
-    fail "--find: $("$KELMOT" --find DEFPROC prog.bas)"
+# Taken whole, the status checked (set -e), then compared.
+xref=$("$KELMOT" --xref prog.bas)
+[ "$(echo "$xref" | head -1)" = "30: 20:2" ] || fail "PROC main() refers to its DEFPROC: $xref"
+echo "$xref" | matches '^140: 100:2$' || fail "ON ERROR PROC fail(): $xref"
+found=$("$KELMOT" --find DEFPROC prog.bas)
+[ "$found" = "$(printf 'prog.bas:prog.bas:30: DEFPROC main()\nprog.bas:prog.bas:140: DEFPROC fail():PRINT ERROR :ENDPROC ')" ] ||
+    fail "--find: $found"
 
 # The same bytes on a tape are NextBASIC too: the keywords tell.
 "$BIN/txt2bas" -f tap -i prog.txt -o prog.tap || fail "txt2bas did not write a tape"

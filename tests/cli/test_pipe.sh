@@ -5,6 +5,7 @@
 # an output that cannot be written is reported.
 # Usage: test_pipe.sh KELMOT SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 SRC=$2
 sample=$SRC/samples/adventure.hobeta

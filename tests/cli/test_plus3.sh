@@ -18,14 +18,19 @@ printf '\x00\x0a\x03\x00\x91x\x0d' > next.raw
 "$MKIMAGE" p3 next.bas -n next next.raw
 "$MKIMAGE" dsk disk.dsk -l u -d 2 -n PLAY.BAS -a 10 play.raw -n OLD.BAS play.raw
 
-[ "$("$KELMOT" --list play.bas | head -1)" = "+3DOS file, 1 file" ] || fail "--list heading of a +3DOS file"
-[ "$("$KELMOT" --print play.bas)" = "$(printf '   10 PLAY "a"\n   20 PRINT "b"')" ] || fail "128K keywords: $("$KELMOT" --print play.bas)"
-[ "$("$KELMOT" --print --basic=48 play.bas | head -1)" = '   10 [164]"a"' ] || fail "--basic=48: $("$KELMOT" --print --basic=48 play.bas | head -1)"
+# Each output is taken whole, its status checked (set -e), then compared.
+out=$("$KELMOT" --list play.bas)
+[ "$(echo "$out" | head -1)" = "+3DOS file, 1 file" ] || fail "--list heading of a +3DOS file: $out"
+out=$("$KELMOT" --print play.bas)
+[ "$out" = "$(printf '   10 PLAY "a"\n   20 PRINT "b"')" ] || fail "128K keywords: $out"
+out=$("$KELMOT" --print --basic=48 play.bas)
+[ "$(echo "$out" | head -1)" = '   10 [164]"a"' ] || fail "--basic=48: $out"
 
 listed=$("$KELMOT" --list disk.dsk)
 echo "$listed" | matches '^#1  PLAY.BAS  B .* 10$' || fail "disk catalogue: $listed"
 echo "$listed" | matches '^#2  OLD.BAS   B .* deleted$' || fail "deleted file: $listed"
-[ "$("$KELMOT" --print disk.dsk PLAY.BAS | head -1)" = '   10 PLAY "a"' ] || fail "program picked from the disk"
+out=$("$KELMOT" --print disk.dsk PLAY.BAS)
+[ "$(echo "$out" | head -1)" = '   10 PLAY "a"' ] || fail "program picked from the disk: $out"
 
 status=0
 "$KELMOT" --print bad.bas > out 2> err || status=$?

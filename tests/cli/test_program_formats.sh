@@ -6,6 +6,7 @@
 # several programs at once are refused.
 # Usage: test_program_formats.sh KELMOT
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 cd "$WORK"
 

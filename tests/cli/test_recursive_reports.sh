@@ -6,6 +6,7 @@
 # read; the only file found still gets its heading.
 # Usage: test_recursive_reports.sh KELMOT MKHOBETA MKIMAGE
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 MKHOBETA=$2
 MKIMAGE=$3
@@ -73,4 +74,5 @@ status=$(run -r --print "$WORK/one")
 [ "$status" = 0 ] || fail "-r --print of one file gave status $status"
 [ "$(head -1 "$WORK/out")" = "== $WORK/one/good.hobeta: 1 poker ==" ] || fail "-r --print of one file: $(cat "$WORK/out")"
 status=$(run -r --list "$WORK/one")
+[ "$status" = 0 ] || fail "-r --list of one file gave status $status: $(cat "$WORK/err")"
 [ "$(head -1 "$WORK/out")" = "== $WORK/one/good.hobeta ==" ] || fail "-r --list of one file: $(cat "$WORK/out")"

@@ -5,6 +5,7 @@
 # code moved, are named on standard error; numbers above 9999 are refused with status 1 and nothing printed.
 # Usage: test_renumber.sh KELMOT
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 cd "$WORK"
 

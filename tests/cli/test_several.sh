@@ -6,6 +6,7 @@
 # libraries loaded at start-up.
 # Usage: test_several.sh KELMOT SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 SRC=$2
 

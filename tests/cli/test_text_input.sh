@@ -7,6 +7,7 @@
 # text in zmakebas's labels mode with the line numbers zmakebas -l gives.
 # Usage: test_text_input.sh KELMOT MKHOBETA
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 MKHOBETA=$2
 
@@ -37,12 +38,22 @@ status=0
 [ "$status" -eq 1 ] || fail "a broken note ended with status $status"
 matches -F "bad.bas: line 2 of the text: a broken note" "$WORK/bad.err" || fail "message: $(cat "$WORK/bad.err")"
 
-# zmakebas's labels mode (-l): the same program as zmakebas -l makes of it.
+# zmakebas's labels mode (-l): the same program as zmakebas -l makes of it,
+# byte for byte, and its tape lists as zmakebas's does.
 printf 'gosub @sub\nprint "back at @here now"\n@here: goto @here\n@sub:\n  border 1: rem @sub here\nreturn\n' > "$WORK/labels.bas"
-zmakebas -l -o "$WORK/zmakebas-labels.tap" "$WORK/labels.bas" || fail "zmakebas -l refused the text"
-"$KELMOT" --format=tap "$WORK/labels.bas" > "$WORK/kelmot-labels.tap" 2> "$WORK/labels.err" ||
+zmakebas -l -r -o "$WORK/zmakebas-labels.raw" "$WORK/labels.bas" || fail "zmakebas -l refused the text"
+"$KELMOT" --format=raw "$WORK/labels.bas" > "$WORK/kelmot-labels.raw" 2> "$WORK/labels.err" ||
     fail "labels-mode text did not open: $(cat "$WORK/labels.err")"
-listbasic "$WORK/zmakebas-labels.tap" > "$WORK/zmakebas-labels.txt"
-listbasic "$WORK/kelmot-labels.tap" > "$WORK/kelmot-labels.txt"
-diff -u "$WORK/zmakebas-labels.txt" "$WORK/kelmot-labels.txt" >&2 || fail "labels mode numbers otherwise than zmakebas -l"
-matches -F '14 GO TO 14' "$WORK/kelmot-labels.txt" || fail "labels: $(cat "$WORK/kelmot-labels.txt")"
+cmp "$WORK/zmakebas-labels.raw" "$WORK/kelmot-labels.raw" >&2 || fail "labels mode makes another program than zmakebas -l"
+"$KELMOT" --print "$WORK/labels.bas" | matches -x '   14 GO TO 14' || fail "labels: $("$KELMOT" --print "$WORK/labels.bas")"
+if command -v listbasic > /dev/null; then
+    zmakebas -l -o "$WORK/zmakebas-labels.tap" "$WORK/labels.bas" || fail "zmakebas -l refused the text"
+    "$KELMOT" --format=tap "$WORK/labels.bas" > "$WORK/kelmot-labels.tap" 2> "$WORK/labels.err" ||
+        fail "labels-mode text made no tape: $(cat "$WORK/labels.err")"
+    listbasic "$WORK/zmakebas-labels.tap" > "$WORK/zmakebas-labels.txt"
+    listbasic "$WORK/kelmot-labels.tap" > "$WORK/kelmot-labels.txt"
+    diff -u "$WORK/zmakebas-labels.txt" "$WORK/kelmot-labels.txt" >&2 || fail "labels mode lists otherwise than zmakebas -l"
+    matches -F '14 GO TO 14' "$WORK/kelmot-labels.txt" || fail "labels: $(cat "$WORK/kelmot-labels.txt")"
+else
+    skipped "listbasic (fuse-emulator-utils) is not installed: the labels-mode tapes were not listed"
+fi

@@ -7,6 +7,7 @@
 # both succeed where one change would be lost.
 # Usage: test_write_back_safety.sh KELMOT MKIMAGE
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 MKIMAGE=$2
 cd "$WORK"

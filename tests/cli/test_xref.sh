@@ -4,6 +4,7 @@
 # and the same with standard output on a terminal-less pipe.
 # Usage: test_xref.sh KELMOT
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 
 printf '%s\n' '10 GO TO 30: GO SUB VAL "40"' '20 GO SUB 25' '30 RUN k' '40 LIST 900: RETURN' > "$WORK/x.bas"

@@ -6,6 +6,7 @@
 # such, and a Spectrum file behind a hundred other files is still found.
 # Usage: test_zip_members.sh KELMOT
 . "$(dirname "$0")/lib.sh"
+needs zip zmakebas
 KELMOT=$1
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
 cd "$WORK"

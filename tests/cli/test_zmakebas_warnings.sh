@@ -5,6 +5,7 @@
 # by line, while the text on standard output is the same as ever.
 # Usage: test_zmakebas_warnings.sh KELMOT MKHOBETA
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 KELMOT=$1
 MKHOBETA=$2
 

@@ -20,18 +20,29 @@ echo "$listed" | matches '^#1  game.p  B .* 20  ZX81 BASIC$' || fail "--list row
 "$KELMOT" --list --basic=48 game.p | matches '^#1  game.p  B .* 20$' || fail "--list row with --basic=48"
 
 expected=$(printf '    1 REM Y\xe2\x96\x8cTAN \n   10 PRINT "HI \xc2\xabGAME\xc2\xbb"\n   20 GOTO 10\n   30 RAND USR 16514')
-[ "$("$KELMOT" --print game.p)" = "$expected" ] || fail "listing: $("$KELMOT" --print game.p)"
-[ "$("$KELMOT" --print --basic=zx81 game.p)" = "$expected" ] || fail "--basic=zx81"
+# Each output is taken whole, its status checked (set -e), then compared.
+out=$("$KELMOT" --print game.p)
+[ "$out" = "$expected" ] || fail "listing: $out"
+out=$("$KELMOT" --print --basic=zx81 game.p)
+[ "$out" = "$expected" ] || fail "--basic=zx81: $out"
 "$KELMOT" --print --show=numbers game.p | matches '^   20 GOTO 10{10.00}$' || fail "hidden number"
 # The ZX81's own digits are read: GOTO 10 is a jump to line 10, and its
-# hidden number tells no lie.
-[ "$("$KELMOT" --xref game.p)" = "10: 20:1" ] || fail "--xref: $("$KELMOT" --xref game.p)"
-[ -z "$("$KELMOT" --audit game.p)" ] || fail "--audit: $("$KELMOT" --audit game.p)"
+# hidden number tells no lie; one that says 20 (85 20 00 00 00) does.
+out=$("$KELMOT" --xref game.p)
+[ "$out" = "10: 20:1" ] || fail "--xref: $out"
+out=$("$KELMOT" --audit game.p)
+[ -z "$out" ] || fail "--audit: $out"
+perl -0777 -pe 's/\x7E\x84\x20/\x7E\x85\x20/' game.p > lie.p
+! cmp -s game.p lie.p || fail "lie.p is game.p"
+out=$("$KELMOT" --audit lie.p)
+[ "$out" = "$(printf '20:1\t10\t20')" ] || fail "--audit of a hidden 20: $out"
 "$KELMOT" --print --vars game.p | matches '^A = 1$' || fail "variables: $("$KELMOT" --print --vars game.p)"
 disassembly=$("$KELMOT" --print --disassemble game.p)
 echo "$disassembly" | matches '^16514 4082  3e 05 .*ld a,005h' || fail "disassembly from 16509: $disassembly"
-[ "$("$KELMOT" --list named.p81 | sed -n 3p | awk '{print $2}')" = GAME ] || fail ".p81 name: $("$KELMOT" --list named.p81)"
-[ "$("$KELMOT" --print named.p81)" = "$expected" ] || fail ".p81 listing"
+out=$("$KELMOT" --list named.p81)
+[ "$(echo "$out" | sed -n 3p | awk '{print $2}')" = GAME ] || fail ".p81 name: $out"
+out=$("$KELMOT" --print named.p81)
+[ "$out" = "$expected" ] || fail ".p81 listing: $out"
 
 status=0
 "$KELMOT" --print short.p > out 2> err || status=$?

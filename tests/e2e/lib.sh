@@ -8,7 +8,11 @@
 # The pane's shell runs with pipefail and writes each command's status and
 # text to a file before its prompt, so what is typed afterwards (the
 # terminal checks, another command) cannot hide it.
+# A check without a tool it needs: needs TOOL and skipped WHY
+# (tests/skipping.sh); without tmux nothing here runs.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../skipping.sh"
+needs tmux
 
 KELMOT=$(realpath "$1")
 SRC=$(realpath "$2")
@@ -32,7 +36,9 @@ cleanup() {
     # A shell that is still going away may write into HOME a moment longer.
     rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK"; } || true
     rm -rf "$STATE" || true
-    exit "$status"
+    local end=0
+    skip_status "$status" || end=$?
+    exit "$end"
 }
 trap cleanup EXIT
 # Killed (by ctest at its timeout, say): the statuses are not looked at.

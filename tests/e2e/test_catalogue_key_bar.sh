@@ -4,6 +4,7 @@
 # quit), also when there are more entries than rows, so that the row below
 # the last one shown is not taken for an entry.
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
 cd "$WORK"

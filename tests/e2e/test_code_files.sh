@@ -4,6 +4,7 @@
 # CODE file's disassembly there; Tab and Enter follow its CALL; Backspace
 # comes back to the entry point, and again to the listing.
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
 cd "$WORK"

@@ -5,6 +5,7 @@
 # and cartridges, under names that say nothing, do the same; a
 # disk with no TR-DOS catalogue (copy-protected) says why in one line.
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
 cd "$WORK"

@@ -5,6 +5,7 @@
 # says so instead of an empty listing passing for a whole one. Then F10
 # leaves the terminal clean.
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
 cd "$WORK"

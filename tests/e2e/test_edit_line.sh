@@ -14,14 +14,8 @@ cat > prog.bas <<'BAS'
 BAS
 cp prog.bas original.bas
 
-# A tape writer, when kelmot has one, else zmakebas text.
-format=zmakebas saved=edited.bas prompt='Save zmakebas text as:'
-if "$KELMOT" --help | matches -w 'tap,'; then
-    format=tap saved=edited.tap prompt='Save .* as:'
-fi
-
 start_shell 80 25
-run_cmd "$KELMOT --format=$format prog.bas"
+run_cmd "$KELMOT --format=tap prog.bas"
 wait_for '^TEXT: prog'
 keys e
 wait_for '\[10 RANDOMIZE USR 0 *\]'
@@ -49,25 +43,21 @@ keys n
 wait_gone 'Leave it anyway'
 wait_for '^ +15 PRINT "new"'
 
-# Saved as a program, nothing is lost by leaving; saved as text, y leaves.
-save_in_dialog "$prompt" "$saved"
+# Saved as a program (a tape), nothing is lost by leaving: no question.
+save_in_dialog 'Save tape as:' edited.tap
 keys q
-if [ "$format" != tap ]; then
-    wait_for 'Leave it anyway'
-    keys y
-fi
 expect_clean_terminal
 
 cmp -s prog.bas original.bas || fail "the file viewed was changed"
-if [ "$format" = tap ]; then
-    command -v listbasic > /dev/null || { echo "SKIPPED: listbasic is not installed"; exit 77; }
-    listbasic "$saved" > listed.txt
+"$KELMOT" --print --show=numbers edited.tap > listed.txt
+matches -E '^ +10 RANDOMIZE USR 0\{24999\}:BEEP 1\{1\},2\{2\}' listed.txt || fail "saved: $(cat listed.txt)"
+matches -E '^ +15 PRINT "new"' listed.txt || fail "saved: $(cat listed.txt)"
+matches -E '^ +20 PRINT "hello"' listed.txt || fail "saved: $(cat listed.txt)"
+if command -v listbasic > /dev/null; then
+    listbasic edited.tap > listed.txt
     matches -E 'RANDOMIZE USR 0: ?BEEP 1,2' listed.txt || fail "listbasic: $(cat listed.txt)"
     matches -F '15 PRINT "new"' listed.txt || fail "listbasic: $(cat listed.txt)"
 else
-    "$KELMOT" --print --show=numbers "$saved" > listed.txt
-    matches -E '^ +10 RANDOMIZE USR 0\{24999\}:BEEP 1\{1\},2\{2\}' listed.txt || fail "saved: $(cat listed.txt)"
-    matches -E '^ +15 PRINT "new"' listed.txt || fail "saved: $(cat listed.txt)"
-    matches -E '^ +20 PRINT "hello"' listed.txt || fail "saved: $(cat listed.txt)"
+    skipped "listbasic (fuse-emulator-utils) is not installed: the saved tape was not listed"
 fi
 echo "PASS"

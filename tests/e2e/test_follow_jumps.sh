@@ -3,6 +3,7 @@
 # Enter brings its line to the top, Backspace comes back; Shift+Tab takes
 # the last target, and a missing line says where the program goes on.
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 
 cd "$WORK"
 cat > jumps.bas <<'BAS'

@@ -3,6 +3,7 @@
 # REM line (d) and of a USR call's target (D) with its own keys, Esc back to
 # the listing; then the same rows from --print --disassemble.
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 
 cd "$WORK"
 # Line 5 calls line 10's REM body: 18 bytes of line 5, then line 10's

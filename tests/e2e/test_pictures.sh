@@ -5,6 +5,7 @@
 # the 256-colour cube otherwise; Esc back to the catalogue on the same
 # row; a loose .scr opens straight into its picture.
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
 cd "$WORK"

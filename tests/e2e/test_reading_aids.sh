@@ -2,6 +2,7 @@
 # The reading aids in a real terminal: find, the audit of numbers, the
 # variables and the Spectrum's characters, each off until its key.
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 
 cd "$WORK"
 cat > aids.bas <<'BAS'

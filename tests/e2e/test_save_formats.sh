@@ -3,6 +3,7 @@
 # the file holds what --format prints (zmakebas text that zmakebas turns
 # back into the program; the web page), where plain F2 saves the text file.
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 
 cd "$WORK"
 printf '10 PRINT "\\a`<&>": REM x\n20 GO TO 10\n' > prog.bas

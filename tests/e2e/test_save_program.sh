@@ -4,6 +4,7 @@
 # Debian's listbasic lists. On a terminal, --print of a program format is
 # refused with one line and status 2, the terminal as it was.
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 
 cd "$WORK"
 printf '10 PRINT "tape": GO SUB 30\n20 STOP\n30 RETURN\n' > prog.bas
@@ -19,6 +20,8 @@ expect_clean_terminal
 cmp -s prog.tap saved.tap || fail "F2 saved another tape: $(cmp prog.tap saved.tap)"
 if command -v listbasic > /dev/null; then
     listbasic saved.tap | matches -F 'GO SUB 30' || fail "listbasic listed: $(listbasic saved.tap)"
+else
+    skipped "listbasic (fuse-emulator-utils) is not installed: the saved tape was not listed"
 fi
 
 run_clean "$KELMOT --format=tap --print prog.hobeta"

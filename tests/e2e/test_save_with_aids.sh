@@ -3,6 +3,7 @@
 # are saved with it, and the file is the same whether the Spectrum's own
 # characters are drawn (u) or not, as the file holds them by code.
 . "$(dirname "$0")/lib.sh"
+needs zmakebas
 
 cd "$WORK"
 cat > vars.bas <<'BAS'

@@ -3,6 +3,7 @@
 # and a crash end the program with the terminal restored; Ctrl-Z suspends
 # with the terminal restored and the screen comes back whole on resume.
 . "$(dirname "$0")/lib.sh"
+needs pgrep
 
 sample="$SRC/samples/tour.hobeta"
 title='^NAME: tour    \.B'

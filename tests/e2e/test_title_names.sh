@@ -3,6 +3,7 @@
 # read from a zip archive deep in folders keeps the label and the member's
 # name on the catalogue's title row, the path giving way in its middle.
 . "$(dirname "$0")/lib.sh"
+needs zip zmakebas
 
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
 cd "$WORK"

@@ -3,6 +3,7 @@
 # disks' files, each row naming its disk; a program of the second disk
 # opens from it, Esc goes back, F10 leaves the terminal clean.
 . "$(dirname "$0")/lib.sh"
+needs zip zmakebas
 
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
 cd "$WORK"

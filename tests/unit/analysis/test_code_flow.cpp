@@ -56,6 +56,7 @@ TEST(CodeFlow, TheRuleTellsCodeFromData) {
         {"jp (ix) ends a path", {0xDD, 0xE9, 0x00}, "c-d"},
         {"jp (iy) ends a path", {0xFD, 0xE9, 0x00}, "c-d"},
         {"reti ends a path", {0xED, 0x4D, 0x00}, "c-d"},
+        {"retn ends a path", {0xED, 0x45, 0x00}, "c-d"},
         {"rst 0 does not come back", {0xC7, 0x00}, "cd"},
         {"rst 8 and its error code", {0xCF, 0x0A, 0x00}, "cdd"},
         {"rst 10h comes back", {0xD7, 0xC9}, "cc"},

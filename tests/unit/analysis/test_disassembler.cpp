@@ -42,6 +42,7 @@ std::string capture(const std::string& command) {
 // z80dasm -a -t writes "\tTEXT\t\t;ADDR\tHEX HEX \tCHARS"; a remark after
 // the text (";illegal sequence") is not part of it.
 std::vector<Row> z80dasmRows(const std::vector<u8>& bytes, unsigned origin) {
+    containers::needTool("z80dasm");
     const std::string path = containers::writeFile("z80dasm.bin", bytes);
     const std::string out = capture("z80dasm -u -a -t -g " + std::to_string(origin) + " " + path + " 2>/dev/null");
     static const std::regex line(R"(^\t([^;\t]*[^;\t ])[^;]*(?:;[^\t]*)?\t*;([0-9a-f]{4})\t((?:[0-9a-f]{2} )+))");

@@ -33,6 +33,17 @@ TEST(EnterLine, ReplacesTheEditedLineKeepingUnchangedNumbers) {
     EXPECT_EQ(entered.offset, 0u);
 }
 
+// A line of more than 255 bytes: its length takes both bytes of the field,
+// low byte first (REM, 300 characters and ENTER: 302, 012Eh).
+TEST(EnterLine, ALongLineGetsItsWholeLength) {
+    const EnteredLine entered = enterLine(kProgram, 0, "10 REM " + std::string(300, 'x'));
+    EXPECT_EQ(entered.error, "");
+    std::vector<u8> line10 = {0, 10, 0x2E, 0x01, 0xEA};
+    line10.resize(line10.size() + 300, 'x');
+    line10.push_back(0x0D);
+    EXPECT_EQ(entered.basic, joined({line10, kLine20, kLine30}));
+}
+
 TEST(EnterLine, UnderAnotherNumberAddsTheLineInItsPlace) {
     const EnteredLine entered = enterLine(kProgram, 0, "25 PRINT 0");
     const std::vector<u8> line25 = basicLine(25, {0xF5, '0', 0x0E, 0, 0, 0xA7, 0x61, 0, 0x0D});

@@ -2,7 +2,6 @@
 // the same bytes, and what cannot go back is told on standard error.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@ std::vector<u8> bytesOf(std::initializer_list<std::vector<u8>> lines) {
 std::vector<u8> zmakebasOf(const std::string& name, const std::string& text) {
     const std::vector<u8> source(text.begin(), text.end());
     const std::string path = containers::writeFile(name + ".bas", source);
+    containers::needTool("zmakebas");
     containers::run("zmakebas -r -o '" + containers::tempPath(name + ".raw") + "' '" + path + "'");
     return containers::readFile(containers::tempPath(name + ".raw"));
 }
@@ -167,7 +167,8 @@ TEST(Zmakebas, LinesTooLongForZmakebasAreNamed) {
         EXPECT_EQ(run.err, "kelmot: line " + number + ": its text is " + std::to_string(size) +
                                " characters, longer than the 2029 zmakebas reads in one line; zmakebas will refuse it\n");
         const std::string source = containers::writeFile("toolong.bas", std::vector<u8>(run.out.begin(), run.out.end()));
-        EXPECT_NE(std::system(("zmakebas -r -o /dev/null '" + source + "' 2>/dev/null").c_str()), 0);
+        containers::needTool("zmakebas");
+        EXPECT_EQ(containers::exitStatus("zmakebas -r -o /dev/null '" + source + "' 2>/dev/null"), 1);
     }
 }
 
@@ -182,6 +183,7 @@ TEST(Zmakebas, FirstLineSaysHowToRebuild) {
 TEST(Zmakebas, AutostartAtLineZeroIsKept) {
     const std::string source = containers::writeFile("zero.bas", {'0', ' ', 'S', 'T', 'O', 'P', '\n'});
     const std::string tape = containers::tempPath("zero.tap");
+    containers::needTool("zmakebas");
     containers::run("zmakebas -a 0 -n zero -o '" + tape + "' '" + source + "'");
     EXPECT_EQ(runWithArgs({"kelmot", "--format=zmakebas", tape}, {}, 80, 25, kPipe).out,
               "# zmakebas -a 0 -n \"zero\" -o zero.tap this.bas\n0 STOP\n");

@@ -3,7 +3,6 @@
 // own, and the five bytes it writes must be the ones we say it makes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,16 +112,18 @@ TEST(ZmakebasNumbersAgainstZmakebas, SameBytesForEveryLiteral) {
     }
 }
 
-// Out of its range zmakebas stops and writes nothing; we say it makes no
-// bytes. (An infinite value it halves for ever, so none is tried here.)
+// Out of its range zmakebas stops and writes nothing, with status 1; we
+// say it makes no bytes. (An infinite value it halves for ever, so none is
+// tried here.)
 TEST(ZmakebasNumbersAgainstZmakebas, RefusesWhatWeSayItRefuses) {
+    containers::needTool("zmakebas");
     for (const std::string literal : {"1.8e38", "1e39", "1e-39", "1e-40"}) {
         SCOPED_TRACE(literal);
         EXPECT_TRUE(ourBytes(literal).empty());
         const std::string line = "10 PRINT " + literal + "\n";
         const std::string source = containers::writeFile("refused.bas", std::vector<u8>(line.begin(), line.end()));
         const std::string command = "zmakebas -r -o /dev/null '" + source + "' 2>/dev/null";
-        EXPECT_NE(std::system(command.c_str()), 0);
+        EXPECT_EQ(containers::exitStatus(command), 1);
     }
 }
 

@@ -118,6 +118,7 @@ TEST(ZmakebasText, NotesAreCommentsToZmakebas) {
     ASSERT_NE(withoutNotes, text);
     const auto make = [](const std::string& name, const std::string& source) {
         const std::string path = containers::writeFile(name + ".bas", std::vector<u8>(source.begin(), source.end()));
+        containers::needTool("zmakebas");
         containers::run("zmakebas -r -o '" + containers::tempPath(name + ".raw") + "' '" + path + "'");
         return containers::readFile(containers::tempPath(name + ".raw"));
     };

@@ -9,10 +9,47 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace containers {
 
 void run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
+int exitStatus(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+bool onPath(const std::string& tool) {
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "";
+    while (true) {
+        const std::size_t colon = dirs.find(':');
+        const std::string dir(dirs.substr(0, colon));
+        if (access(((dir.empty() ? "." : dir) + "/" + tool).c_str(), X_OK) == 0) return true;
+        if (colon == std::string_view::npos) return false;
+        dirs.remove_prefix(colon + 1);
+    }
+}
+
+void recordSkip(const std::string& why) { GTEST_SKIP() << why; }
+
+}  // namespace
+
+void needTool(const std::string& tool) {
+    if (onPath(tool)) return;
+    const std::string why = tool + " is not installed";
+    recordSkip(why);
+    // Google Test takes this exception as the end of a test whose result
+    // is already recorded: here, skipped.
+    using testing::TestPartResult;
+    throw testing::AssertionException(TestPartResult(TestPartResult::kSkip, __FILE__, __LINE__, why.c_str()));
+}
 
 std::string tempPath(const std::string& name) { return (std::filesystem::path(testing::TempDir()) / name).string(); }
 
@@ -31,6 +68,7 @@ std::string writeFile(const std::string& name, const std::vector<u8>& bytes) {
 namespace {
 
 Fixtures makeFixtures() {
+    needTool("zmakebas");
     Fixtures f;
     f.dir = tempPath("container-fixtures");
     std::filesystem::create_directories(f.dir);
@@ -55,6 +93,7 @@ const Fixtures& fixtures() {
 }
 
 std::vector<u8> zmakebasProgram(const std::string& name, const std::string& basic) {
+    needTool("zmakebas");
     const std::string text = writeFile(name + ".bas", std::vector<u8>(basic.begin(), basic.end()));
     const std::string raw = tempPath(name + ".raw");
     run("zmakebas -r -o '" + raw + "' '" + text + "'");

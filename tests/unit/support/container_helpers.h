@@ -13,13 +13,21 @@ namespace containers {
 
 // Runs a shell command; fails the test when it does not succeed.
 void run(const std::string& command);
+// Runs a shell command: the status it exits with, -1 when killed by a signal.
+int exitStatus(const std::string& command);
+
+// Ends the running test, skipped, unless `tool` is on the PATH. It may be
+// called from a helper at any depth (GTEST_SKIP would return from the
+// helper only): the test goes no further.
+void needTool(const std::string& tool);
 
 // A file in the test's temporary directory.
 std::string tempPath(const std::string& name);
 std::vector<u8> readFile(const std::string& path);
 std::string writeFile(const std::string& name, const std::vector<u8>& bytes);
 
-// The fixtures, made once per test process in its temporary directory:
+// The fixtures, made once per test process in its temporary directory
+// (a test that asks for them without zmakebas is skipped):
 //   menu.raw / listing.raw   the two programs' tokenised bytes
 //   menu.tap                 zmakebas's tape of menu (name "menu", LINE 10)
 //   menu.hobeta              mkhobeta's HoBeta file of menu (LINE 10)
@@ -33,6 +41,7 @@ const Fixtures& fixtures();
 
 // The tokenised bytes zmakebas makes of `basic` (BASIC text, one numbered
 // line per text line); `name` names its files in the temporary directory.
+// Without zmakebas the test is skipped.
 std::vector<u8> zmakebasProgram(const std::string& name, const std::string& basic);
 
 // mkimage KIND OUT ARGS, where ARGS name fixture files relative to the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,10 @@ struct WindowCase {
     std::vector<int> opens;  // keys that open the window
     const char* bar;         // the bottom row while it is open
     int cancelAt;            // column (0-based) of its Esc button
+    std::vector<int> quits = {kF10};  // keys that leave the viewer afterwards
 };
+
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.what; }
 
 class WindowKeyBar : public ::testing::TestWithParam<WindowCase> {};
 
@@ -67,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"save", {kF2}, kFieldBar, 14},
                       WindowCase{"go_to", {kF5}, kFieldBar, 14}, WindowCase{"find", {'/'}, kFieldBar, 14},
                       WindowCase{"find_backward", {'?'}, kFieldBar, 14},
-                      WindowCase{"referrers", {kDown, 'x'}, "EnterGoTo   EscClose ", 14}),
+                      WindowCase{"referrers", {kDown, 'x'}, "EnterGoTo   EscClose ", 14},
+                      // Leaving a changed program (line 10 edited to GO TO 2) asks first.
+                      WindowCase{"confirm", {'e', kBackspace, kEnter, 'q'}, "yYes    nNo    ", 8, {kF10, 'y'}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Open, then Esc; open, then a click on the window's Esc button.
@@ -77,9 +83,9 @@ TEST_P(WindowKeyBar, ShowsItsOwnBarAndGivesTheListingsBack) {
     for (bool byClick : {false, true}) {
         SCOPED_TRACE(byClick ? "click" : "Esc");
         const std::vector<Event> closes = byClick ? click(c.cancelAt, 24) : asEvents({kEsc});
-        const ViewerRun run = runViewerEvents(hobetaFile(program()), asEvents(c.opens) + closes + asEvents({kF10}));
+        const ViewerRun run = runViewerEvents(hobetaFile(program()), asEvents(c.opens) + closes + asEvents(c.quits));
         ASSERT_EQ(run.status, 0);
-        ASSERT_EQ(run.frames.size(), n + closes.size() + 2);
+        ASSERT_EQ(run.frames.size(), n + closes.size() + c.quits.size() + 1);
         const Frame& before = run.frames[n - 1];
         const Frame& open = run.frames[n];
         const Frame& after = run.frames[n + closes.size()];
