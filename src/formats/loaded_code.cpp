@@ -87,16 +87,24 @@ std::string unpadded(std::string name) {
 
 bool isCode(const CatalogueEntry& e) { return e.codeStart.has_value() && !e.code.empty(); }
 
-// The entry `load` takes: on a tape the next code block from `from`
-// (named so, when the LOAD names one); elsewhere the code file of that
-// name, the same case first.
+// A tape block a SCREEN$ load can take: the bitmap, with its attributes
+// or some of them.
+bool screenSized(const CatalogueEntry& e) {
+    constexpr std::size_t kBitmap = 6144, kScreen = 6912;
+    return e.code.size() >= kBitmap && e.code.size() <= kScreen;
+}
+
+// The entry `load` takes: on a tape the next code block from `from` that
+// no other load has `taken` (named so, when the LOAD names one; for a
+// SCREEN$, one of a screen's size); elsewhere the code file of that name,
+// the same case first.
 std::optional<std::size_t> fileFor(const Catalogue& catalogue, const CodeLoad& load, std::size_t program,
-                                   std::size_t from) {
+                                   std::size_t from, const std::vector<bool>& taken) {
     const auto& entries = catalogue.entries;
     const auto sameMember = [&](std::size_t i) { return entries[i].member == entries[program].member; };
     if (catalogue.format == "tape") {
         for (std::size_t i = from; i < entries.size(); ++i)
-            if (isCode(entries[i]) && sameMember(i) &&
+            if (isCode(entries[i]) && sameMember(i) && !taken[i] && (!load.screen || screenSized(entries[i])) &&
                 (load.name.empty() || unpadded(entries[i].name) == unpadded(load.name)))
                 return i;
         return std::nullopt;
@@ -148,20 +156,46 @@ std::vector<CodeLoad> codeLoads(std::span<const u8> basic) {
     return loads;
 }
 
+namespace {
+
+// The entries the loads of program `p` take. A tape is read in the
+// program's order, which need not be the order it runs in (a SCREEN$
+// loaded by a subroutine written before the CODE loads that run first), so
+// the SCREEN$ loads take the screens first and the CODE loads the code
+// blocks they leave.
+std::vector<std::optional<std::size_t>> filesLoaded(const Catalogue& catalogue, std::size_t p,
+                                                    std::span<const CodeLoad> loads) {
+    std::vector<std::optional<std::size_t>> found(loads.size());
+    std::vector<bool> taken(catalogue.entries.size());
+    for (const bool screens : {true, false}) {
+        std::size_t from = p + 1;
+        for (std::size_t k = 0; k < loads.size(); ++k) {
+            if (loads[k].screen != screens) continue;
+            found[k] = fileFor(catalogue, loads[k], p, from, taken);
+            if (!found[k]) continue;
+            taken[*found[k]] = true;
+            from = *found[k] + 1;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
 void attachLoadedCode(Catalogue& catalogue) {
     for (std::size_t p = 0; p < catalogue.entries.size(); ++p) {
         if (!catalogue.entries[p].isBasic) continue;
         Program& program = catalogue.entries[p].program;
         program.codeFiles.clear();
         program.screensLoaded.clear();
-        std::size_t from = p + 1;
-        for (const CodeLoad& load : codeLoads(program.basic)) {
-            const std::optional<std::size_t> found = fileFor(catalogue, load, p, from);
-            if (!found) continue;
-            const CatalogueEntry& file = catalogue.entries[*found];
+        const std::vector<CodeLoad> loads = codeLoads(program.basic);
+        const std::vector<std::optional<std::size_t>> found = filesLoaded(catalogue, p, loads);
+        for (std::size_t k = 0; k < loads.size(); ++k) {
+            if (!found[k]) continue;
+            const CodeLoad& load = loads[k];
+            const CatalogueEntry& file = catalogue.entries[*found[k]];
             (load.screen ? program.screensLoaded : program.codeFiles)
                 .push_back({unpaddedName(file), load.address.value_or(*file.codeStart), file.code, load.name, load.at});
-            from = *found + 1;
         }
     }
 }

@@ -140,6 +140,43 @@ TEST(LoadedCode, TheAddressTheLoadGivesWinsAndAMissingFileIsLeftOut) {
     EXPECT_EQ(program->codeFiles[0].address, 40000);
 }
 
+// On a tape each LOAD "" takes a block in turn. The program's order need
+// not be the one it runs in, so the SCREEN$ loads take the screens and the
+// CODE loads the other code blocks.
+TEST(LoadedCode, OnATapeScreenAndCodeLoadsTakeTheirOwnBlocks) {
+    const std::vector<u8> screen(6912, 0x38), code(300, 0xC9);
+    const struct {
+        const char* what;
+        const char* basic;
+        bool screenFirst;  // the screen's block stands before the code's
+    } cases[] = {
+        {"one line", "10 LOAD \"\" SCREEN$: LOAD \"\" CODE: RANDOMIZE USR 32256\n", true},
+        {"a subroutine before", "8000 LOAD \"\"SCREEN$: RETURN\n9100 CLEAR 32255: LOAD \"\" CODE\n9110 GO SUB 8000\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<u8> loader = zmakebasProgram("tapeloads", c.basic);
+        const std::vector<u8> screenBlocks =
+            concat({tapBlock(0, tapeHeader(3, "pic", screen.size(), 16384, 32768)), tapBlock(0xFF, screen)});
+        const std::vector<u8> codeBlocks =
+            concat({tapBlock(0, tapeHeader(3, "mc", code.size(), 32256, 32768)), tapBlock(0xFF, code)});
+        const std::string path = writeFile(
+            "tapeloads.tap",
+            concat({tapBlock(0, tapeHeader(0, "loader", static_cast<unsigned>(loader.size()), 10, loader.size())),
+                    tapBlock(0xFF, loader), c.screenFirst ? screenBlocks : codeBlocks,
+                    c.screenFirst ? codeBlocks : screenBlocks}));
+        const Program program = programOf(openImage(path));
+        ASSERT_EQ(program.codeFiles.size(), 1u);
+        // The two blocks differ in size.
+        EXPECT_EQ(program.codeFiles[0].bytes.size(), code.size());
+        EXPECT_EQ(program.codeFiles[0].address, 32256);
+        ASSERT_EQ(program.screensLoaded.size(), 1u);
+        EXPECT_EQ(program.screensLoaded[0].bytes.size(), screen.size());
+        EXPECT_EQ(program.screensLoaded[0].address, 16384);
+    }
+}
+
 // TR-DOS runs the commands behind the REM: the address typed there places
 // the file, over its own start.
 TEST(LoadedCode, TheAddressTypedBehindTrdosRemPlacesTheFile) {
