@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/disassembly_text.h"
+#include "formats/loaded_code.h"
 
 namespace {
 
@@ -18,6 +19,19 @@ std::vector<u16> entriesIn(std::span<const u16> targets, u16 origin, std::size_t
 void startAt(CodeArea& area, u32 address) {
     if (std::find(area.entries.begin(), area.entries.end(), address) == area.entries.end() && area.holds(address))
         area.starts.push_back(static_cast<u16>(address));
+}
+
+// codeFileAt, with the places of the files' LOADs (see loadPlaces).
+std::optional<std::size_t> fileAt(const Program& program, std::span<const std::optional<std::size_t>> places,
+                                  u32 address, std::optional<std::size_t> from) {
+    std::optional<std::size_t> before, last;
+    for (std::size_t i = 0; i < program.codeFiles.size(); ++i) {
+        const Program::CodeFile& file = program.codeFiles[i];
+        if (!places[i] || address < file.address || address - file.address >= file.bytes.size()) continue;
+        if (!last || *places[i] > *places[*last]) last = i;
+        if (from && *places[i] < *from && (!before || *places[i] > *places[*before])) before = i;
+    }
+    return before ? before : last;
 }
 
 }  // namespace
@@ -52,8 +66,19 @@ CodeArea codeFileArea(const Program& program, std::size_t index) {
     area.bytes = file.bytes;
     // A file that would run past the top of memory is cut there.
     if (area.bytes.size() > 0x10000u - file.address) area.bytes.resize(0x10000u - file.address);
-    area.entries = entriesIn(usrTargets(program), area.origin, area.bytes.size());
+    // Its entries are the USR calls that run this file, not another one
+    // loaded over the same addresses.
+    const std::vector<std::optional<std::size_t>> places = loadPlaces(program, false);
+    for (const UsrCall& call : usrCalls(program.basic))
+        if (area.holds(call.target) && fileAt(program, places, call.target, call.at) == index)
+            area.entries.push_back(static_cast<u16>(call.target));
+    std::sort(area.entries.begin(), area.entries.end());
+    area.entries.erase(std::unique(area.entries.begin(), area.entries.end()), area.entries.end());
     return area;
+}
+
+std::optional<std::size_t> codeFileAt(const Program& program, u32 address, std::optional<std::size_t> from) {
+    return fileAt(program, loadPlaces(program, false), address, from);
 }
 
 std::vector<CodeArea> codeAreas(const Program& program) {
@@ -64,7 +89,7 @@ std::vector<CodeArea> codeAreas(const Program& program) {
     return areas;
 }
 
-std::optional<CodeArea> areaAt(const Program& program, u32 address) {
+std::optional<CodeArea> areaAt(const Program& program, u32 address, std::optional<std::size_t> from) {
     if (std::optional<CodeBlock> block = blockAt(program, address)) {
         // A REM body, the bytes after the program and the variables are
         // traced whole.
@@ -78,14 +103,13 @@ std::optional<CodeArea> areaAt(const Program& program, u32 address) {
         }
         CodeArea area = areaOf(program, *block);
         startAt(area, address);
+        area.from = from;
         return area;
     }
-    // The last file loaded over an address is the one there.
-    for (std::size_t i = program.codeFiles.size(); i-- > 0;) {
-        CodeArea area = codeFileArea(program, i);
-        if (!area.holds(address)) continue;
-        startAt(area, address);
-        return area;
-    }
-    return std::nullopt;
+    const std::optional<std::size_t> file = codeFileAt(program, address, from);
+    if (!file) return std::nullopt;
+    CodeArea area = codeFileArea(program, *file);
+    startAt(area, address);
+    area.from = from;
+    return area;
 }

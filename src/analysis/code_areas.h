@@ -2,7 +2,8 @@
 // hold code, the bytes after the program, a USR target elsewhere in the
 // program, and the CODE files the program loads. Each is traced from the
 // program's literal USR calls that land in it, or from its first byte when
-// none does.
+// none does. Where CODE files overlap, a USR call runs the one loaded last
+// before it as the program reads.
 #pragma once
 
 #include <optional>
@@ -24,6 +25,9 @@ struct CodeArea {
     // the code runs from the first byte.
     std::vector<u16> entries;
     std::vector<u16> starts;
+    // Where in the program text the code was run from (a USR call's
+    // offset): which of overlapping CODE files a jump out of it reaches.
+    std::optional<std::size_t> from;
 
     bool holds(u32 address) const { return address >= origin && address - origin < bytes.size(); }
     TracedCode trace() const { return traceCode(bytes, origin, entries, starts); }
@@ -39,10 +43,17 @@ CodeArea codeFileArea(const Program& program, std::size_t index);
 // CODE file the program loads.
 std::vector<CodeArea> codeAreas(const Program& program);
 
-// Where the processor goes at `address`: the area of the program or of a
-// CODE file that holds it (a REM body whole, a target elsewhere in the
-// program from there to the image's end), or nothing.
-std::optional<CodeArea> areaAt(const Program& program, u32 address);
+// The CODE file the processor finds at `address` when it comes there from
+// offset `from` of the program text: of the files that hold it, the one
+// whose LOAD stands last before `from`, else (the program comes round to
+// that LOAD later) the one loaded last; with no `from`, the one loaded last.
+std::optional<std::size_t> codeFileAt(const Program& program, u32 address, std::optional<std::size_t> from);
+
+// Where the processor goes at `address`, coming from offset `from` of the
+// program text: the area of the program or of a CODE file that holds it (a
+// REM body whole, a target elsewhere in the program from there to the
+// image's end), or nothing.
+std::optional<CodeArea> areaAt(const Program& program, u32 address, std::optional<std::size_t> from = std::nullopt);
 
 // The literal USR targets of the program.
 std::vector<u16> usrTargets(const Program& program);

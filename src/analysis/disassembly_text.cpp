@@ -47,7 +47,7 @@ std::vector<std::string> codeRows(const TracedCode& traced, std::span<const u8> 
 }
 
 std::vector<std::string> hexRows(std::span<const u8> bytes, u16 origin) {
-    constexpr std::size_t kPerRow = 8;
+    constexpr std::size_t kPerRow = kHexBytesPerRow;
     std::vector<std::string> rows;
     for (std::size_t at = 0; at < bytes.size(); at += kPerRow) {
         const unsigned address = static_cast<u16>(origin + at);

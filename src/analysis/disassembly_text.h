@@ -20,8 +20,9 @@ std::string codeRow(const CodeLine& line, std::span<const u8> bytes);
 // The rows of traced code whose bytes are `bytes`.
 std::vector<std::string> codeRows(const TracedCode& traced, std::span<const u8> bytes);
 
-// The bytes as a hex dump, 8 a row: address in decimal and hex, the
-// bytes, and as characters.
+// The bytes as a hex dump, kHexBytesPerRow a row: address in decimal and
+// hex, the bytes, and as characters.
+inline constexpr std::size_t kHexBytesPerRow = 8;
 std::vector<std::string> hexRows(std::span<const u8> bytes, u16 origin);
 
 // What the block is: "Line 10 REM: 40 bytes at 23760", "After the

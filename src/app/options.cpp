@@ -202,7 +202,7 @@ constexpr Row kRows[] = {
     {"addresses", 0, Value::None, nullptr, "print each line's memory address before its number",
      [](Options& o, const char*) { o.addresses = true; return std::string(); }},
     {"disassemble", 0, Value::None, nullptr,
-     "after the listing, disassemble every REM that holds\nmachine code and the bytes after the program",
+     "after the listing, disassemble every REM that holds\nmachine code, the bytes after the program and the\nCODE files it loads",
      [](Options& o, const char*) { o.disassemble = true; return std::string(); }},
     {"find", 0, Value::Required, "TEXT",
      "print each BASIC line holding TEXT (any case) in every\nprogram of every FILE, deleted ones too, as\n"

@@ -88,14 +88,20 @@ struct Program {
     // the system variable UDG. Empty for programs from files.
     std::vector<u8> udgs;
     // The CODE files the program loads (LOAD "name" CODE) that its
-    // container holds: the file's name as the catalogue shows it, the
-    // address it loads at, and its bytes.
+    // container holds, in the order of their LOADs: the file's name as the
+    // catalogue shows it, the address it loads at, its bytes, and the LOAD
+    // that loads it (the name it gives and where it stands in `basic`, as
+    // the program was read). The pictures it loads (LOAD "name" SCREEN$)
+    // are kept the same way.
     struct CodeFile {
         std::string name;
         u16 address = 0;
         std::vector<u8> bytes;
+        std::string loadName = {};
+        std::size_t loadedAt = 0;
     };
     std::vector<CodeFile> codeFiles;
+    std::vector<CodeFile> screensLoaded;
     // What a ZX81 file holds besides the program and variables, as read:
     // a .p written from the program keeps it, its pointers moved to where
     // the changed program puts things.

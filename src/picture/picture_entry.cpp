@@ -1,5 +1,8 @@
 #include "picture/picture_entry.h"
 
+#include <algorithm>
+
+#include "formats/loaded_code.h"
 #include "picture/screen_picture.h"
 
 namespace picture {
@@ -34,6 +37,40 @@ std::optional<std::size_t> loadingScreen(const Catalogue& catalogue) {
         if (!e.code.empty() && looksLikeScreen(e.totalSize, e.codeStart)) return i;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// A loaded picture with where its LOAD stands.
+struct Candidate {
+    std::size_t place;
+    const Program::CodeFile* file;
+};
+
+std::vector<Candidate> loadedPictures(const Program& program) {
+    std::vector<Candidate> found;
+    for (const bool screens : {false, true}) {
+        const std::vector<Program::CodeFile>& files = screens ? program.screensLoaded : program.codeFiles;
+        const std::vector<std::optional<std::size_t>> places = loadPlaces(program, screens);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const bool picture = screens || (files[i].address == kScreenAddress && files[i].bytes.size() >= kBitmapSize);
+            if (picture && places[i]) found.push_back({*places[i], &files[i]});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.place < b.place; });
+    return found;
+}
+
+}  // namespace
+
+std::optional<LoadedPicture> loadedPicture(const Program& program, std::size_t upTo) {
+    const std::vector<Candidate> found = loadedPictures(program);
+    if (found.empty()) return std::nullopt;
+    const Candidate* chosen = &found.front();
+    for (const Candidate& c : found)
+        if (c.place < upTo) chosen = &c;
+    const std::span<const u8> bytes = chosen->file->bytes;
+    return LoadedPicture{chosen->file->name, bytes.first(std::min(bytes.size(), kScreenSize))};
 }
 
 }  // namespace picture

@@ -25,7 +25,7 @@ const Command<D> kDisassembly[] = {
      [](D& s) { return s.show(afterProgram(s.program()), "No bytes after the program"); }},
     {{{'v'}, 3, "Vars  ", "the variables area"},
      [](D& s) { return s.show(variablesArea(s.program()), "No variables area"); }},
-    {{{'h'}, 0, nullptr, "show the bytes in hex, or the code again"}, [](D& s) { return s.switchHex(); }},
+    {{{'h'}, 0, nullptr, "show the bytes in hex from the address on top, or the code again"}, [](D& s) { return s.switchHex(); }},
     {{{kEsc}, 4, "Back  ", "back to the listing", nullptr, nullptr, true}, [](D&) { return Reaction::close(); }},
     {{{kF10, 'q'}, 5, "Quit  ", "quit", nullptr, nullptr, true}, [](D&) { return Reaction::quit(); }},
     {{{kUp, 'k'}, 0, nullptr, "one row up"}, [](D& s) { return s.move(kUp); }},
@@ -71,10 +71,14 @@ std::unique_ptr<Screen> codeFileScreen(const CatalogueEntry& entry, const Palett
     return std::make_unique<DisassemblyScreen>(std::move(program), palette, std::move(area));
 }
 
+// The address on the top row stays on top, in hex as in the code.
 Reaction DisassemblyScreen::switchHex() {
+    const std::optional<u16> address = addressOf(top_);
     hex_ = !hex_;
     View view{area_, heading_, 0, std::nullopt};
     showView(std::move(view));
+    if (address)
+        if (const std::optional<std::size_t> row = rowOf(*address)) top_ = *row;
     return Reaction::redraw();
 }
 
@@ -103,9 +107,16 @@ void DisassemblyScreen::showView(View view) {
     rows_ = hex_ ? hexRows(area_->bytes, area_->origin) : codeRows(traced_, area_->bytes);
 }
 
+std::optional<u16> DisassemblyScreen::addressOf(std::size_t row) const {
+    if (!area_ || row >= rows_.size()) return std::nullopt;
+    const std::size_t offset = hex_ ? row * kHexBytesPerRow : traced_.lines[row].offset;
+    return static_cast<u16>(area_->origin + offset);
+}
+
 std::optional<std::size_t> DisassemblyScreen::rowOf(u16 address) const {
     if (!area_ || !area_->holds(address)) return std::nullopt;
     const std::size_t offset = static_cast<u16>(address - area_->origin);
+    if (hex_) return offset / kHexBytesPerRow;
     // A label's row counts, so that it stands above its instruction.
     for (std::size_t i = 0; i < traced_.lines.size(); ++i) {
         const CodeLine& line = traced_.lines[i];
@@ -202,7 +213,7 @@ Reaction DisassemblyScreen::follow() {
     }
     const u16 target = *traced_.lines[*selected_].target;
     const bool here = area_ && area_->holds(target);
-    std::optional<CodeArea> there = here ? std::nullopt : areaAt(program_, target);
+    std::optional<CodeArea> there = here ? std::nullopt : areaAt(program_, target, area_ ? area_->from : std::nullopt);
     if (!here && !there) {
         const std::optional<std::string_view> name = routineName(target);
         notice_ = std::to_string(target) + ": " + (name ? std::string(*name) + ", " : std::string()) +

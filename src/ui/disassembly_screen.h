@@ -68,8 +68,10 @@ private:
     int bandRows() const { return std::max(1, height_ - 2); }
     std::size_t lastTop() const;
     void showView(View view);
-    // The row of the instruction or data at `address`.
+    // The row of the instruction, data or hex bytes at `address`, and the
+    // address a row starts at.
     std::optional<std::size_t> rowOf(u16 address) const;
+    std::optional<u16> addressOf(std::size_t row) const;
     bool onScreen(std::size_t row) const { return row >= top_ && row < top_ + static_cast<std::size_t>(bandRows()); }
     bool hasTarget(std::size_t row) const {
         return !hex_ && row < traced_.lines.size() && traced_.lines[row].target.has_value();

@@ -68,7 +68,7 @@ Reaction ListingScreen::follow() {
         v_.notice = "No jump selected: Tab selects one";
         return Reaction::stay();
     }
-    if (const UsrCall* call = v_.jumps.selectedUsr()) return openCodeAt(call->target);
+    if (const UsrCall* call = v_.jumps.selectedUsr()) return openCodeAt(*call);
     const Reference& ref = v_.jumps.xref.references[*v_.jumps.selected];
     v_.notice = followNotice(ref, v_.jumps.xref.lineNumbers);
     if (ref.computed || ref.landing == Reference::kPastEnd) return Reaction::stay();

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "analysis/machine_code.h"
+#include "picture/picture_entry.h"
 #include "ui/disassembly_screen.h"
 #include "ui/listing_screen.h"
 #include "ui/picture_screen.h"
@@ -50,16 +51,27 @@ Reaction ListingScreen::openDisassembly() {
 }
 
 // A snapshot's screen: the picture the machine showed when it was taken.
+// Else the SCREEN$ the program loads: the one it has put on the screen by
+// the end of the line acted on, else the first it loads.
 Reaction ListingScreen::openPicture() {
-    if (v_.program.screen.empty()) {
-        v_.notice = "No picture: only a snapshot holds the screen it was taken on";
+    if (!v_.program.screen.empty())
+        return Reaction::open(std::make_unique<PictureScreen>(v_.program.screen, v_.saveAs.name, v_.palette, v_.program.udgs));
+    std::vector<LineSpan> lines;
+    const std::optional<std::size_t> line = lineActedOn(v_, lines);
+    const std::size_t upTo = line ? lines[*line].bodyEnd : v_.program.basic.size();
+    const std::optional<picture::LoadedPicture> loaded = picture::loadedPicture(v_.program, upTo);
+    if (!loaded) {
+        v_.notice = "No picture: no snapshot's screen, and no SCREEN$ loaded from the container";
         return Reaction::stay();
     }
-    return Reaction::open(std::make_unique<PictureScreen>(v_.program.screen, v_.saveAs.name, v_.palette, v_.program.udgs));
+    return Reaction::open(std::make_unique<PictureScreen>(loaded->bytes, loaded->name, v_.palette));
 }
 
-Reaction ListingScreen::openCodeAt(u32 target) {
-    std::optional<CodeArea> area = target <= 0xFFFF ? areaAt(v_.program, target) : std::nullopt;
+// The code runs from the call: of CODE files loaded over the same
+// addresses, the one loaded last before it is there.
+Reaction ListingScreen::openCodeAt(const UsrCall& call) {
+    const u32 target = call.target;
+    std::optional<CodeArea> area = target <= 0xFFFF ? areaAt(v_.program, target, call.at) : std::nullopt;
     if (!area) {
         v_.notice = outsideNotice(target);
         return Reaction::stay();
@@ -71,14 +83,14 @@ Reaction ListingScreen::openCodeAt(u32 target) {
 // The selected USR call, else the first of the line acted on that goes
 // somewhere the program holds.
 Reaction ListingScreen::openUsrTarget() {
-    if (const UsrCall* call = v_.jumps.selectedUsr(); call && v_.selectedSpot()) return openCodeAt(call->target);
+    if (const UsrCall* call = v_.jumps.selectedUsr(); call && v_.selectedSpot()) return openCodeAt(*call);
     std::vector<LineSpan> lines;
     const std::optional<std::size_t> line = lineActedOn(v_, lines);
     std::optional<UsrCall> first;
     if (line)
         for (const UsrCall& call : v_.jumps.usr) {
             if (call.lineIndex != *line) continue;
-            if (call.target <= 0xFFFF && areaAt(v_.program, call.target)) return openCodeAt(call.target);
+            if (call.target <= 0xFFFF && areaAt(v_.program, call.target, call.at)) return openCodeAt(call);
             if (!first) first = call;
         }
     v_.notice = first ? outsideNotice(first->target) : "No USR call with a number in the top line";

@@ -81,7 +81,7 @@ const Command<L> kListing[] = {
     {{{'D'}, 0, nullptr, "disassemble from where the selected USR call, or the top line's, goes", nullptr,
       "disassemble a USR call"},
      [](L& s) { return s.openUsrTarget(); }},
-    {{{'p'}, 0, nullptr, "a snapshot's picture: the screen it was taken on", nullptr, "the picture"},
+    {{{'p'}, 0, nullptr, "the picture: a snapshot's screen, or the SCREEN$ the program loads", nullptr, "the picture"},
      [](L& s) { return s.openPicture(); }},
     {{{'e'}, 0, nullptr, "edit the selected or top line (Enter enters it, as typed on the Spectrum)", nullptr,
       "edit a line"},

@@ -69,7 +69,7 @@ public:
     Reaction openPicture();
     // The disassembly where a USR call goes, or a notice when the program
     // and the files it loads do not hold that address.
-    Reaction openCodeAt(u32 target);
+    Reaction openCodeAt(const UsrCall& call);
 
 private:
     void writeBack();

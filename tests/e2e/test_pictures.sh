@@ -3,11 +3,15 @@
 # catalogue, drawn scaled down at 80x25 and, with z, at full size, where
 # each cell holds its two pixels' colours: 24-bit where COLORTERM says so,
 # the 256-colour cube otherwise; Esc back to the catalogue on the same
-# row; a loose .scr opens straight into its picture.
+# row; a loose .scr opens straight into its picture; p in a loader's
+# listing shows the SCREEN$ it loads, in a snapshot's the screen it was
+# taken on.
 . "$(dirname "$0")/lib.sh"
 needs zmakebas
 
 MKIMAGE="$(dirname "$KELMOT")/mkimage"
+command -v zmakebas > /dev/null || { echo "SKIPPED: zmakebas is not installed"; exit 77; }
+command -v perl > /dev/null || { echo "SKIPPED: perl is not installed"; exit 77; }
 cd "$WORK"
 printf '10 REM first\n' > one.bas
 zmakebas -r -o one.raw one.bas
@@ -61,6 +65,34 @@ run_cmd "$KELMOT card.scr"
 wait_for '^SCREEN\$: card\.scr  scaled down'
 keys F10
 [ "$(last_status)" = 0 ] || fail "status after F10"
+expect_clean_terminal
+
+# A loader's listing: p shows the SCREEN$ line 10 loads from the disk, in
+# its colours; Esc comes back. A program that loads none says so.
+printf '10 LOAD "picture" SCREEN$\n20 PAUSE 0\n' > loader.bas
+zmakebas -r -o loader.raw loader.bas
+"$MKIMAGE" trd loader.trd -n loader loader.raw -n picture -t C card.scr -n first one.raw
+start_shell 80 25
+run_cmd "COLORTERM=truecolor $KELMOT loader.trd loader"
+wait_for '^   10 LOAD "picture"SCREEN\$'
+keys p
+wait_for '^SCREEN\$: picture  scaled down'
+keys z
+wait_for '^SCREEN\$: picture  full size'
+got=$(colours 2)
+[ "${got:0:${#TRUE_ROW}}" = "$TRUE_ROW" ] || fail "the loaded picture's row 2 is '$got'"
+keys Escape
+wait_for '^   10 LOAD "picture"SCREEN\$'
+keys q
+[ "$(last_status)" = 0 ] || fail "status after q"
+expect_clean_terminal
+start_shell 80 25
+run_cmd "$KELMOT loader.trd first"
+wait_for '^   10 REM first'
+keys p
+wait_for "^No picture: no snapshot's screen, and no SCREEN[$] loaded from the container"
+keys q
+[ "$(last_status)" = 0 ] || fail "status after q"
 expect_clean_terminal
 
 # A snapshot's listing: p shows the screen it was taken on, Esc comes back.

@@ -131,6 +131,25 @@ TEST(MachineCodeModes, TheViewersKeysShowAddressesAndDisassemble) {
     EXPECT_EQ(rowsOf(run.frames[11], 1, 5), "Line 10 REM: 5 bytes at 23908\n" + lineTen);
 }
 
+// h shows the bytes in hex from the address on top, and the code again
+// from there: the disassembly opened at a USR target 16 bytes into a REM.
+TEST(MachineCodeModes, HexKeepsTheAddressOnTop) {
+    std::vector<u8> body = {0xEA};
+    body.resize(17, 0x00);
+    body = concat({body, {0x3E, 0x02, 0xD3, 0xFE, 0xC9, 0x0D}});
+    const std::vector<u8> program = concat({
+        basicLine(5, concat({{0xF9, 0xC0}, number(23924), {0x0D}})),
+        basicLine(7, concat({{0xF9, 0xC0}, number(15619), {0x0D}})),
+        basicLine(10, body),
+    });
+    const ViewerRun run = runViewer(hobetaFile(program), {'D', 'h', 'h', 'q'}, 80, 25);
+    ASSERT_GE(run.frames.size(), 4u);
+    EXPECT_EQ(run.frames[1].row(1).substr(0, 30), "Line 10 REM: 21 bytes at 23908");
+    EXPECT_EQ(run.frames[1].row(2).substr(0, 21), "            usr23924:");
+    EXPECT_EQ(run.frames[2].row(2).substr(0, 27), "23924 5d74  3e 02 d3 fe c9 ") << "h: the hex of the address on top";
+    EXPECT_EQ(run.frames[3].row(2).substr(0, 21), "            usr23924:") << "h again: the code there";
+}
+
 // Tab selects the USR addresses too; Enter on one opens the disassembly
 // there, Backspace comes back to the listing (the call still selected);
 // Tab then takes the next one, outside the program, which Enter names on
