@@ -51,6 +51,8 @@ std::optional<std::size_t> offsetNow(const Program& was, const Program& now, std
     if (!other) return std::nullopt;
     const std::optional<CodeBlock> rem = remBody(was.basic, index, d), nowRem = remBody(now.basic, *other, d);
     if (rem && offset >= rem->begin) return nowRem ? std::optional(nowRem->begin + (offset - rem->begin)) : std::nullopt;
+    // In the line's number or length: nothing to follow it by.
+    if (offset < line->bodyBegin) return std::nullopt;
     const std::size_t into = offset - line->begin;
     const LineSpan& there = nowLines[*other];
     if (into >= there.bodyEnd - there.begin ||

@@ -60,6 +60,12 @@ TEST(CodeMoves, CallsWhoseCodeMovedAreNamed) {
         ASSERT_EQ(entered.error, "");
         EXPECT_EQ(codeMoves(before, programOf(entered.basic)), c.said);
     }
+    // An address in a line's number or length bytes follows nothing.
+    const std::vector<u8> head =
+        containers::zmakebasProgram("moves1", loader("20", code - 5) + "\n20 REM abcd\n");
+    const EnteredLine grown = enterLine(head, 0, loader("200", code - 5));
+    ASSERT_EQ(grown.error, "");
+    EXPECT_EQ(codeMoves(programOf(head), programOf(grown.basic)), std::vector<std::string>{});
 }
 
 }  // namespace
