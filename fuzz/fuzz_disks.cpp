@@ -21,7 +21,7 @@ namespace {
 void checkDisk(const std::optional<SectorDisk>& disk) {
     if (!disk) return;
     if (whyNotTrdos(*disk)) return;
-    fuzz_checks::checkCatalogue(trdosCatalogueOf(*disk, "image"));
+    fuzz_checks::checkCatalogue(trdosCatalogueOf(*disk, InputKind::FdiImage));
 }
 
 // A +D image from a short input: its first 4 KB start the directory and

@@ -26,7 +26,7 @@ int writeInPlace(const Catalogue& catalogue, const std::vector<std::size_t>& cho
     const Program& program = catalogue.entries[entry].program;
     // The image must still be the one the program was read from: a write
     // made since (another kelmot, say) is not undone.
-    const IntoImageResult result = !writesBackInto(catalogue.format)
+    const IntoImageResult result = !writesBackInto(catalogue)
                                        ? IntoImageResult{IntoImageStatus::NotAnImage, {}, {}}
                                        : writeIntoImage(path, entry, catalogue.entries.size(), program, program.file);
     switch (result.status) {

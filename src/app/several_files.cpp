@@ -55,7 +55,7 @@ FileOutcome findInFile(const Catalogue& catalogue, const std::string& shown, con
         // A program read only in part is searched as far as it goes.
         if (reportMissing(entry.program.missing, programPlace(catalogue, i, shown), err)) outcome.trouble = true;
         const std::string member = entry.member.empty() ? "" : entry.member + ":";
-        const std::string label = catalogue.format == "HoBeta" ? shown : shown + ":" + member + unpaddedName(entry);
+        const std::string label = catalogue.kind == InputKind::HoBeta ? shown : shown + ":" + member + unpaddedName(entry);
         const std::vector<FoundLine> lines = finder.find(entry.program, config.flags, colours);
         outcome.matched = outcome.matched || !lines.empty();
         if (options.count) outcome.text += label + ":" + std::to_string(lines.size()) + "\n";
@@ -126,7 +126,7 @@ public:
             return kExitOk;
         }
         // A picture found in a directory holds no program to print or find.
-        if (!file.named && opened.catalogue->format == kScreenFileFormat) return kExitOk;
+        if (!file.named && opened.catalogue->kind == InputKind::ScreenFile) return kExitOk;
         const int status = show(*opened.catalogue, shownPath(file.path));
         // As grep: under --find any trouble, a failed write too, is 2.
         return options_.find && status == kExitFailure ? kExitUsage : status;

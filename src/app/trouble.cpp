@@ -1,14 +1,13 @@
 #include "app/trouble.h"
 
 #include "basic/variables.h"
+#include "formats/input_format.h"
 
 namespace app {
 
 std::string programPlace(const Catalogue& catalogue, std::size_t entry, const std::string& shownFile) {
     // A file of one program is named by the file alone.
-    if (catalogue.format == "HoBeta" || catalogue.format == "+3DOS file" || catalogue.format == "zmakebas text" ||
-        catalogue.format == "NextBASIC text")
-        return shownFile;
+    if (inputFormat(catalogue.kind).onePerFile) return shownFile;
     return shownFile + ": " + unpaddedName(catalogue.entries[entry]);
 }
 

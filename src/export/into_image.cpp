@@ -15,6 +15,7 @@
 #include "formats/catalogue.h"
 #include "formats/cpc_dsk.h"
 #include "formats/detect.h"
+#include "formats/input_format.h"
 #include "formats/plus3_disk.h"
 #include "formats/plus3_write.h"
 #include "formats/read_capped.h"
@@ -125,7 +126,7 @@ bool sameProgram(const Program& a, const Program& b) {
 
 }  // namespace
 
-bool writesBackInto(std::string_view format) { return format == "TR-DOS image" || format == "+3 disk"; }
+bool writesBackInto(const Catalogue& catalogue) { return inputFormat(catalogue.kind).writeBack != WriteBack::None; }
 
 IntoImageResult writeIntoImage(const std::string& path, std::size_t entry, std::size_t entries, const Program& program,
                                const FileIdentity& readAs) {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/file_identity.h"
+#include "formats/catalogue.h"
 #include "formats/program.h"
 
 // NothingToWrite: the image already holds the program as it is, and is
@@ -36,11 +37,11 @@ struct IntoImageResult {
     FileIdentity written = {};
 };
 
-// Whether a program of a catalogue of `format` (Catalogue::format) may be
-// written back into the file it was opened from: a TR-DOS image or a +3
-// disk (still refused by writeIntoImage when the file is compressed or an
+// Whether a program of `catalogue` may be written back into the file it
+// was opened from: a TR-DOS image or a +3 disk, as its kind's row says
+// (still refused by writeIntoImage when the file is compressed or an
 // archive's member).
-bool writesBackInto(std::string_view format);
+bool writesBackInto(const Catalogue& catalogue);
 
 // `program` written into the disk image at `path` in place of catalogue
 // entry `entry` (of `entries`, as the image was opened). With `readAs`

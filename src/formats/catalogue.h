@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/shown.h"
+#include "formats/input_kind.h"
 #include "formats/program.h"
 #include "types.h"
 
@@ -54,9 +55,14 @@ struct CatalogueEntry {
 };
 
 struct Catalogue {
-    // "HoBeta", "TR-DOS image", "SCL", "tape" or "snapshot"; "+3DOS file"
-    // or "+3 disk" for the +3's.
+    // What kind of file it is, and its name as the heading shows it
+    // (the name in its kind's row of formats/input_format); setKind sets both.
+    InputKind kind = InputKind::Unknown;
     std::string format;
+    void setKind(InputKind k) {
+        kind = k;
+        format = std::string(nameOf(k));
+    }
     // The disk label of a TR-DOS image (shown safely); empty elsewhere.
     std::string label;
     std::vector<CatalogueEntry> entries;

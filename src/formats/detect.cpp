@@ -166,7 +166,7 @@ Catalogue hobetaCatalogue(const HoHdr& header, Program program) {
     e.missing = program.missing;
     e.program = std::move(program);
     Catalogue catalogue;
-    catalogue.format = "HoBeta";
+    catalogue.setKind(InputKind::HoBeta);
     catalogue.entries.push_back(std::move(e));
     return catalogue;
 }
@@ -192,7 +192,7 @@ OpenResult openText(std::span<const u8> bytes, std::string_view name, std::strin
     e.startLine = read->program.startLine;
     e.program = std::move(read->program);
     Catalogue catalogue;
-    catalogue.format = e.program.dialect->id == DialectId::Next ? "NextBASIC text" : "zmakebas text";
+    catalogue.setKind(e.program.dialect->id == DialectId::Next ? InputKind::NextText : InputKind::ZmakebasText);
     catalogue.entries.push_back(std::move(e));
     return {std::move(catalogue), ""};
 }
@@ -330,7 +330,7 @@ OpenResult openZipMember(const ZipMember& member, std::string_view shown, const 
 // its file, and each warning too.
 Catalogue mergedArchive(std::vector<std::pair<std::string, Catalogue>>& opened) {
     Catalogue merged;
-    merged.format = "zip archive";
+    merged.setKind(InputKind::ZipArchive);
     for (auto& [member, catalogue] : opened) {
         for (CatalogueEntry& entry : catalogue.entries) {
             entry.member = member;

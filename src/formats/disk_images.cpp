@@ -16,19 +16,19 @@ OpenResult failure(std::string_view shown, std::string_view why) {
 }
 
 // A TR-DOS disk from a sector image, or why there is none.
-OpenResult trdosDisk(const SectorDisk& disk, const char* format, std::string_view shown) {
+OpenResult trdosDisk(const SectorDisk& disk, InputKind kind, std::string_view shown) {
     if (const std::optional<std::string> why = whyNotTrdos(disk)) return failure(shown, *why);
-    return {trdosCatalogueOf(disk, format), ""};
+    return {trdosCatalogueOf(disk, kind), ""};
 }
 
 std::optional<OpenResult> sectorImage(std::span<const u8> bytes, std::string_view extension, std::string_view shown,
                                       std::size_t maxBytes, bool byName) {
-    if (looksLikeFdi(bytes)) return trdosDisk(*readFdi(bytes), "FDI image", shown);
-    if (looksLikeUdi(bytes)) return trdosDisk(*readUdi(bytes), "UDI image", shown);
+    if (looksLikeFdi(bytes)) return trdosDisk(*readFdi(bytes), InputKind::FdiImage, shown);
+    if (looksLikeUdi(bytes)) return trdosDisk(*readUdi(bytes), InputKind::UdiImage, shown);
     if (looksLikeTd0(bytes) || (byName && extension == "td0" && hasTd0Signature(bytes))) {
         const Td0Result td0 = readTd0(bytes, maxBytes);
         if (!td0.disk) return failure(shown, td0.error);
-        return trdosDisk(*td0.disk, "Teledisk image", shown);
+        return trdosDisk(*td0.disk, InputKind::Td0Image, shown);
     }
     if (byName && extension == "fdi" && bytes.size() >= 3 && std::memcmp(bytes.data(), "FDI", 3) == 0)
         return failure(shown, "is a damaged FDI image");

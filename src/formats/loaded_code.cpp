@@ -102,7 +102,7 @@ std::optional<std::size_t> fileFor(const Catalogue& catalogue, const CodeLoad& l
                                    std::size_t from, const std::vector<bool>& taken) {
     const auto& entries = catalogue.entries;
     const auto sameMember = [&](std::size_t i) { return entries[i].member == entries[program].member; };
-    if (catalogue.format == "tape") {
+    if (catalogue.kind == InputKind::Tape) {
         for (std::size_t i = from; i < entries.size(); ++i)
             if (isCode(entries[i]) && sameMember(i) && !taken[i] && (!load.screen || screenSized(entries[i])) &&
                 (load.name.empty() || unpadded(entries[i].name) == unpadded(load.name)))

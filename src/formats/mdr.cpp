@@ -97,7 +97,7 @@ bool looksLikeMdr(std::span<const u8> file) {
 
 Catalogue readMdr(std::span<const u8> file) {
     Catalogue catalogue;
-    catalogue.format = "microdrive cartridge";
+    catalogue.setKind(InputKind::Microdrive);
     std::map<std::string, File> files;  // in name order, as CAT lists them
     const std::size_t sectors = std::min(file.size() / kMdrSectorSize, kMdrMaxSectors);
     for (std::size_t i = 0; i < sectors; ++i) {

@@ -145,7 +145,7 @@ std::optional<Catalogue> readMgt(std::span<const u8> image) {
     const Disk disk = diskOf(image);
     if (!directoryLooksReal(disk)) return std::nullopt;
     Catalogue catalogue;
-    catalogue.format = "+D/DISCiPLE disk";
+    catalogue.setKind(InputKind::PlusD);
     std::size_t invalid = 0;
     for (std::size_t i = 0; i < kEntries; ++i) {
         const u8* entry = slot(disk, i);

@@ -77,7 +77,7 @@ CatalogueEntry entryFor(const DiskFile& file, const Volume& volume, bool wide, b
 
 Catalogue readPlus3Disk(const DskImage& image) {
     Catalogue catalogue;
-    catalogue.format = "+3 disk";
+    catalogue.setKind(InputKind::Plus3Disk);
     const Geometry g = geometryOf(image);
     const Volume volume(image, g);
     const bool wide = volume.wide();

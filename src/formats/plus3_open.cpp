@@ -2,6 +2,7 @@
 
 #include "base/base_name.h"
 #include "formats/cpc_dsk.h"
+#include "formats/input_format.h"
 #include "formats/plus3_disk.h"
 #include "formats/plus3dos.h"
 
@@ -32,14 +33,10 @@ void addNote(CatalogueEntry& entry, std::string_view note) {
 // snapshots. A TR-DOS, +D or microdrive program never is NextBASIC, however
 // its protection's bytes look: those graphics codes outside strings are
 // common in the code that protected loaders hide in their lines.
-bool mayHoldNextBasic(std::string_view format) {
-    return format == "+3DOS file" || format == "+3 disk" || format == "tape" || format == "snapshot";
-}
-
-DialectId originalBasic(const Program& p, std::string_view format) {
+DialectId originalBasic(const Program& p, InputKind kind) {
     // A ZX81 file and the Next's text say what they hold.
     if (p.dialect && (p.dialect->id == DialectId::Zx81 || p.dialect->id == DialectId::Next)) return p.dialect->id;
-    if (mayHoldNextBasic(format) && looksLikeNextBasic(p.basic)) return DialectId::Next;
+    if (inputFormat(kind).mayHoldNext && looksLikeNextBasic(p.basic)) return DialectId::Next;
     return p.from128 ? DialectId::Spectrum128 : DialectId::Spectrum48;
 }
 
@@ -49,7 +46,7 @@ void chooseBasic(Catalogue& catalogue, std::optional<DialectId> forced) {
     for (CatalogueEntry& entry : catalogue.entries) {
         if (!entry.isBasic) continue;
         Program& p = entry.program;
-        const DialectId origin = originalBasic(p, catalogue.format);
+        const DialectId origin = originalBasic(p, catalogue.kind);
         const Dialect* chosen = forced ? findDialect(*forced) : nullptr;
         p.dialect = chosen ? chosen : findDialect(origin);
         // Short enough for the longest title to stay within 80 columns.

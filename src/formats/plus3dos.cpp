@@ -236,7 +236,7 @@ CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::
 Catalogue readPlus3File(std::span<const u8> file, std::string_view fileName) {
     const std::span<const u8> nameBytes(reinterpret_cast<const u8*>(fileName.data()), fileName.size());
     Catalogue catalogue;
-    catalogue.format = "+3DOS file";
+    catalogue.setKind(InputKind::Plus3File);
     // The header's own length of the file, when it is shorter, ends it:
     // what follows is padding to a whole record.
     const std::size_t declared = readLittleEndian(file.data() + kFileLengthAt, 4);

@@ -31,7 +31,7 @@ Catalogue readScreenFile(std::span<const u8> bytes, std::string_view fileName) {
     e.codeStart = kScreenAddress;
     e.code.assign(bytes.begin(), bytes.end());
     Catalogue catalogue;
-    catalogue.format = kScreenFileFormat;
+    catalogue.setKind(InputKind::ScreenFile);
     catalogue.entries.push_back(std::move(e));
     return catalogue;
 }

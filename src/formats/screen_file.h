@@ -10,8 +10,6 @@
 
 #include "formats/catalogue.h"
 
-// The catalogue format of a screen file.
-inline constexpr std::string_view kScreenFileFormat = "screen file";
 
 // A file of `size` bytes with the extension `ext` (lower case) is a screen:
 // one of the screen extensions, or 6,912 bytes under any name.

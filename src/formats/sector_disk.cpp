@@ -48,9 +48,9 @@ std::vector<u8> trdosImageOf(const SectorDisk& disk) {
     return image;
 }
 
-Catalogue trdosCatalogueOf(const SectorDisk& disk, const std::string& format) {
+Catalogue trdosCatalogueOf(const SectorDisk& disk, InputKind kind) {
     Catalogue catalogue = readTrd(trdosImageOf(disk));
-    catalogue.format = format;
+    catalogue.setKind(kind);
     catalogue.warnings.insert(catalogue.warnings.end(), disk.warnings.begin(), disk.warnings.end());
     if (!disk.unreadable.empty()) catalogue.warnings.push_back(disk.unreadable);
     return catalogue;

@@ -48,6 +48,6 @@ std::optional<std::string> whyNotTrdos(const SectorDisk& disk);
 // reads as zeros.
 std::vector<u8> trdosImageOf(const SectorDisk& disk);
 
-// The TR-DOS catalogue of the disk, named `format` ("FDI image"), with the
+// The TR-DOS catalogue of the disk, of `kind` (InputKind::FdiImage), with the
 // image's own warnings (and why it stopped early) after the reader's.
-Catalogue trdosCatalogueOf(const SectorDisk& disk, const std::string& format);
+Catalogue trdosCatalogueOf(const SectorDisk& disk, InputKind kind);

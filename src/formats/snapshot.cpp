@@ -74,7 +74,7 @@ std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_
                                         ram[kErrNrAddress - kRamStart]};
     e.program.from128 = machine128 && (ram[kFlagsAddress - kRamStart] & kFlags128Basic) != 0;
     Catalogue catalogue;
-    catalogue.format = "snapshot";
+    catalogue.setKind(InputKind::Snapshot);
     catalogue.entries.push_back(std::move(e));
     return catalogue;
 }

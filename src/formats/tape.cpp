@@ -285,7 +285,7 @@ std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSiz
 
 Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks) {
     Catalogue catalogue;
-    catalogue.format = "tape";
+    catalogue.setKind(InputKind::Tape);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (!isHeader(blocks[i])) {
             catalogue.entries.push_back(headerlessEntry(blocks[i]));

@@ -85,7 +85,7 @@ bool looksLikeTrd(std::span<const u8> image) {
 
 Catalogue readTrd(std::span<const u8> image) {
     Catalogue catalogue;
-    catalogue.format = "TR-DOS image";
+    catalogue.setKind(InputKind::TrdImage);
     catalogue.label = diskLabel(image);
     for (std::size_t i = 0; i < kTrdMaxEntries && (i + 1) * kTrdEntrySize <= image.size(); ++i) {
         const u8* entry = image.data() + i * kTrdEntrySize;
@@ -108,7 +108,7 @@ bool looksLikeScl(std::span<const u8> file) {
 
 Catalogue readScl(std::span<const u8> file) {
     Catalogue catalogue;
-    catalogue.format = "SCL";
+    catalogue.setKind(InputKind::Scl);
     const std::size_t count = file.size() > 8 ? file[8] : 0;
     const std::size_t listed = std::min(count, (file.size() - std::min(file.size(), kSclHeaderSize)) / kSclEntrySize);
     std::size_t dataEnd = kSclHeaderSize + count * kSclEntrySize;

@@ -99,7 +99,7 @@ Zx81File readZx81File(std::span<const u8> bytes, std::string_view fileName) {
 
     CatalogueEntry e;
     Catalogue catalogue;
-    catalogue.format = "ZX81 file";
+    catalogue.setKind(InputKind::Zx81File);
     const std::string name = start != 0 ? nameText(bytes.first(start)) : std::string(fileName);
     e.name = shownName(name);
     e.type = 'B';

@@ -87,7 +87,7 @@ SaveAs saveAsFor(const Catalogue& catalogue, std::size_t entry, const OutputForm
     SaveAs saveAs;
     saveAs.format = &format;
     saveAs.name = catalogue.entries[entry].name;
-    if (writesBackInto(catalogue.format)) {
+    if (writesBackInto(catalogue)) {
         saveAs.image = path;
         saveAs.entry = entry;
         saveAs.entries = catalogue.entries.size();
