@@ -3,7 +3,7 @@
 // format is recognised by content; the file name's extension decides only
 // for formats without a signature (.sna, early .z80, a .trd whose disk
 // information sector is damaged). The other disks and cartridges (.fdi,
-// .udi, .td0, .mgt, .mdr) are opened by disk_images.h.
+// .udi, .td0, .mgt, .mdr) too; what a plain file is, input_detect.h tells.
 #pragma once
 
 #include <cstddef>
