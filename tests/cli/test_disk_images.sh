@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The other disks and cartridges through the real binary: each kind (a
 # .udi with its tracks compressed as Fuse writes them too), under a name
-# that says nothing, lists its files, a code file with its start address,
+# that says nothing, lists its files without loading libspectrum, a code file with its start address,
 # and prints a program chosen by name; a disk with no TR-DOS catalogue
 # (copy-protected) and a disk of raw blocks say why in one line on
 # standard error with status 1.
@@ -23,6 +23,9 @@ for kind in fdi udi udiz td0 td0z mgt mdr; do
     grep -q '^#[12]  data .* C .* 700  32768$' list.txt || fail "$kind: no data row in: $(cat list.txt)"
     "$KELMOT" --print image hello > print.txt 2> err || fail "$kind: --print exited with $?: $(cat err)"
     printf '   10 REM hello\n   20 PRINT "disk"\n' | cmp -s - print.txt || fail "$kind: printed $(cat print.txt)"
+    # Our own readers tell these before libspectrum is asked: it is not loaded.
+    LD_DEBUG=libs "$KELMOT" --list image 2>&1 > /dev/null | matches 'libspectrum\.so' &&
+        fail "$kind: libspectrum was loaded"
 done
 
 for kind in fdi udi udiz td0 td0z; do
