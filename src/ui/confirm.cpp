@@ -10,7 +10,7 @@ using C = ConfirmWindow;
 
 const Command<C> kConfirm[] = {
     {{{'y', conio::kEnter}, 1, "Yes   ", "yes: leave the changes unsaved", nullptr, nullptr, true},
-     [](C&) { return Reaction::close(kYes); }},
+     [](C& c) { return c.answerYes(); }},
     {{{'n', conio::kEsc}, 2, "No    ", "no: back to the listing", nullptr, nullptr, true},
      [](C&) { return Reaction::close(); }},
 };
@@ -42,18 +42,19 @@ Reaction ConfirmWindow::onPointer(const Pointer& p) {
 
 bool ConfirmWindow::isWayOut(int key) const { return isWayOutIn(confirmCommands(), key); }
 
-std::unique_ptr<Screen> leaveChangedDialog(const Palette& palette) {
+std::unique_ptr<Screen> leaveChangedDialog(const Palette& palette, std::function<Reaction()> yes) {
     return std::make_unique<ConfirmWindow>(
         WinShape{kWidth, kHeight, 0, kWidth / 2, kHeight / 2, palette[Role::Dialog], " Changed "},
-        std::vector<WinText>{{3, 2, "The program was changed and not saved."}, {3, 4, "Leave it anyway? (y/n)"}}, palette);
+        std::vector<WinText>{{3, 2, "The program was changed and not saved."}, {3, 4, "Leave it anyway? (y/n)"}}, palette,
+        std::move(yes));
 }
 
-std::unique_ptr<Screen> writeBackDialog(const Palette& palette, const std::string& warning) {
+std::unique_ptr<Screen> writeBackDialog(const Palette& palette, const std::string& warning, std::function<Reaction()> yes) {
     std::vector<WinText> texts{{3, 2, "Write it back into the disk image?"}, {3, 4, "The old one is kept in a backup. (y/n)"}};
     if (!warning.empty()) texts.insert(texts.begin() + 1, WinText{3, 3, warning.substr(0, kWidth - 4)});
     return std::make_unique<ConfirmWindow>(
         WinShape{kWidth, kHeight, 0, kWidth / 2, kHeight / 2, palette[Role::Dialog], " Write back "}, std::move(texts),
-        palette);
+        palette, std::move(yes));
 }
 
 }  // namespace ui

@@ -13,12 +13,13 @@
 
 namespace ui {
 
-inline constexpr const char* kYes = "yes";
-
 class ConfirmWindow : public Screen {
 public:
-    ConfirmWindow(WinShape shape, std::vector<WinText> texts, const Palette& palette)
-        : shape_(std::move(shape)), texts_(std::move(texts)), palette_(palette) {}
+    // `yes`: what the opener does when the answer is yes.
+    ConfirmWindow(WinShape shape, std::vector<WinText> texts, const Palette& palette, std::function<Reaction()> yes)
+        : shape_(std::move(shape)), texts_(std::move(texts)), palette_(palette), yes_(std::move(yes)) {}
+
+    Reaction answerYes() const { return Reaction::closeThen(yes_); }
 
     void layOut(int, int height) override { height_ = height; }
     void draw() override;
@@ -32,6 +33,7 @@ private:
     WinShape shape_;
     std::vector<WinText> texts_;
     Palette palette_;
+    std::function<Reaction()> yes_;
     int height_ = 25;
 };
 
@@ -39,10 +41,10 @@ std::span<const Command<ConfirmWindow>> confirmCommands();
 const KeyBar& confirmKeyBar();
 
 // "The program was changed. Leave it without saving?"
-std::unique_ptr<Screen> leaveChangedDialog(const Palette& palette);
+std::unique_ptr<Screen> leaveChangedDialog(const Palette& palette, std::function<Reaction()> yes);
 
 // "Write it back into the disk image?"; `warning`, when there is one,
 // stands between the question and the answer.
-std::unique_ptr<Screen> writeBackDialog(const Palette& palette, const std::string& warning = {});
+std::unique_ptr<Screen> writeBackDialog(const Palette& palette, const std::string& warning, std::function<Reaction()> yes);
 
 }  // namespace ui

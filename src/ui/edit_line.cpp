@@ -22,7 +22,7 @@ constexpr int kLongestLineText = 65535 * 6 + 8;
 
 }  // namespace
 
-std::unique_ptr<Screen> editLineDialog(const Palette& palette, std::string text) {
+std::unique_ptr<Screen> editLineDialog(const Palette& palette, std::string text, Then<const std::string&> entered) {
     return std::make_unique<FieldDialog>(
         WinShape{kWidth, kHeight, 0, kWidth / 2, kHeight / 2, palette[Role::Dialog], " Edit line "},
         std::vector<WinText>{{3, 2, "Line number and text (\\{n} for byte n); Enter enters it:"},
@@ -31,7 +31,7 @@ std::unique_ptr<Screen> editLineDialog(const Palette& palette, std::string text)
                              {3, 6, "A number alone deletes its line; another number adds the line there."}},
         EntryField{.column = 4, .row = 4, .cells = 73, .maxLength = kLongestLineText, .firstCode = 32, .lastCode = 126,
                    .attr = palette[Role::Field], .full = "The line is at its longest"},
-        palette, std::move(text));
+        palette, std::move(entered), std::move(text));
 }
 
 namespace {
@@ -76,8 +76,10 @@ Reaction ListingScreen::editLine() {
         return Reaction::redraw();
     }
     editedAt_ = at;
-    asked_ = Asked::Edit;
-    return Reaction::open(editLineDialog(v_.palette, zmakebasLine(v_.program.basic, editedAt_)));
+    return Reaction::open(editLineDialog(v_.palette, zmakebasLine(v_.program.basic, editedAt_), [this](const std::string& typed) {
+        lineEntered(typed);
+        return Reaction::redraw();
+    }));
 }
 
 // The program changes in the viewer's copy only; the listing shows the
@@ -114,14 +116,12 @@ void ListingScreen::lineEntered(const std::string& typed) {
 
 Reaction ListingScreen::quit() {
     if (!v_.changed) return Reaction::quit();
-    asked_ = Asked::Quit;
-    return Reaction::open(leaveChangedDialog(v_.palette));
+    return Reaction::open(leaveChangedDialog(v_.palette, [] { return Reaction::quit(); }));
 }
 
 Reaction ListingScreen::leave() {
     if (!v_.changed) return Reaction::close();
-    asked_ = Asked::Leave;
-    return Reaction::open(leaveChangedDialog(v_.palette));
+    return Reaction::open(leaveChangedDialog(v_.palette, [] { return Reaction::close(); }));
 }
 
 }  // namespace ui

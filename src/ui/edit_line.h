@@ -10,6 +10,7 @@
 
 namespace ui {
 
-std::unique_ptr<Screen> editLineDialog(const Palette& palette, std::string text);
+// `entered` gets the line as Enter takes it.
+std::unique_ptr<Screen> editLineDialog(const Palette& palette, std::string text, Then<const std::string&> entered);
 
 }  // namespace ui

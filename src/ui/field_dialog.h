@@ -33,13 +33,15 @@ inline constexpr int kLongestField = 1 << 24;
 
 class FieldDialog : public Screen {
 public:
-    // `text`: what the field holds when it opens.
+    // `text`: what the field holds when it opens; `entered` what the
+    // opener does with the text Enter takes.
     FieldDialog(WinShape shape, std::vector<WinText> texts, EntryField field, const Palette& palette,
-                std::string text = {})
+                Then<const std::string&> entered, std::string text = {})
         : shape_(std::move(shape)),
           texts_(std::move(texts)),
           field_(field),
           palette_(palette),
+          entered_(std::move(entered)),
           text_(std::move(text)),
           cursor_(text_.size()) {}
 
@@ -56,7 +58,12 @@ public:
     bool isWayOut(int key) const override;
 
     // The commands.
-    Reaction accept() { return Reaction::close(text_.empty() ? std::string(field_.whenEmpty) : text_); }
+    // Enter: the text goes to the opener; an empty field gives nothing
+    // (as Esc) unless the field says what it stands for.
+    Reaction accept() {
+        const std::string taken = text_.empty() ? std::string(field_.whenEmpty) : text_;
+        return taken.empty() ? Reaction::close() : closeWith<const std::string&>(entered_, taken);
+    }
     Reaction eraseLast();
     Reaction eraseHere();
     Reaction moveCursor(int by);
@@ -69,6 +76,7 @@ private:
     std::vector<WinText> texts_;
     EntryField field_;
     Palette palette_;
+    Then<const std::string&> entered_;
     std::string text_;
     std::size_t cursor_ = 0;  // where the next character goes, 0..text_.size()
     bool full_ = false;  // the last key found the field full

@@ -25,14 +25,14 @@ TextPos searchStart(const Viewer& v, bool forward) {
 
 }  // namespace
 
-std::unique_ptr<Screen> findDialog(const Palette& palette, bool forward) {
+std::unique_ptr<Screen> findDialog(const Palette& palette, bool forward, Then<const std::string&> text) {
     return std::make_unique<FieldDialog>(
         WinShape{kWidth, kHeight, 0, kWidth / 2, 2, palette[Role::Dialog], forward ? " Find " : " Find backward "},
         std::vector<WinText>{{3, 2, "Text to find:"}, {3, 4, "["}, {4 + kFieldCells, 4, "]"}},
         EntryField{.column = 4, .row = 4, .cells = kFieldCells, .maxLength = kLongestEntry, .firstCode = 32,
                    .lastCode = 255, .attr = palette[Role::Field],
                    .full = "The text to find is at its longest: 4095 characters"},
-        palette);
+        palette, std::move(text));
 }
 
 void startFind(Viewer& v, const std::string& text, bool forward) {

@@ -12,7 +12,8 @@
 namespace ui {
 
 // The window that asks for the text ('/' forward, '?' backward).
-std::unique_ptr<Screen> findDialog(const Palette& palette, bool forward);
+// `text` gets what Enter takes.
+std::unique_ptr<Screen> findDialog(const Palette& palette, bool forward, Then<const std::string&> text);
 // Looks for `text` afresh in the given direction.
 void startFind(Viewer& v, const std::string& text, bool forward);
 // Looks for v.findText from the match shown (or the top line); brings a

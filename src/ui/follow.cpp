@@ -96,14 +96,16 @@ Reaction ListingScreen::showReferrers() {
         v_.notice = "No line refers to line " + std::to_string(number);
         return Reaction::stay();
     }
-    asked_ = Asked::Referrer;
-    return Reaction::open(std::make_unique<ReferrersWindow>(v_.jumps.xref, referrers, number, v_.palette));
+    return Reaction::open(std::make_unique<ReferrersWindow>(v_.jumps.xref, referrers, number, v_.palette,
+                                                            [this](std::size_t index) {
+                                                                followReferrer(index);
+                                                                return Reaction::redraw();
+                                                            }));
 }
 
 // The referring line comes to the top with its reference selected, so
 // that Enter leads back and Backspace returns.
-void ListingScreen::followReferrer(const std::string& result) {
-    const std::size_t index = std::stoul(result);
+void ListingScreen::followReferrer(std::size_t index) {
     jumpTo(v_.jumps.xref.references[index].lineIndex, index);
 }
 

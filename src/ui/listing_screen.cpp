@@ -97,28 +97,6 @@ Reaction ListingScreen::onPointer(const Pointer& p) {
     return key != 0 ? command(key) : Reaction::stay();
 }
 
-Reaction ListingScreen::onResult(const std::string& result) {
-    const Asked asked = asked_;
-    asked_ = Asked::Nothing;
-    if (result.empty()) return Reaction::redraw();
-    switch (asked) {
-        case Asked::Save: return saveListing(v_, result);
-        case Asked::GoTo: goToLine(lineNumberOf(result)); break;
-        case Asked::Find: startFind(v_, result, true); break;
-        case Asked::FindBackward: startFind(v_, result, false); break;
-        case Asked::Referrer: followReferrer(result); break;
-        case Asked::Edit: lineEntered(result); break;
-        case Asked::Quit: return result == kYes ? Reaction::quit() : Reaction::redraw();
-        case Asked::Leave: return result == kYes ? Reaction::close() : Reaction::redraw();
-        case Asked::Renumber: renumberBy(result); break;
-        case Asked::WriteBack:
-            if (result == kYes) writeBack();
-            break;
-        case Asked::Nothing: break;
-    }
-    return Reaction::redraw();
-}
-
 Reaction ListingScreen::openHelp() { return Reaction::open(helpWindow(v_.palette)); }
 
 Reaction ListingScreen::openMoreKeys() { return Reaction::open(moreKeysWindow(v_.palette)); }
@@ -130,8 +108,8 @@ Reaction ListingScreen::askSave() {
         v_.notice = "Not saved: " + std::string(refusal);
         return Reaction::stay();
     }
-    asked_ = Asked::Save;
-    return Reaction::open(saveDialog(v_.palette, *v_.saveAs.format));
+    return Reaction::open(
+        saveDialog(v_.palette, *v_.saveAs.format, [this](const std::string& name) { return saveListing(v_, name); }));
 }
 
 Reaction ListingScreen::askWriteBack() {
@@ -139,7 +117,6 @@ Reaction ListingScreen::askWriteBack() {
         v_.notice = "Only a program from a TR-DOS (.trd) or +3 (.dsk) disk image is written back";
         return Reaction::stay();
     }
-    asked_ = Asked::WriteBack;
     // Code that the program's own literal addresses call, moved since it
     // was opened, is named before anything is written.
     const std::vector<std::string> moved = codeMoves(v_.opened, v_.program);
@@ -147,7 +124,10 @@ Reaction ListingScreen::askWriteBack() {
     const std::string warning = moved.empty() ? std::string()
                                               : std::to_string(moved.size()) + (moved.size() == 1 ? " call misses" : " calls miss") +
                                                     " its code now: M lists";
-    return Reaction::open(writeBackDialog(v_.palette, warning));
+    return Reaction::open(writeBackDialog(v_.palette, warning, [this]() {
+        writeBack();
+        return Reaction::redraw();
+    }));
 }
 
 void ListingScreen::writeBack() {
@@ -175,12 +155,13 @@ Reaction ListingScreen::askRenumber() {
         v_.notice = "Not renumbered: " + std::string(refusal);
         return Reaction::stay();
     }
-    asked_ = Asked::Renumber;
-    return Reaction::open(renumberDialog(v_.palette));
+    return Reaction::open(renumberDialog(v_.palette, [this](std::optional<RenumberSteps> steps) {
+        renumberBy(steps);
+        return Reaction::redraw();
+    }));
 }
 
-void ListingScreen::renumberBy(const std::string& typed) {
-    const std::optional<RenumberSteps> steps = parseRenumberSteps(typed);
+void ListingScreen::renumberBy(std::optional<RenumberSteps> steps) {
     if (!steps) {
         v_.notice = "Renumber takes START or START,STEP (START 0-9999, STEP 1-9999)";
         return;
@@ -201,13 +182,17 @@ void ListingScreen::renumberBy(const std::string& typed) {
 }
 
 Reaction ListingScreen::askGoTo() {
-    asked_ = Asked::GoTo;
-    return Reaction::open(goToDialog(v_.palette));
+    return Reaction::open(goToDialog(v_.palette, [this](unsigned line) {
+        goToLine(line);
+        return Reaction::redraw();
+    }));
 }
 
 Reaction ListingScreen::askFind(bool forward) {
-    asked_ = forward ? Asked::Find : Asked::FindBackward;
-    return Reaction::open(findDialog(v_.palette, forward));
+    return Reaction::open(findDialog(v_.palette, forward, [this, forward](const std::string& text) {
+        startFind(v_, text, forward);
+        return Reaction::redraw();
+    }));
 }
 
 Reaction ListingScreen::findAgain(bool sameDirection) {

@@ -6,6 +6,7 @@
 #include "config/palette.h"
 #include "formats/program.h"
 #include "ui/screen.h"
+#include "analysis/renumber.h"
 #include "ui/viewer.h"
 
 namespace ui {
@@ -25,7 +26,6 @@ public:
     // row and released on the key bar, the key of that button. Right
     // button: as Esc.
     Reaction onPointer(const Pointer& p) override;
-    Reaction onResult(const std::string& result) override;
     bool isWayOut(int key) const override;
 
     Viewer& viewer() { return v_; }
@@ -73,27 +73,24 @@ public:
 
 private:
     void writeBack();
-    // What a dialog this screen opened was asked for.
-    enum class Asked { Nothing, Save, GoTo, Find, FindBackward, Referrer, Edit, Quit, Leave, Renumber, WriteBack };
 
     Reaction command(int key);
     // Brings the BASIC line at `lineIndex` (program order) to the top,
     // remembering the place left; `select` becomes the selected target.
     // Where other lines share its number, the notice says which it is.
     void jumpTo(std::size_t lineIndex, std::optional<std::size_t> select);
-    // What the window of referring lines closed with: a reference's index.
-    void followReferrer(const std::string& result);
+    // The reference chosen in the window of referring lines (its index).
+    void followReferrer(std::size_t index);
     // The line to edit: the selected target's, else the top one (decoded
     // line index); none among the variables.
     std::optional<std::size_t> lineToEdit() const;
     // What the edit field closed with, entered into the program.
     void lineEntered(const std::string& typed);
-    // Renumbers the program by the START,STEP typed.
-    void renumberBy(const std::string& typed);
+    // Renumbers the program by the steps typed; none: they were no steps.
+    void renumberBy(std::optional<RenumberSteps> steps);
 
     Viewer v_;
     bool laidOut_ = false;
-    Asked asked_ = Asked::Nothing;
     // The line (by its place) the last go-to brought to the top.
     std::optional<std::size_t> goneTo_;
     // Where the line being edited starts in the program.

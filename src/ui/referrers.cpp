@@ -50,11 +50,12 @@ std::string referrerRow(const Reference& reference) {
 }
 
 ReferrersWindow::ReferrersWindow(const CrossReferences& xref, std::span<const std::size_t> indices, u16 line,
-                                 const Palette& palette)
+                                 const Palette& palette, Then<std::size_t> chosen)
     : indices_(indices.begin(), indices.end()),
       title_(" Lines that refer to " + std::to_string(line) + " "),
       color_(palette[Role::Dialog]),
-      palette_(palette) {
+      palette_(palette),
+      chosen_(std::move(chosen)) {
     for (std::size_t i : indices_) rows_.push_back(referrerRow(xref.references[i]));
 }
 
@@ -85,7 +86,7 @@ Reaction ReferrersWindow::onKey(int key) { return runCommand(referrerCommands(),
 
 bool ReferrersWindow::isWayOut(int key) const { return isWayOutIn(referrerCommands(), key); }
 
-Reaction ReferrersWindow::choose() { return Reaction::close(std::to_string(indices_[selected_])); }
+Reaction ReferrersWindow::choose() { return closeWith(chosen_, indices_[selected_]); }
 
 Reaction ReferrersWindow::moveBy(int steps) {
     const long last = static_cast<long>(rows_.size()) - 1;

@@ -15,10 +15,10 @@ namespace ui {
 
 class ReferrersWindow : public Screen {
 public:
-    // `indices` index `xref.references`; the window closes with the chosen
-    // one as its result (in decimal), or with nothing.
+    // `indices` index `xref.references`; `chosen` gets the one Enter or a
+    // click chooses (an index of `xref.references`).
     ReferrersWindow(const CrossReferences& xref, std::span<const std::size_t> indices, u16 line,
-                    const Palette& palette);
+                    const Palette& palette, Then<std::size_t> chosen);
 
     void layOut(int width, int height) override;
     void draw() override;
@@ -43,6 +43,7 @@ private:
     std::string title_;
     u8 color_;
     Palette palette_;
+    Then<std::size_t> chosen_;
     std::size_t selected_ = 0;
     std::size_t first_ = 0;  // the entry on the window's first row
     int width_ = 80, height_ = 25;

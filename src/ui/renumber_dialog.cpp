@@ -1,5 +1,6 @@
 #include "ui/renumber_dialog.h"
 
+#include "analysis/renumber.h"
 #include "ui/field_dialog.h"
 
 namespace ui {
@@ -11,7 +12,7 @@ constexpr int kHeight = 6;
 
 }  // namespace
 
-std::unique_ptr<Screen> renumberDialog(const Palette& palette) {
+std::unique_ptr<Screen> renumberDialog(const Palette& palette, Then<std::optional<RenumberSteps>> steps) {
     // Digits and the comma, and the few characters between them, which
     // the parse refuses.
     return std::make_unique<FieldDialog>(
@@ -22,7 +23,7 @@ std::unique_ptr<Screen> renumberDialog(const Palette& palette) {
                              {3, 6, "Enter renumbers the program; Esc leaves it"}},
         EntryField{.column = 4, .row = 4, .cells = 10, .maxLength = 9, .firstCode = ',', .lastCode = '9',
                    .attr = palette[Role::Field], .full = "START,STEP: at most 9 characters", .whenEmpty = "10,10"},
-        palette);
+        palette, [steps = std::move(steps)](const std::string& typed) { return steps(parseRenumberSteps(typed)); });
 }
 
 }  // namespace ui

@@ -113,7 +113,7 @@ private:
             case Kind::Close:
                 screens_.pop_back();
                 if (screens_.empty()) return;
-                closed(reaction.result);
+                closed(reaction.then);
                 return;
             case Kind::Open: push(std::move(reaction.screen)); break;
             case Kind::Quit: screens_.clear(); return;
@@ -122,9 +122,9 @@ private:
     }
 
     // What lay beneath a closed screen is drawn again, whatever the screen
-    // below answers to its result.
-    void closed(const std::string& result) {
-        Reaction next = top().onResult(result);
+    // below does with the closed one's value.
+    void closed(const std::function<Reaction()>& then) {
+        Reaction next = then ? then() : Reaction::redraw();
         if (next.kind == Reaction::Kind::Stay) next = Reaction::redraw();
         apply(std::move(next));
     }

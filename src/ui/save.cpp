@@ -65,7 +65,7 @@ const SList& listingToSave(const Viewer& v, Listing& plain, bool spectrumChars =
 
 }  // namespace
 
-std::unique_ptr<Screen> saveDialog(const Palette& palette, const OutputFormat& format) {
+std::unique_ptr<Screen> saveDialog(const Palette& palette, const OutputFormat& format, Then<const std::string&> name) {
     return std::make_unique<FieldDialog>(
         WinShape{kWidth, kHeight, kSeparatorRow, 35, 3, palette[Role::Dialog], " Save file "},
         std::vector<WinText>{{3, 3, std::string(format.prompt)},
@@ -75,7 +75,7 @@ std::unique_ptr<Screen> saveDialog(const Palette& palette, const OutputFormat& f
                              {5, 7, "If file already exist, it will be overwritten without prompt"}},
         EntryField{.column = 4, .row = 4, .cells = 65, .maxLength = kLongestEntry, .firstCode = 32, .lastCode = 255,
                    .attr = palette[Role::Field], .full = "The name is at its longest: 4095 characters"},
-        palette);
+        palette, std::move(name));
 }
 
 Reaction saveListing(Viewer& v, const std::string& typedName) {

@@ -12,8 +12,11 @@ namespace ui {
 
 // The window that asks for the file name; its prompt names the format
 // when it is not the text file.
-std::unique_ptr<Screen> saveDialog(const Palette& palette, const OutputFormat& format);
-inline std::unique_ptr<Screen> saveDialog(const Palette& palette) { return saveDialog(palette, textFormat()); }
+// `name` gets the file name Enter takes.
+std::unique_ptr<Screen> saveDialog(const Palette& palette, const OutputFormat& format, Then<const std::string&> name);
+inline std::unique_ptr<Screen> saveDialog(const Palette& palette, Then<const std::string&> name) {
+    return saveDialog(palette, textFormat(), std::move(name));
+}
 // Writes the program to the file named in the dialog in v.saveAs's format:
 // a listing format gets the listing as shown (the variables too, when they
 // are), the others the program; what the format cannot keep is counted in

@@ -4,6 +4,7 @@
 // carries out what that screen answers.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,20 +19,36 @@ struct Reaction {
     enum class Kind {
         Stay,    // nothing more: the screen drew what changed itself, if anything
         Redraw,  // draw the screens again from state
-        Close,   // this screen is done; `result` goes to the screen below
+        Close,   // this screen is done; `then` runs for the screen below
         Open,    // put `screen` on top of this one
         Quit,    // leave every screen
     };
     Kind kind = Kind::Stay;
     std::unique_ptr<Screen> screen;
-    std::string result;
+    // Close: what the screen below does once this one is gone, with the
+    // value a dialog was opened for (the continuation its opener gave it);
+    // none: it is only drawn again.
+    std::function<Reaction()> then;
 
     static Reaction stay() { return {}; }
     static Reaction redraw() { return {Kind::Redraw, nullptr, {}}; }
-    static Reaction close(std::string result = {}) { return {Kind::Close, nullptr, std::move(result)}; }
+    static Reaction close() { return {Kind::Close, nullptr, {}}; }
+    static Reaction closeThen(std::function<Reaction()> then) { return {Kind::Close, nullptr, std::move(then)}; }
     static Reaction open(std::unique_ptr<Screen> s) { return {Kind::Open, std::move(s), {}}; }
     static Reaction quit() { return {Kind::Quit, nullptr, {}}; }
 };
+
+// What the screen that opened a dialog does with the dialog's value: a
+// line number, a text, a row chosen. It runs once the dialog has closed.
+template <class T>
+using Then = std::function<Reaction(T)>;
+
+// A dialog's value handed on: the continuation run with it as the dialog
+// closes.
+template <class T>
+Reaction closeWith(const Then<T>& then, T value) {
+    return Reaction::closeThen([then, value = std::move(value)]() { return then(value); });
+}
 
 // A pointer event as a screen sees it: cells 0-based, within the screen.
 // A release reaches only the screen that had the press; `fromX`/`fromY`
@@ -60,8 +77,6 @@ public:
 
     virtual Reaction onKey(int key) = 0;
     virtual Reaction onPointer(const Pointer&) { return Reaction::stay(); }
-    // A screen that this one opened has closed with `result`.
-    virtual Reaction onResult(const std::string& /*result*/) { return Reaction::redraw(); }
     // Whether `key` still works while the terminal is too small: only the
     // ways out do.
     virtual bool isWayOut(int key) const = 0;

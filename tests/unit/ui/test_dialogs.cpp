@@ -41,7 +41,10 @@ constexpr int kSentinel = 'z';
 // Read by the screen beneath to open the dialog.
 constexpr int kOpenKey = conio::kF9;
 
-using DialogMaker = std::unique_ptr<ui::Screen> (*)(const Palette& palette);
+// What a dialog gives its opener, as text: the digits of a line number,
+// a file name.
+using Hand = std::function<ui::Reaction(const std::string&)>;
+using DialogMaker = std::unique_ptr<ui::Screen> (*)(const Palette& palette, Hand hand);
 
 // The screen beneath a dialog in these tests: the pattern, in the console
 // state the listing keeps. Its first key opens the dialog; the key after
@@ -74,7 +77,10 @@ public:
             opened_ = true;
             Palette palette;
             std::copy(kPalette.begin(), kPalette.end(), palette.colors);
-            return ui::Reaction::open(dialog_(palette));
+            return ui::Reaction::open(dialog_(palette, [this](const std::string& r) {
+                out_.result = r;
+                return onResult_ ? onResult_(r) : ui::Reaction::redraw();
+            }));
         }
         out_.keyAfter = key;
         for (int y = 1; y <= height_; ++y)
@@ -82,10 +88,6 @@ public:
         conio::gettextinfo(&out_.infoAfter);
         out_.scrollAfter = conio::_wscroll;
         return ui::Reaction::quit();
-    }
-    ui::Reaction onResult(const std::string& r) override {
-        out_.result = r;
-        return onResult_ && !r.empty() ? onResult_(r) : ui::Reaction::redraw();
     }
     bool isWayOut(int) const override { return true; }
 
@@ -158,10 +160,12 @@ struct CentringCase {
     friend void PrintTo(const CentringCase& c, std::ostream* os) { *os << c.name; }
 };
 
-constexpr DialogMaker runHelp = ui::helpWindow;
-constexpr DialogMaker runMoreKeys = ui::moreKeysWindow;
-constexpr DialogMaker runInput = ui::goToDialog;
-constexpr DialogMaker runSave = ui::saveDialog;
+constexpr DialogMaker runHelp = [](const Palette& p, Hand) { return ui::helpWindow(p); };
+constexpr DialogMaker runMoreKeys = [](const Palette& p, Hand) { return ui::moreKeysWindow(p); };
+constexpr DialogMaker runInput = [](const Palette& p, Hand hand) {
+    return ui::goToDialog(p, [hand](unsigned line) { return hand(std::to_string(line)); });
+};
+constexpr DialogMaker runSave = [](const Palette& p, Hand hand) { return ui::saveDialog(p, hand); };
 
 class DialogCentring : public DialogTest, public ::testing::WithParamInterface<CentringCase> {};
 
