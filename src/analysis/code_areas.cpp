@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "analysis/disassembly_text.h"
 #include "formats/loaded_code.h"
 
 namespace {

@@ -25,10 +25,6 @@ std::vector<std::string> codeRows(const TracedCode& traced, std::span<const u8> 
 inline constexpr std::size_t kHexBytesPerRow = 8;
 std::vector<std::string> hexRows(std::span<const u8> bytes, u16 origin);
 
-// What the block is: "Line 10 REM: 40 bytes at 23760", "After the
-// program: ...", "Variables area: ...", "From 24000: ...".
-std::string blockHeading(const CodeBlock& block, u16 prog);
-
 // How code is told from data, said below every disassembly.
 extern const char* const kFlowRule;
 

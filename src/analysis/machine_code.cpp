@@ -227,3 +227,15 @@ std::string placeName(u32 target) {
     if (target < kRamStart) return "ROM";
     return std::to_string(target);
 }
+
+std::string blockHeading(const CodeBlock& block, u16 prog) {
+    std::string what;
+    switch (block.kind) {
+        case CodeBlock::Kind::Rem: what = "Line " + std::to_string(block.basicLine) + " REM"; break;
+        case CodeBlock::Kind::AfterProgram: what = "After the program"; break;
+        case CodeBlock::Kind::Variables: what = "Variables area"; break;
+        case CodeBlock::Kind::FromAddress: what = "From " + std::to_string((prog + block.begin) & 0xFFFF); break;
+    }
+    return what + ": " + std::to_string(block.end - block.begin) + " bytes at " +
+           std::to_string((prog + block.begin) & 0xFFFF);
+}

@@ -80,6 +80,10 @@ std::vector<u8> memoryImage(const Program& program);
 // the variables, or from the target to the image's end), or nothing.
 std::optional<CodeBlock> blockAt(const Program& program, u32 target);
 
+// What the block is: "Line 10 REM: 40 bytes at 23760", "After the
+// program: ...", "Variables area: ...", "From 24000: ...".
+std::string blockHeading(const CodeBlock& block, u16 prog);
+
 // A name for an address outside the program: "ROM", "TR-DOS entry 15619",
 // or the address.
 std::string placeName(u32 target);
