@@ -28,7 +28,36 @@ struct Row {
     const char* valueName;
     const char* help;  // lines after the first start with '\n'
     std::string (*apply)(Options& options, const char* value);
+    // Help and value names made from a table (the output formats, the
+    // dialects), where `help` or `valueName` is none.
+    std::string (*helpOf)() = nullptr;
+    std::string (*valueNameOf)() = nullptr;
 };
+
+// The widest help line made from a table: beside the option column it
+// stays within 80 columns.
+constexpr std::size_t kHelpWidth = 46;
+
+// `text` broken at blanks into lines of at most kHelpWidth characters.
+std::string wrappedHelp(const std::string& text) {
+    std::string out;
+    std::size_t lineStart = 0;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t word = text.find(' ', from);
+        if (word == std::string::npos) word = text.size();
+        const std::size_t lineLength = out.size() - lineStart;
+        if (lineLength > 0 && lineLength + 1 + (word - from) > kHelpWidth) {
+            out += '\n';
+            lineStart = out.size();
+        } else if (lineLength > 0) {
+            out += ' ';
+        }
+        out += text.substr(from, word - from);
+        from = word + 1;
+    }
+    return out;
+}
 
 std::string quoted(std::string_view text) { return "'" + shownText(text) + "'"; }
 
@@ -124,7 +153,7 @@ std::string setRenumber(Options& o, const char* value) {
 std::string setBasic(Options& o, const char* value) {
     const std::string_view basic = value;
     const std::optional<DialectId> id = dialectIdNamed(basic);
-    if (!id || !findDialect(*id)) return "kelmot: --basic takes 48, 128, next or zx81, not " + quoted(basic);
+    if (!id || !findDialect(*id)) return "kelmot: --basic takes " + dialectOptions(", ", " or ") + ", not " + quoted(basic);
     o.basic = id;
     return {};
 }
@@ -151,12 +180,7 @@ constexpr Row kRows[] = {
     {"print", 'p', Value::None, nullptr,
      "write the listing to standard output as UTF-8 text\n(what happens anyway when it is not a terminal)",
      [](Options& o, const char*) { o.print = true; return std::string(); }},
-    {"format", 0, Value::Required, "FORMAT",
-     "what --print writes: text (the listing, the default)\nor zmakebas (text that zmakebas turns back into\n"
-     "the program; what cannot go back is told on\nstandard error), or html (one standalone web page\n"
-     "in the palette's colours), asm (source that pasmo\nassembles back into the program and the CODE files\nit loads), or the program itself: tap, hobeta,\nplus3dos, p (a ZX81 program) or raw (its bytes\nalone; not to a terminal); --save writes it too, and F2 in the\nviewer; or png (the picture of a SCREEN$ file or\n"
-     "entry, or of a snapshot's screen, 256x192)",
-     setFormat},
+    {"format", 0, Value::Required, "FORMAT", nullptr, setFormat, outputFormatsHelp},
     {"scale", 0, Value::Required, "N", "--format=png: each Spectrum pixel as N x N pixels\n(1 to 16)", setScale},
     {"border", 0, Value::None, nullptr,
      "--format=png: the picture in a white border 32\npixels wide",
@@ -215,11 +239,11 @@ constexpr Row kRows[] = {
     {"recursive", 'r', Value::None, nullptr,
      "read the files in the directories named and below\nthem, passing over what is no Spectrum file",
      [](Options& o, const char*) { o.recursive = true; return std::string(); }},
-    {"basic", 0, Value::Required, "48|128|next|zx81",
+    {"basic", 0, Value::Required, nullptr,
      "list in this BASIC: the 48K's (bytes 163 and 164 the\ngraphics T and U), the 128K's (SPECTRUM and PLAY),\n"
      "NextBASIC or the ZX81's; by default next for programs\nwith a keyword only the Next has, 128 for programs\n"
      "from a +3 (+3DOS files and disks) and 128K snapshots\ntaken in 128 BASIC, else 48",
-     setBasic},
+     setBasic, nullptr, [] { return dialectOptions("|", "|"); }},
     {"diff", 0, Value::None, nullptr,
      "compare two programs, each a FILE [PROGRAM], line by\nline by line number: their listings as diff -u\n"
      "shows them; status 0 same, 1 different, 2 trouble",
@@ -375,16 +399,17 @@ std::string optionsHelp() {
     for (const Row& row : kRows) {
         std::string head = row.letter != 0 ? std::string("  -") + row.letter + ", " : "      ";
         head += std::string("--") + row.name;
-        if (row.value == Value::Required) head += std::string("=") + row.valueName;
-        if (row.value == Value::Optional) head += std::string("[=") + row.valueName + "]";
+        const std::string value = row.valueNameOf != nullptr ? row.valueNameOf() : row.valueName != nullptr ? row.valueName : "";
+        if (row.value == Value::Required) head += "=" + value;
+        if (row.value == Value::Optional) head += "[=" + value + "]";
         widest = std::max(widest, head.size());
         heads.push_back(std::move(head));
     }
     std::string text;
     for (std::size_t i = 0; i < heads.size(); ++i) {
         text += heads[i] + std::string(widest + 2 - heads[i].size(), ' ');
-        for (const char* c = kRows[i].help; *c != '\0'; ++c)
-            text += *c == '\n' ? "\n" + std::string(widest + 2, ' ') : std::string(1, *c);
+        const std::string help = kRows[i].helpOf != nullptr ? wrappedHelp(kRows[i].helpOf()) : kRows[i].help;
+        for (const char c : help) text += c == '\n' ? "\n" + std::string(widest + 2, ' ') : std::string(1, c);
         text += '\n';
     }
     return text;

@@ -123,10 +123,22 @@ const Dialect* findDialect(DialectId id) {
     }
 }
 
+std::vector<const Dialect*> allDialects() {
+    return {&spectrum48(), &spectrum128(), &nextBasic(), &zx81Basic()};
+}
+
 std::optional<DialectId> dialectIdNamed(std::string_view option) {
-    constexpr std::pair<std::string_view, DialectId> kNames[] = {
-        {"48", DialectId::Spectrum48}, {"128", DialectId::Spectrum128}, {"next", DialectId::Next}, {"zx81", DialectId::Zx81}};
-    for (const auto& [word, id] : kNames)
-        if (word == option) return id;
+    for (const Dialect* d : allDialects())
+        if (d->option == option) return d->id;
     return std::nullopt;
+}
+
+std::string dialectOptions(std::string_view between, std::string_view last) {
+    const std::vector<const Dialect*> all = allDialects();
+    std::string text;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0) text += i + 1 == all.size() ? last : between;
+        text += all[i]->option;
+    }
+    return text;
 }

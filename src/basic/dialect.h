@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "basic/tokens.h"
 #include "types.h"
@@ -159,6 +161,12 @@ const Dialect& nextBasic();
 const Dialect& zx81Basic();
 
 // The dialect `id` names; nullptr for one this build does not read.
+// Every dialect, in the order --help names them.
+std::vector<const Dialect*> allDialects();
+// Their --basic words: "48|128|next|zx81" with ("|", "|"), "48, 128, next
+// or zx81" with (", ", " or ").
+std::string dialectOptions(std::string_view between, std::string_view last);
+
 const Dialect* findDialect(DialectId id);
 // The dialect --basic calls `option` ("48", "128", "next", "zx81"), if
 // there is such a name (the dialect itself may still be missing).

@@ -119,13 +119,15 @@ std::string zx81Refusal(const Program& program) {
 }
 
 constexpr OutputFormat kFormats[] = {
-    {.name = "text", .writes = Writes::Listing, .prompt = "Save file as:", .file = textFile, .printed = textPrinted},
+    {.name = "text", .writes = Writes::Listing, .prompt = "Save file as:", .file = textFile, .printed = textPrinted,
+     .help = "the listing, the default"},
     {.name = "zmakebas", .writes = Writes::Listing, .prompt = "Save zmakebas text as:", .file = zmakebasText,
-     .headingMark = "# ", .refuses = spectrumOnly},
+     .headingMark = "# ", .refuses = spectrumOnly,
+     .help = "text that zmakebas turns back into the program; what cannot go back is told on standard error"},
     {.name = "html", .writes = Writes::Listing, .prompt = "Save HTML page as:", .file = htmlDocument,
-     .spectrumChars = true, .onePage = true},
+     .spectrumChars = true, .onePage = true, .help = "one standalone web page in the palette's colours"},
     {.name = "asm", .writes = Writes::Listing, .prompt = "Save assembler source as:", .file = asmText,
-     .headingMark = "; "},
+     .headingMark = "; ", .help = "source that pasmo assembles back into the program and the CODE files it loads"},
     {.name = "tap", .writes = Writes::Program, .prompt = "Save tape as:", .file = programFile<tapOfProgram>,
      .refuses = tapRefusal},
     {.name = "hobeta", .writes = Writes::Program, .prompt = "Save HoBeta file as:", .file = programFile<hobetaOfProgram>,
@@ -133,10 +135,11 @@ constexpr OutputFormat kFormats[] = {
     {.name = "plus3dos", .writes = Writes::Program, .prompt = "Save +3DOS file as:", .file = programFile<plus3dosFile>,
      .refuses = plus3dosRefusal},
     {.name = "p", .writes = Writes::Program, .prompt = "Save ZX81 program as:", .file = programFile<zx81File>,
-     .refuses = zx81Refusal},
+     .refuses = zx81Refusal, .help = "a ZX81 program"},
     {.name = "raw", .writes = Writes::Program, .prompt = "Save program bytes as:", .file = programFile<rawFile>,
-     .refuses = rawRefusal},
-    {.name = "png", .writes = Writes::Picture, .prompt = "Save PNG picture as:", .file = pngPicture},
+     .refuses = rawRefusal, .help = "its bytes alone"},
+    {.name = "png", .writes = Writes::Picture, .prompt = "Save PNG picture as:", .file = pngPicture,
+     .help = "the picture of a SCREEN$ file or entry, or of a snapshot's screen, 256x192"},
 };
 
 }  // namespace
@@ -162,4 +165,21 @@ std::string outputFormatNames() {
         names += kFormats[i].name;
     }
     return names;
+}
+
+std::string outputFormatsHelp() {
+    static constexpr std::pair<Writes, std::string_view> kKinds[] = {
+        {Writes::Listing, "a listing"}, {Writes::Program, "the program itself"}, {Writes::Picture, "a picture"}};
+    std::string text = "what --print writes:";
+    for (const auto& [kind, what] : kKinds) {
+        std::vector<std::string> names;
+        for (const OutputFormat& f : kFormats)
+            if (f.writes == kind)
+                names.push_back(std::string(f.name) + (f.help.empty() ? "" : " (" + std::string(f.help) + ")"));
+        text += std::string(kind == Writes::Listing ? " " : "; ") + std::string(what) + ": ";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    }
+    return text + "; the program and the picture go to a file or a pipe, not to a terminal; --save writes them too, "
+                  "and F2 in the viewer";
 }

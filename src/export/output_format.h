@@ -85,6 +85,9 @@ struct OutputFormat {
     // what its file holds behind it); empty when it can. None: it holds any.
     std::string (*refuses)(const Program& program) = nullptr;
 
+    // What --help says the format is, when its name does not say it all.
+    std::string_view help = {};
+
     // Bytes that a terminal cannot show as text.
     bool isBinary() const { return writes != Writes::Listing; }
 };
@@ -103,3 +106,7 @@ const OutputFormat& textFormat();
 
 // "text, zmakebas or html": the names, for messages.
 std::string outputFormatNames();
+
+// What --help says of --format, made from the rows: each kind of output
+// with its formats and what they are.
+std::string outputFormatsHelp();

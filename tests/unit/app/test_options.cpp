@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "app/usage.h"
+#include "basic/dialect.h"
 
 using app::ColorMode;
 using app::Options;
@@ -248,6 +249,21 @@ TEST(Options, EveryOutputFormatIsTakenAndDocumented) {
         EXPECT_TRUE(inManual) << name << " in kelmot.1";
         EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << name << " in README.md";
     }
+}
+
+// --basic takes every dialect's word, and --help's head of it names them
+// all, from the dialects' own table.
+TEST(Options, EveryDialectIsTakenAndNamed) {
+    const std::string help = app::optionsHelp();
+    const std::size_t head = help.find("--basic=");
+    ASSERT_NE(head, std::string::npos);
+    const std::string words = help.substr(head + 8, help.find(' ', head) - head - 8);
+    std::string expected;
+    for (const Dialect* d : allDialects()) {
+        expected += (expected.empty() ? "" : "|") + std::string(d->option);
+        EXPECT_TRUE(parse({"--basic=" + std::string(d->option), "a"}).ok()) << d->option;
+    }
+    EXPECT_EQ(words, expected);
 }
 
 // The usage line of --help is the synopsis the README gives.
