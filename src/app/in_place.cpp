@@ -28,7 +28,8 @@ int writeInPlace(const Catalogue& catalogue, const std::vector<std::size_t>& cho
     // made since (another kelmot, say) is not undone.
     const IntoImageResult result = !writesBackInto(catalogue)
                                        ? IntoImageResult{IntoImageStatus::NotAnImage, {}, {}}
-                                       : writeIntoImage(path, entry, catalogue.entries.size(), program, program.file);
+                                       : writeIntoImage(ImageTarget{path, catalogue.source, program.file}, entry,
+                                                        catalogue.entries.size(), program);
     switch (result.status) {
         case IntoImageStatus::Written:
             return kExitOk;

@@ -62,25 +62,27 @@ Parsed parse(const std::vector<u8>& bytes, std::size_t entries) {
     return p;
 }
 
-// The image, open and locked against other writers that lock it (kelmot
-// run twice, say) until it is closed.
+// The image, open (as it was opened, or now) and locked against other
+// writers that lock it (kelmot run twice, say) until this is gone.
 class LockedImage {
 public:
-    explicit LockedImage(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {}
+    explicit LockedImage(const ImageTarget& image)
+        : handle_(image.source ? image.source
+                               : std::make_shared<const FileHandle>(
+                                     ::open(image.path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))) {}
     LockedImage(const LockedImage&) = delete;
     LockedImage& operator=(const LockedImage&) = delete;
     ~LockedImage() {
-        if (fd_ >= 0) ::close(fd_);
+        if (handle_->fd() >= 0) ::flock(handle_->fd(), LOCK_UN);
     }
 
-    int fd() const { return fd_; }
+    int fd() const { return handle_->fd(); }
 
     // Empty when locked; else why not. A file system without locks
     // (ENOLCK, EOPNOTSUPP) is written unlocked: the version check after
     // still catches a write that came first.
     std::string lock() const {
-        while (::flock(fd_, LOCK_EX) != 0) {
+        while (::flock(fd(), LOCK_EX) != 0) {
             if (errno == EINTR) continue;
             if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return {};
             return std::string("can't lock it: ") + std::strerror(errno);
@@ -89,7 +91,7 @@ public:
     }
 
 private:
-    int fd_;
+    std::shared_ptr<const FileHandle> handle_;
 };
 
 // Why the image at `path`, open as `image`, is no file to write into or
@@ -128,12 +130,14 @@ bool sameProgram(const Program& a, const Program& b) {
 
 bool writesBackInto(const Catalogue& catalogue) { return inputFormat(catalogue.kind).writeBack != WriteBack::None; }
 
-IntoImageResult writeIntoImage(const std::string& path, std::size_t entry, std::size_t entries, const Program& program,
-                               const FileIdentity& readAs) {
+IntoImageResult writeIntoImage(const ImageTarget& target, std::size_t entry, std::size_t entries, const Program& program) {
+    const std::string& path = target.path;
     if (reachedThroughDescriptor(path)) return refused("it stands for an open descriptor, not a disk image file");
-    const LockedImage image(path);
+    const LockedImage image(target);
     if (image.fd() < 0) return refused(std::string("can't read it: ") + std::strerror(errno));
-    if (std::string trouble = fileTrouble(path, image, readAs); !trouble.empty()) return refused(std::move(trouble));
+    if (std::string trouble = fileTrouble(path, image, target.readAs); !trouble.empty()) return refused(std::move(trouble));
+    // Read again from its start, under the lock.
+    if (::lseek(image.fd(), 0, SEEK_SET) != 0) return refused(std::string("can't read it: ") + std::strerror(errno));
     const CappedRead read = readCappedFd(image.fd(), kMaxContainerBytes);
     if (!read.ok) return refused("can't read it");
     const Parsed parsed = read.truncated ? Parsed{} : parse(read.bytes, entries);

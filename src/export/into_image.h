@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,11 +44,19 @@ struct IntoImageResult {
 // archive's member).
 bool writesBackInto(const Catalogue& catalogue);
 
-// `program` written into the disk image at `path` in place of catalogue
-// entry `entry` (of `entries`, as the image was opened). With `readAs`
-// known, the image must still be that version of the file (the same
-// device, inode, size and modification time), else the write is refused
-// ("it changed on disk since it was opened"); without it, the image as it
-// is now is written into.
-IntoImageResult writeIntoImage(const std::string& path, std::size_t entry, std::size_t entries, const Program& program,
-                               const FileIdentity& readAs = {});
+// The image to write into: its path; the file as it was opened, when it
+// is still open (it is locked and read again through that descriptor, the
+// path not opened again); and the version the program was read from. With
+// `readAs` known, the image must still be that version of the file (the
+// same device, inode, size and modification time), else the write is
+// refused ("it changed on disk since it was opened"); without it, the
+// image as it is now is written into.
+struct ImageTarget {
+    std::string path;
+    std::shared_ptr<const FileHandle> source = nullptr;
+    FileIdentity readAs = {};
+};
+
+// `program` written into the image in place of catalogue entry `entry`
+// (of `entries`, as the image was opened).
+IntoImageResult writeIntoImage(const ImageTarget& image, std::size_t entry, std::size_t entries, const Program& program);

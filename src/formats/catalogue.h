@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/file_handle.h"
 #include "base/shown.h"
 #include "formats/input_kind.h"
 #include "formats/program.h"
@@ -68,6 +70,10 @@ struct Catalogue {
     std::vector<CatalogueEntry> entries;
     // Damage found in the container as a whole ("wrong SCL checksum").
     std::vector<std::string> warnings;
+    // The file it was read from, still open: writing a program back locks
+    // and reads again the very file read, without opening its path again.
+    // None for what was read from memory.
+    std::shared_ptr<const FileHandle> source;
 
     // The program of entry `index`; nullptr when there is no such entry or
     // it is not a BASIC program.

@@ -142,8 +142,10 @@ OpenResult openContainerAt(int dirFd, const std::string& name, const std::string
     if (read.wouldWait) return failure(shown + " can't be read without waiting");
     if (!read.ok) return failure("Can't open file " + shown);
     OpenResult result = openContainerBytes(read.bytes, path, shown, options, read.truncated);
-    if (result.catalogue)
+    if (result.catalogue) {
         for (CatalogueEntry& entry : result.catalogue->entries)
             entry.program.file = read.identity;  // for files of code too: their pictures are saved
+        result.catalogue->source = read.handle;
+    }
     return result;
 }

@@ -9,14 +9,6 @@
 
 namespace {
 
-// Closes the descriptor on every way out.
-struct Fd {
-    int fd;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 enum class ReadEnd { End, Error, WouldWait };
 
 // Reads up to `limit` bytes. A regular file's buffer is made once, of its
@@ -57,10 +49,12 @@ CappedRead readCapped(const char* path, std::size_t cap) { return readCappedAt(A
 
 CappedRead readCappedAt(int dirFd, const char* name, std::size_t cap) {
     // Non-blocking open: a FIFO without a writer must not hang the viewer.
-    const Fd file{::openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) return {};
-    waitForPipes(file.fd);
-    return readCappedFd(file.fd, cap);
+    auto file = std::make_shared<const FileHandle>(::openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file->fd() < 0) return {};
+    waitForPipes(file->fd());
+    CappedRead read = readCappedFd(file->fd(), cap);
+    read.handle = std::move(file);
+    return read;
 }
 
 CappedRead readCappedFd(int fd, std::size_t cap) {

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <vector>
 
+#include <memory>
+
+#include "base/file_handle.h"
 #include "base/file_identity.h"
 #include "types.h"
 
@@ -21,6 +24,8 @@ struct CappedRead {
     // The file goes on beyond the cap (a device like /dev/zero counts).
     bool truncated = false;
     FileIdentity identity;
+    // The file, still open for reading, when it was opened by its path.
+    std::shared_ptr<const FileHandle> handle;
 };
 
 // Reads at most `cap` bytes of the file at `path` and tells whether there

@@ -134,7 +134,7 @@ void ListingScreen::writeBack() {
     const SaveAs& into = v_.saveAs;
     // The image must still be the one the program was read from: a write
     // by another program since is not undone.
-    const IntoImageResult r = writeIntoImage(into.image, into.entry, into.entries, v_.program, v_.program.file);
+    const IntoImageResult r = writeIntoImage(ImageTarget{into.image, nullptr, v_.program.file}, into.entry, into.entries, v_.program);
     if (r.status != IntoImageStatus::Written && r.status != IntoImageStatus::NothingToWrite) {
         v_.notice = "Not written: " + (r.error.empty() ? std::string("no TR-DOS or +3 disk image") : shownText(r.error));
         return;

@@ -271,7 +271,7 @@ TEST(NothingLost, EveryProgramOfEveryDiskWrittenBackUnchangedOrRenumbered) {
             SCOPED_TRACE(name);
             clearBackups(copy);
             writeFile(fs::path(copy).filename().string(), image);
-            const IntoImageResult same = writeIntoImage(copy, i, catalogue.entries.size(), entry.program, identityOf(copy));
+            const IntoImageResult same = writeIntoImage(ImageTarget{copy, nullptr, identityOf(copy)}, i, catalogue.entries.size(), entry.program);
             EXPECT_EQ(same.status, IntoImageStatus::NothingToWrite) << same.error;
             EXPECT_EQ(readFile(copy), image) << "written back unchanged, the image changed";
             EXPECT_TRUE(backupsOf(copy).empty()) << "a backup of nothing written";
@@ -283,7 +283,7 @@ TEST(NothingLost, EveryProgramOfEveryDiskWrittenBackUnchangedOrRenumbered) {
                 if (!renumber(program, steps, warnings).empty()) continue;
                 clearBackups(copy);
                 writeFile(fs::path(copy).filename().string(), image);
-                const IntoImageResult r = writeIntoImage(copy, i, catalogue.entries.size(), program, identityOf(copy));
+                const IntoImageResult r = writeIntoImage(ImageTarget{copy, nullptr, identityOf(copy)}, i, catalogue.entries.size(), program);
                 const std::vector<u8> now = readFile(copy);
                 bool known = false;
                 const std::string reason = expectedReason(disk.what, name, steps, known);
