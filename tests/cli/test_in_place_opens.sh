@@ -17,6 +17,8 @@ if ! strace -f -e trace=openat -o trace.txt true 2> err; then
     echo "SKIPPED: strace cannot trace here: $(head -1 err)"
     exit 77
 fi
+# LeakSanitizer traces the process itself, which it cannot under strace.
+if sanitized "$KELMOT"; then export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"; fi
 strace -f -e trace=openat -o trace.txt "$KELMOT" --renumber=100,10 --in-place COPY.trd one 2> err ||
     fail "--in-place failed: $(cat err)"
 # The image by its own name, whatever directory strace shows it in.

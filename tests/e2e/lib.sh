@@ -151,6 +151,15 @@ wait_gone() {
 }
 
 keys() { t send-keys -t e2e "$@"; }
+# renumber_with STEPS SHOWN: R, STEPS typed in its field (none: the field
+# left empty), Enter, and waits for SHOWN (a pattern) in the listing.
+renumber_with() {
+    keys R
+    wait_for 'Renumber from START,STEP'
+    [ -z "$1" ] || t send-keys -t e2e -l "$1"
+    keys Enter
+    wait_for "$2"
+}
 
 # colours N: the colour runs of row N, "FG,BG*COUNT ..." (see colours.pl).
 colours() { t capture-pane -p -e -N -t e2e | perl "$SRC/tests/e2e/colours.pl" "$1"; }

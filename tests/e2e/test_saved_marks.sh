@@ -18,11 +18,7 @@ renumbered() {
     cp orig.trd disk.trd
     run_cmd "$KELMOT $* disk.trd"
     wait_for '^ +5 GO SUB 7'
-    keys R
-    wait_for 'Renumber from START,STEP'
-    t send-keys -t e2e -l '100,100'
-    keys Enter
-    wait_for '^ +100 GO SUB 200'
+    renumber_with 100,100 '^ +100 GO SUB 200'
     row 1 | matches 'CHANGED' || fail "renumbered, the title says: $(row 1)"
 }
 # Leaves with q, which must not ask.

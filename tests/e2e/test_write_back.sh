@@ -63,11 +63,7 @@ renumber_and_write_back() {
     local image=$1 program=$2
     run_cmd "$KELMOT $image $program"
     wait_for '^ +5 GO SUB 7'
-    keys R
-    wait_for 'Renumber from START,STEP'
-    t send-keys -t e2e -l '100,100'
-    keys Enter
-    wait_for '^ +100 GO SUB 200'
+    renumber_with 100,100 '^ +100 GO SUB 200'
     keys W
     wait_for 'Write it back into the disk image\?'
     keys y

@@ -15,11 +15,7 @@ for f in one two; do zmakebas -r -o $f.raw $f.bas; done
 start_shell 80 25
 run_cmd "$KELMOT disk.trd one"
 wait_for '^ +5 GO SUB 7'
-keys R
-wait_for 'Renumber from START,STEP'
-t send-keys -t e2e -l '100,100'
-keys Enter
-wait_for '^ +100 GO SUB 200'
+renumber_with 100,100 '^ +100 GO SUB 200'
 # Meanwhile another kelmot renumbers the other program.
 "$KELMOT" --renumber=50,10 --in-place disk.trd two 2> err || fail "the other writer: $(cat err)"
 cp disk.trd theirs.trd
@@ -37,20 +33,13 @@ expect_clean_terminal
 # W writes again over its own image.
 run_cmd "$KELMOT disk.trd one"
 wait_for '^ +5 GO SUB 7'
-keys R
-wait_for 'Renumber from START,STEP'
-keys Enter
-wait_for '^ +10 GO SUB 20'
+renumber_with '' '^ +10 GO SUB 20'
 keys W
 wait_for 'Write it back into the disk image\?'
 keys y
 # The other writer's backup is disk.trd~.
 wait_for 'Written into disk.trd; the old image kept as disk.trd.~1~'
-keys R
-wait_for 'Renumber from START,STEP'
-t send-keys -t e2e -l '300,10'
-keys Enter
-wait_for '^ +300 GO SUB 310'
+renumber_with 300,10 '^ +300 GO SUB 310'
 keys W
 wait_for 'Write it back into the disk image\?'
 keys y

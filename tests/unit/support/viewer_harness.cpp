@@ -39,6 +39,12 @@ std::string Frame::row(int y) const {
     return s;
 }
 
+bool Frame::shows(const std::string& text) const {
+    for (int y = 1; y <= height; ++y)
+        if (row(y).find(text) != std::string::npos) return true;
+    return false;
+}
+
 std::vector<u8> basicLine(unsigned number, const std::vector<u8>& body) {
     std::vector<u8> line = {static_cast<u8>(number >> 8), static_cast<u8>(number & 0xFF),
                             static_cast<u8>(body.size() & 0xFF), static_cast<u8>(body.size() >> 8)};

@@ -21,6 +21,8 @@ struct Frame {
 
     conio::Cell at(int x, int y) const { return cells[(y - 1) * width + (x - 1)]; }  // 1-based
     std::string row(int y) const;  // characters of row y, 1-based
+    // Whether any row holds `text`.
+    bool shows(const std::string& text) const;
 };
 
 struct ViewerRun {

@@ -23,11 +23,7 @@ std::vector<int> script(std::initializer_list<std::vector<int>> parts) {
     return keys;
 }
 
-bool shows(const Frame& frame, const std::string& text) {
-    for (int y = 1; y <= frame.height; ++y)
-        if (frame.row(y).find(text) != std::string::npos) return true;
-    return false;
-}
+bool shows(const Frame& frame, const std::string& text) { return frame.shows(text); }
 
 // 10 PRINT 1, 20 STOP.
 const std::vector<u8> kProgram = [] {

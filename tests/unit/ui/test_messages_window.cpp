@@ -13,11 +13,7 @@ using namespace conio;
 
 namespace {
 
-bool shows(const Frame& frame, const std::string& text) {
-    for (int y = 1; y <= frame.height; ++y)
-        if (frame.row(y).find(text) != std::string::npos) return true;
-    return false;
-}
+bool shows(const Frame& frame, const std::string& text) { return frame.shows(text); }
 
 std::vector<int> keys(std::initializer_list<std::string> parts, std::initializer_list<int> tail) {
     std::vector<int> all;
