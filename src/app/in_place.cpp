@@ -15,21 +15,17 @@ std::string inPlaceRefusal(const Options& options) {
     return {};
 }
 
-int writeInPlace(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const std::string& path,
-                 const ProcessIo& io) {
-    const std::string shown = shownPath(path);
+int writeInPlace(OpenedFile& opened, const std::vector<std::size_t>& chosen, const ProcessIo& io) {
+    const std::string shown = shownPath(opened.path);
     if (chosen.size() != 1) {
         io.err << "kelmot: " << shown << " holds several programs; name the one to write back after the file\n";
         return kExitFailure;
     }
     const std::size_t entry = chosen[0];
-    const Program& program = catalogue.entries[entry].program;
     // The image must still be the one the program was read from: a write
     // made since (another kelmot, say) is not undone.
-    const IntoImageResult result = !writesBackInto(catalogue)
-                                       ? IntoImageResult{IntoImageStatus::NotAnImage, {}, {}}
-                                       : writeIntoImage(ImageTarget{path, catalogue.source, program.file}, entry,
-                                                        catalogue.entries.size(), program);
+    const IntoImageResult result = !opened.writesBack() ? IntoImageResult{IntoImageStatus::NotAnImage, {}, {}}
+                                                        : opened.replace(entry, opened.catalogue.entries[entry].program);
     switch (result.status) {
         case IntoImageStatus::Written:
             return kExitOk;

@@ -11,7 +11,7 @@
 
 #include "app/options.h"
 #include "app/screenless.h"
-#include "formats/catalogue.h"
+#include "export/opened_file.h"
 
 namespace app {
 
@@ -26,7 +26,6 @@ std::string inPlaceRefusal(const Options& options);
 // file is no TR-DOS or +3 disk image (compressed or a member of an archive
 // included), kExitFailure when it is refused ("kelmot: FILE: not written:
 // REASON", the image as it was).
-int writeInPlace(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const std::string& path,
-              const ProcessIo& io);
+int writeInPlace(OpenedFile& opened, const std::vector<std::size_t>& chosen, const ProcessIo& io);
 
 }  // namespace app

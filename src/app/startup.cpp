@@ -18,6 +18,7 @@
 #include "app/several_files.h"
 #include "app/trouble.h"
 #include "app/in_place.h"
+#include "export/opened_file.h"
 #include "formats/detect.h"
 #include "formats/hobeta.h"
 #include "picture/picture_entry.h"
@@ -66,18 +67,20 @@ namespace {
 
 // Opens `file` (any container) and reads the configuration block; on
 // failure writes the message to `messages` and returns nothing.
-std::optional<Catalogue> loadInputs(const char* argv0, const app::Options& options, TextOut& messages,
-                                    ConfigBlock& config) {
-    OpenResult opened = openContainer(*options.file, OpenOptions{.force = options.force, .basic = options.basic});
-    if (!opened.catalogue) {
-        messages << opened.error << '\n';
+std::optional<OpenedFile> loadInputs(const char* argv0, const app::Options& options, TextOut& messages,
+                                     ConfigBlock& config) {
+    std::string error;
+    std::optional<OpenedFile> opened =
+        openFile(*options.file, OpenOptions{.force = options.force, .basic = options.basic}, error);
+    if (!opened) {
+        messages << error << '\n';
         return std::nullopt;
     }
     if (!loadConfig(argv0, config)) {
         messages << "Can't open cfg file " << shownText(argv0 ? argv0 : "") << '\n';
         return std::nullopt;
     }
-    return std::move(opened.catalogue);
+    return opened;
 }
 
 // Everything without a screen for the programs chosen: each printed after
@@ -254,8 +257,9 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
     const bool onScreen = io.outIsTerminal && !options.print && !options.save && !options.list && !options.audit &&
                           !options.xref && !options.inPlace;
     ConfigBlock config;
-    std::optional<Catalogue> catalogue = loadInputs(argv[0], options, onScreen ? io.out : io.err, config);
-    if (!catalogue) return kExitFailure;
+    std::optional<OpenedFile> opened = loadInputs(argv[0], options, onScreen ? io.out : io.err, config);
+    if (!opened) return kExitFailure;
+    Catalogue* const catalogue = &opened->catalogue;
     if (options.prog)
         for (CatalogueEntry& entry : catalogue->entries) entry.program.prog = static_cast<u16>(*options.prog);
     const std::string fileName = shownPath(*options.file);
@@ -282,7 +286,7 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
         if (const int s = renumberChosen(*catalogue, choice.entries, *options.renumber, fileName, onScreen, io);
             s != kExitOk)
             return s;
-    if (options.inPlace) return app::writeInPlace(*catalogue, choice.entries, *options.file, io);
+    if (options.inPlace) return app::writeInPlace(*opened, choice.entries, io);
     config.flags = options.appliedTo(config.flags);
     if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
     // The viewer saves listings; a picture's PNG is made with --save.

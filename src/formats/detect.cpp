@@ -146,6 +146,7 @@ OpenResult openContainerAt(int dirFd, const std::string& name, const std::string
         for (CatalogueEntry& entry : result.catalogue->entries)
             entry.program.file = read.identity;  // for files of code too: their pictures are saved
         result.catalogue->source = read.handle;
+        result.identity = read.identity;
     }
     return result;
 }

@@ -45,6 +45,8 @@ struct OpenResult {
     // HoBeta CODE file): found in a directory, it is passed over as a disk
     // without programs would be.
     bool holdsNoBasic = false;
+    // The file's identity as it was read, when it was read from a path.
+    FileIdentity identity = {};
 };
 
 // Reads the file at `path` (at most options.maxBytes of it; a FIFO without

@@ -1,0 +1,44 @@
+// A file as it was opened, from the command line through the screens to
+// writing back: its path, the version read, and what it holds (the
+// catalogue, which knows its kind and keeps the file open). Writing a
+// program back is asking it to replace one entry.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "base/file_identity.h"
+#include "export/into_image.h"
+#include "formats/catalogue.h"
+#include "formats/detect.h"
+#include "formats/input_format.h"
+
+struct OpenedFile {
+    std::string path;
+    FileIdentity identity;
+    Catalogue catalogue;
+
+    const InputFormat& format() const { return inputFormat(catalogue.kind); }
+    // Whether a program of it may be written back into it (as its kind's
+    // row says; compressed images and archive members are still refused).
+    bool writesBack() const { return writesBackInto(catalogue); }
+    // Entry `entry`'s program replaced by `program` in the file itself,
+    // which must still be the version read (export/into_image.h). Once
+    // written, the file is the one this wrote: a next replace must find
+    // that version, at its path (the descriptor read is of the old file).
+    IntoImageResult replace(std::size_t entry, const Program& program) {
+        IntoImageResult r =
+            writeIntoImage(ImageTarget{path, catalogue.source, identity}, entry, catalogue.entries.size(), program);
+        if (r.status == IntoImageStatus::Written) {
+            identity = r.written;
+            catalogue.source = nullptr;
+            catalogue.entries[entry].program = program;
+            catalogue.entries[entry].program.file = r.written;
+        }
+        return r;
+    }
+};
+
+// The file at `path` opened (openContainer), or why not in `error`.
+std::optional<OpenedFile> openFile(const std::string& path, const OpenOptions& options, std::string& error);
