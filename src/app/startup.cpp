@@ -51,10 +51,17 @@ struct ConsoleSession {
     ~ConsoleSession() { detach(); }
 };
 
-// `chosen` opens directly, unless there are several or `inCatalogue`.
-int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              TextOut& out, const std::string& fileName, const std::string& path, const OutputFormat& saveFormat,
-              bool inCatalogue);
+// What the viewer opens on: the file opened, the entries chosen (the one
+// opens directly, unless there are several or `inCatalogue`), the format
+// F2 saves in.
+struct ViewerStart {
+    OpenedFile& opened;
+    const std::vector<std::size_t>& chosen;
+    const OutputFormat& saveFormat;
+    bool inCatalogue;
+};
+
+int runViewer(const ViewerStart& start, const ConfigBlock& config, TextOut& out);
 
 }  // namespace
 
@@ -123,9 +130,8 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
     return trouble ? kExitFailure : kExitOk;
 }
 
-int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-                 const DriverFactory& makeDriver, const app::ProcessIo& io, const std::string& fileName,
-                 const std::string& path, const OutputFormat& saveFormat, bool inCatalogue) {
+int runOnConsole(const ViewerStart& start, const ConfigBlock& config, const DriverFactory& makeDriver,
+                 const app::ProcessIo& io) {
     std::string why;
     std::unique_ptr<Driver> drv = makeDriver(why);
     if (!drv) {
@@ -135,7 +141,7 @@ int runOnConsole(const Catalogue& catalogue, const std::vector<std::size_t>& cho
     attach(std::move(drv));
     try {
         ConsoleSession session;
-        return runViewer(catalogue, chosen, config, io.out, fileName, path, saveFormat, inCatalogue);
+        return runViewer(start, config, io.out);
     } catch (const std::bad_alloc&) {
         throw;  // said where every run ends, the terminal back as it was
     } catch (const std::exception& e) {
@@ -291,8 +297,7 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
     if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
     // The viewer saves listings; a picture's PNG is made with --save.
     const OutputFormat& saveFormat = options.format->writes == Writes::Picture ? textFormat() : *options.format;
-    return runOnConsole(*catalogue, choice.entries, config, makeDriver, io, fileName, *options.file, saveFormat,
-                        inCatalogue);
+    return runOnConsole(ViewerStart{*opened, choice.entries, saveFormat, inCatalogue}, config, makeDriver, io);
 }
 
 }  // namespace
@@ -301,9 +306,13 @@ namespace {
 
 // The console is attached: checks its size, then shows the program (or the
 // catalogue to pick programs from) until the user quits.
-int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-              TextOut& out, const std::string& fileName, const std::string& path, const OutputFormat& saveFormat,
-              bool inCatalogue) {
+int runViewer(const ViewerStart& start, const ConfigBlock& config, TextOut& out) {
+    OpenedFile& opened = start.opened;
+    const std::vector<std::size_t>& chosen = start.chosen;
+    const OutputFormat& saveFormat = start.saveFormat;
+    const bool inCatalogue = start.inCatalogue;
+    const Catalogue& catalogue = opened.catalogue;
+    const std::string fileName = shownPath(opened.path);
     text_info textInfo;
     gettextinfo(&textInfo);
     if (textInfo.screenwidth < ui::kMinCols || textInfo.screenheight < ui::kMinRows) {
@@ -315,14 +324,14 @@ int runViewer(const Catalogue& catalogue, const std::vector<std::size_t>& chosen
     std::unique_ptr<ui::Screen> first;
     const CatalogueEntry& entry = catalogue.entries[chosen[0]];
     if (chosen.size() == 1 && inCatalogue)
-        first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config, saveFormat, path);
+        first = std::make_unique<ui::CatalogueScreen>(opened, fileName, chosen[0], config, saveFormat);
     else if (chosen.size() == 1 && picture::isPictureEntry(entry))
         first = std::make_unique<ui::PictureScreen>(picture::pictureBytes(entry), unpaddedName(entry), config.palette);
     else if (chosen.size() == 1)
         first = std::make_unique<ui::ListingScreen>(*catalogue.program(chosen[0]), config,
-                                                    saveAsFor(catalogue, chosen[0], saveFormat, path));
+                                                    saveAsFor(opened, chosen[0], saveFormat));
     else
-        first = std::make_unique<ui::CatalogueScreen>(catalogue, fileName, chosen[0], config, saveFormat, path);
+        first = std::make_unique<ui::CatalogueScreen>(opened, fileName, chosen[0], config, saveFormat);
     return ui::run(std::move(first));
 }
 

@@ -83,10 +83,10 @@ const KeyBar& catalogueKeyBar() {
     return bar;
 }
 
-CatalogueScreen::CatalogueScreen(const Catalogue& catalogue, std::string fileName, std::size_t selected,
-                                 const ConfigBlock& config, const OutputFormat& saveFormat, std::string imagePath)
-    : catalogue_(catalogue), fileName_(std::move(fileName)), selected_(selected), config_(config),
-      saveFormat_(&saveFormat), imagePath_(std::move(imagePath)) {}
+CatalogueScreen::CatalogueScreen(OpenedFile& opened, std::string fileName, std::size_t selected,
+                                 const ConfigBlock& config, const OutputFormat& saveFormat)
+    : opened_(opened), catalogue_(opened.catalogue), fileName_(std::move(fileName)), selected_(selected), config_(config),
+      saveFormat_(&saveFormat) {}
 
 int CatalogueScreen::rows() const { return std::max(1, height_ - kFirstRow); }
 
@@ -133,7 +133,7 @@ Reaction CatalogueScreen::openSelected() {
         return Reaction::open(std::make_unique<PictureScreen>(picture::pictureBytes(e), unpaddedName(e), config_.palette));
     if (!e.isBasic) return Reaction::open(codeFileScreen(e, config_.palette));
     return Reaction::open(std::make_unique<ListingScreen>(*catalogue_.program(selected_), config_,
-                                                          saveAsFor(catalogue_, selected_, *saveFormat_, imagePath_)));
+                                                          saveAsFor(opened_, selected_, *saveFormat_)));
 }
 
 // The BASIC entry `steps` away from the selection (forward or back),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/palette.h"
+#include "export/opened_file.h"
 #include "formats/catalogue.h"
 #include "export/output_format.h"
 #include "ui/commands.h"
@@ -15,10 +16,10 @@ namespace ui {
 class CatalogueScreen : public Screen {
 public:
     // `fileName` is shown as it is (safe text); `selected` is a BASIC entry;
-    // the listings opened save in `saveFormat`, and write back into
-    // `imagePath` (the file opened) when it is a TR-DOS image or a +3 disk.
-    CatalogueScreen(const Catalogue& catalogue, std::string fileName, std::size_t selected,
-                    const ConfigBlock& config, const OutputFormat& saveFormat = textFormat(), std::string imagePath = {});
+    // the listings opened save in `saveFormat`, and write back into the
+    // file opened when it is a TR-DOS image or a +3 disk.
+    CatalogueScreen(OpenedFile& opened, std::string fileName, std::size_t selected, const ConfigBlock& config,
+                    const OutputFormat& saveFormat = textFormat());
 
     void layOut(int width, int height) override;
     void draw() override;
@@ -38,13 +39,13 @@ private:
     int rows() const;
     void keepInView();
 
+    OpenedFile& opened_;
     const Catalogue& catalogue_;
     std::string fileName_;
     std::size_t selected_;
     std::size_t top_ = 0;  // first entry on the screen
     const ConfigBlock& config_;
     const OutputFormat* saveFormat_;
-    std::string imagePath_;
     int width_ = 80, height_ = 25;
 };
 

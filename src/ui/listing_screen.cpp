@@ -113,7 +113,7 @@ Reaction ListingScreen::askSave() {
 }
 
 Reaction ListingScreen::askWriteBack() {
-    if (v_.saveAs.image.empty()) {
+    if (v_.saveAs.file == nullptr) {
         v_.notice = "Only a program from a TR-DOS (.trd) or +3 (.dsk) disk image is written back";
         return Reaction::stay();
     }
@@ -134,7 +134,7 @@ void ListingScreen::writeBack() {
     const SaveAs& into = v_.saveAs;
     // The image must still be the one the program was read from: a write
     // by another program since is not undone.
-    const IntoImageResult r = writeIntoImage(ImageTarget{into.image, nullptr, v_.program.file}, into.entry, into.entries, v_.program);
+    const IntoImageResult r = into.file->replace(into.entry, v_.program);
     if (r.status != IntoImageStatus::Written && r.status != IntoImageStatus::NothingToWrite) {
         v_.notice = "Not written: " + (r.error.empty() ? std::string("no TR-DOS or +3 disk image") : shownText(r.error));
         return;
@@ -145,8 +145,8 @@ void ListingScreen::writeBack() {
     if (r.status == IntoImageStatus::Written) v_.program.file = r.written;
     v_.opened = v_.program;
     v_.notice = r.status == IntoImageStatus::NothingToWrite
-                    ? shownPath(into.image) + ": nothing to write"
-                    : "Written into " + shownPath(into.image) + "; the old image kept as " + shownPath(r.backup);
+                    ? shownPath(into.file->path) + ": nothing to write"
+                    : "Written into " + shownPath(into.file->path) + "; the old image kept as " + shownPath(r.backup);
 }
 
 Reaction ListingScreen::askRenumber() {

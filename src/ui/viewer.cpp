@@ -83,14 +83,13 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
     flags.dialect = program.dialect;
 }
 
-SaveAs saveAsFor(const Catalogue& catalogue, std::size_t entry, const OutputFormat& format, const std::string& path) {
+SaveAs saveAsFor(OpenedFile& opened, std::size_t entry, const OutputFormat& format) {
     SaveAs saveAs;
     saveAs.format = &format;
-    saveAs.name = catalogue.entries[entry].name;
-    if (writesBackInto(catalogue)) {
-        saveAs.image = path;
+    saveAs.name = opened.catalogue.entries[entry].name;
+    if (opened.writesBack()) {
+        saveAs.file = &opened;
         saveAs.entry = entry;
-        saveAs.entries = catalogue.entries.size();
     }
     return saveAs;
 }

@@ -15,6 +15,7 @@
 #include "export/output_format.h"
 #include "formats/catalogue.h"
 #include "formats/program.h"
+#include "export/opened_file.h"
 #include "ui/jumps.h"
 
 // What F2 saves: a row of the output formats (the listing as text unless
@@ -23,17 +24,16 @@
 struct SaveAs {
     const OutputFormat* format = &textFormat();
     std::string name;
-    // Where W writes the program back: the path of the TR-DOS image or +3
-    // disk it came from (empty for any other container), its catalogue
-    // entry and how many entries the catalogue had when it was opened.
-    std::string image;
+    // Where W writes the program back: the TR-DOS image or +3 disk it came
+    // from, as it was opened (none for any other container), and its
+    // catalogue entry.
+    OpenedFile* file = nullptr;
     std::size_t entry = 0;
-    std::size_t entries = 0;
 };
 
-// What F2 and W write for entry `entry` of `catalogue`, opened from
-// `path`: W only for a TR-DOS image or a +3 disk.
-SaveAs saveAsFor(const Catalogue& catalogue, std::size_t entry, const OutputFormat& format, const std::string& path);
+// What F2 and W write for entry `entry` of `opened`'s catalogue: W only
+// for a TR-DOS image or a +3 disk.
+SaveAs saveAsFor(OpenedFile& opened, std::size_t entry, const OutputFormat& format);
 
 struct Viewer {
     // The viewer's own copy, which editing a line changes.

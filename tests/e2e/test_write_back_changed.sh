@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # W when another program wrote into the image while it was open: refused
 # with the reason, the other program's change kept; a second W after one
-# that went through finds the image it wrote and writes again.
+# that went through finds the image it wrote and writes again, of the same
+# program or, from the catalogue, of another.
 . "$(dirname "$0")/lib.sh"
 
 MKIMAGE=$(dirname "$KELMOT")/mkimage
@@ -47,5 +48,34 @@ wait_for 'Written into disk.trd; the old image kept as disk.trd.~2~'
 keys q
 expect_clean_terminal
 "$KELMOT" --print disk.trd two | matches -E '^ +50 PRINT "two"' || fail "the other writer's change was lost"
+
 "$KELMOT" --print disk.trd one | head -1 | matches -E '^ +300 GO SUB 310' || fail "the second W: $("$KELMOT" --print disk.trd one)"
+
+# From the catalogue: one program written back, then another of the same
+# disk, in one session; the second finds the image the first wrote.
+run_cmd "$KELMOT disk.trd"
+wait_for '^#1  one '
+keys Enter
+wait_for '^ +300 GO SUB 310'
+renumber_with 700,10 '^ +700 GO SUB 710'
+keys W
+wait_for 'Write it back into the disk image\?'
+keys y
+wait_for 'Written into disk.trd'
+# The first Esc puts the notice away, the second goes back.
+keys Escape
+wait_gone 'Written into disk.trd'
+keys Escape
+wait_for '^#2  two '
+keys Down Enter
+wait_for '^ +50 PRINT "two"'
+renumber_with 900,10 '^ +900 PRINT "two"'
+keys W
+wait_for 'Write it back into the disk image\?'
+keys y
+wait_for 'Written into disk.trd'
+keys F10
+expect_clean_terminal
+"$KELMOT" --print disk.trd one | head -1 | matches -E '^ +700 GO SUB 710' || fail "the first program of the session was lost"
+"$KELMOT" --print disk.trd two | matches -E '^ +900 PRINT "two"' || fail "the second program of the session was not written"
 echo "PASS"
