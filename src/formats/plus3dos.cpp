@@ -203,7 +203,8 @@ TailedFile plus3FileOf(const Program& program) {
     return own ? withTail(std::move(fresh), program.tail) : TailedFile{std::move(fresh), {}};
 }
 
-CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::span<const u8> titleName) {
+CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::span<const u8> titleName,
+                          std::span<const u8> stored) {
     const u8* header = file.data();
     const u8 type = header[kTypeAt];
     const unsigned length = dataLengthOf(header);
@@ -215,8 +216,9 @@ CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::
     e.isBasic = type == 0;
     if (e.isBasic) {
         addProgram(e, header, data, titleName);
-        e.program.tail = plus3TailOf(file);
-        if (data.size() >= length) keepStoredFile(e.program, file, file.first(kPlus3HeaderSize));
+        const std::span<const u8> whole = stored.empty() ? file : stored;
+        e.program.tail = plus3TailOf(whole);
+        if (data.size() >= length) keepStoredFile(e.program, whole, whole.first(kPlus3HeaderSize));
     } else {
         e.note = typeNote(type);
     }
@@ -241,12 +243,8 @@ Catalogue readPlus3File(std::span<const u8> file, std::string_view fileName) {
     // what follows is padding to a whole record.
     const std::size_t declared = readLittleEndian(file.data() + kFileLengthAt, 4);
     const std::span<const u8> used = file.first(std::clamp(declared, kPlus3HeaderSize, file.size()));
-    catalogue.entries.push_back(plus3Entry(used, shownName(fileName), nameBytes));
     // Whole records past the header's length are the file's own, as on a disk.
-    if (Program& program = catalogue.entries.back().program; catalogue.entries.back().isBasic) {
-        program.tail = plus3TailOf(file);
-        if (!program.missing) keepStoredFile(program, file, file.first(kPlus3HeaderSize));
-    }
+    catalogue.entries.push_back(plus3Entry(used, shownName(fileName), nameBytes, file));
     if (!plus3ChecksumOk(file)) catalogue.warnings.push_back("wrong +3DOS header checksum");
     return catalogue;
 }

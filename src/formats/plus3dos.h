@@ -47,8 +47,11 @@ TailedFile plus3FileOf(const Program& program);
 // checksum already checked by the caller): a program ('B') with its text,
 // variables and autostart line, or another type listed with what it is.
 // `name` is the name as catalogues show it, `titleName` the raw name bytes
-// for the title row.
-CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::span<const u8> titleName);
+// for the title row. `stored`, when given, is all its container holds of
+// the file, past what `file` is read to (a loose file's records past its
+// header's length): a program keeps it whole (its tail, formats/file_tail.h).
+CatalogueEntry plus3Entry(std::span<const u8> file, std::string_view name, std::span<const u8> titleName,
+                          std::span<const u8> stored = {});
 
 // A loose +3DOS file of any name: a catalogue of one entry named after the
 // file (a whole header at least). A wrong checksum is a warning (the
