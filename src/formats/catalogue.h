@@ -15,6 +15,7 @@
 #include "base/shown.h"
 #include "formats/input_kind.h"
 #include "formats/program.h"
+#include "formats/recorded.h"
 #include "types.h"
 
 struct CatalogueEntry {
@@ -51,6 +52,9 @@ struct CatalogueEntry {
     // What of the file's data is missing or damaged; for a BASIC entry
     // what its program lacks, when it lacks anything. Nothing when whole.
     std::optional<MissingData> missing = std::nullopt;
+    // For a file read from a tape's signal: its blocks (header, then data)
+    // as found; empty for files read as bytes.
+    std::vector<RecordedBlock> recorded;
     // For a BASIC entry: the program, its title and the container file's
     // identity. Empty for other entries.
     Program program;

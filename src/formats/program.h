@@ -13,6 +13,7 @@
 #include "base/file_identity.h"
 #include "basic/dialect.h"
 #include "formats/file_tail.h"
+#include "formats/recorded.h"
 #include "types.h"
 
 // PROG on a 48K Spectrum (tapes and the like) and with TR-DOS, whose
@@ -111,6 +112,9 @@ struct Program {
         std::vector<u8> beyond;           // bytes past E_LINE: some tools save the edit line's first too
     };
     std::optional<Zx81Saved> zx81 = std::nullopt;
+    // The bytes (of savedBytes: the text, then the variables) read from a
+    // damaged recording and so not to be trusted; none for a whole file.
+    std::vector<ByteRange> doubtful;
     // What the file holds in its container past the program (a boot's
     // code in its own sectors): a writer of the file's own kind keeps it.
     FileTail tail;
