@@ -4,7 +4,6 @@
 #include <cstring>
 #include <list>
 
-#include "analysis/disassembly_text.h"
 #include "analysis/references.h"
 #include "analysis/stop_state.h"
 #include "analysis/xref_text.h"
@@ -15,7 +14,6 @@
 #include "app/exit_status.h"
 #include "base/cp437.h"
 #include "base/shown.h"
-#include "base/split_lines.h"
 #include "export/export.h"
 #include "export/print.h"
 #include "export/safe_write.h"
@@ -82,7 +80,8 @@ int writeWritten(const Written& made, const FileIdentity& input, const Options& 
 
 // `program` as `format` takes it: for a listing format its lines as
 // --print lays them out (the Spectrum's characters drawn when the format
-// draws them), kept in `printed`.
+// draws them), kept in `printed`, with their model when the format links
+// them.
 FormatPart printedPart(const Program& program, std::string_view name, const OutputFormat& format,
                        const DisplayFlags& flags, const Options& options, PrintedListing& printed) {
     FormatPart part{.program = &program, .name = name, .heading = cp437::toUtf8(program.title),
@@ -90,25 +89,31 @@ FormatPart printedPart(const Program& program, std::string_view name, const Outp
     if (format.writes != Writes::Listing) return part;
     DisplayFlags shown = flags;
     if (format.spectrumChars) shown.spectrumChars = true;
-    listPrinted(program, shown, options, printed);
+    listPrinted(program, shown, options, printed, format.links);
     part.lines = &printed.listing.list;
     part.before = printed.before;
     part.after = printed.after;
+    if (format.links) {
+        part.model = &printed.model;
+        part.layout = &printed.listing;
+        part.codeAt = printed.codeAt;
+    }
     return part;
 }
 
-void listPrinted(const Program& program, const DisplayFlags& flags, const Options& options, PrintedListing& printed) {
+void listPrinted(const Program& program, const DisplayFlags& flags, const Options& options, PrintedListing& printed,
+                 bool links) {
     DisplayFlags shown = programFlags(program, flags);
     if (options.addresses) shown.addressesFrom = program.prog;
     if (program.stop) printed.before.push_back(stopHeading(*program.stop));
-    listProgram(program.basic, shown, options.width.value_or(LineBuilder::kNoWrap), printed.listing);
+    printed.model.build(program, shown, ListingModel::Aids{.places = links, .code = options.disassemble});
+    layOut(printed.model.decoded, options.width.value_or(LineBuilder::kNoWrap), printed.listing);
     if (options.vars) printed.after = variablesSection(program.variables, program.variablesSavedWithoutMarker,
                                                       *program.dialect->variables);
-    if (options.disassemble) {
-        const std::vector<std::string> code = splitLines(disassemblyText(program));
-        if (!code.empty()) printed.after.emplace_back();
-        printed.after.insert(printed.after.end(), code.begin(), code.end());
-    }
+    const std::vector<std::string>& code = printed.model.code.rows;
+    if (!code.empty()) printed.after.emplace_back();
+    printed.codeAt = printed.after.size();
+    printed.after.insert(printed.after.end(), code.begin(), code.end());
 }
 
 int writeFormatted(std::string_view bytes, const FileIdentity& input, const Options& options, const ProcessIo& io) {
