@@ -59,7 +59,8 @@ void ListingModel::build(const Program& program, const DisplayFlags& flags, Aids
     }
     MarkSites marks;
     if (aids.marks && flags.audit)
-        for (const AuditEntry& entry : auditProgram(program.basic, *program.dialect)) marks.lies[entry.marker] = shownDigits(entry);
+        for (const AuditEntry& entry : auditProgram(program.basic, *program.dialect))
+            marks.lies[entry.marker] = shownDigits(entry);
     // While addresses are shown, so are the USR calls into the program.
     if (aids.marks && flags.addressesFrom) marks.usr = usrIntoProgram(program, usr);
     markDuring(decoder, marks);

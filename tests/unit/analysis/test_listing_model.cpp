@@ -11,28 +11,17 @@
 #include "basic/search.h"
 #include "container_helpers.h"
 #include "formats/detect.h"
-#include "viewer_harness.h"
+#include "spectrum_bytes.h"
 
 using containers::concat;
-using harness::basicLine;
+using spectrum_bytes::chars;
+using spectrum_bytes::line;
+using spectrum_bytes::number;
 
 namespace {
 
 constexpr u8 kGoTo = 236, kGoSub = 237, kRun = 247, kVal = 176, kPrint = 245, kRandomize = 249, kUsr = 192,
              kRem = 234;
-
-std::vector<u8> number(const std::string& digits, unsigned hidden) {
-    std::vector<u8> out(digits.begin(), digits.end());
-    out.insert(out.end(), {0x0E, 0x00, 0x00, static_cast<u8>(hidden & 0xFF), static_cast<u8>(hidden >> 8), 0x00});
-    return out;
-}
-std::vector<u8> number(unsigned value) { return number(std::to_string(value), value); }
-std::vector<u8> chars(const std::string& s) { return {s.begin(), s.end()}; }
-std::vector<u8> line(unsigned n, std::initializer_list<std::vector<u8>> parts) {
-    std::vector<u8> body = concat(parts);
-    body.push_back(0x0D);
-    return basicLine(n, body);
-}
 
 // The text `spot` covers, lower case.
 std::string spotText(const ListingModel& model, const Match& spot) {
@@ -90,7 +79,8 @@ TEST(ListingModel, AidsAreFoundWhenAskedAndReadAgainAfterAChange) {
     EXPECT_EQ(aided.xref.references[0].landing, 1u);
     EXPECT_TRUE(aided.code.rows.empty()) << "no code to disassemble";
 
-    program.basic = concat({line(5, {{kRun}, number(20)}), line(10, {{kGoTo}, number(5)}), line(20, {{kPrint}, chars("1")})});
+    program.basic =
+        concat({line(5, {{kRun}, number(20)}), line(10, {{kGoTo}, number(5)}), line(20, {{kPrint}, chars("1")})});
     aided.forget();
     aided.build(program, {}, ListingModel::Aids{.places = true});
     ASSERT_EQ(aided.xref.references.size(), 2u);

@@ -16,6 +16,7 @@
 #include "export/html.h"
 #include "formats/program.h"
 #include "formats/tape.h"
+#include "spectrum_bytes.h"
 #include "viewer_harness.h"
 
 using namespace harness;
@@ -165,22 +166,12 @@ TEST(Html, SeveralProgramsOneSectionEach) {
 
 namespace {
 
+using spectrum_bytes::chars;
+using spectrum_bytes::line;
+using spectrum_bytes::number;
+
 constexpr u8 kGoTo = 236, kGoSub = 237, kRun = 247, kRestore = 229, kList = 240, kVal = 176, kPrint = 245,
              kRandomize = 249, kUsr = 192, kRem = 234;
-
-// Digits followed by a hidden integer that may say otherwise.
-std::vector<u8> number(const std::string& digits, unsigned hidden) {
-    std::vector<u8> out(digits.begin(), digits.end());
-    out.insert(out.end(), {0x0E, 0x00, 0x00, static_cast<u8>(hidden & 0xFF), static_cast<u8>(hidden >> 8), 0x00});
-    return out;
-}
-std::vector<u8> number(unsigned value) { return number(std::to_string(value), value); }
-std::vector<u8> chars(const std::string& s) { return {s.begin(), s.end()}; }
-std::vector<u8> line(unsigned n, std::initializer_list<std::vector<u8>> parts) {
-    std::vector<u8> body = containers::concat(parts);
-    body.push_back(0x0D);
-    return basicLine(n, body);
-}
 
 // Every link of `page` in its order: the text it shows and the anchor it
 // goes to.
@@ -239,21 +230,24 @@ std::vector<u8> usrProgram() {
 
 }  // namespace
 
-// Each jump links to the line the machine lands on, each USR call with
-// its code disassembled below to the row that code starts at; every
-// target is an anchor of the page, every anchor there once, and the text
-// is still what --print writes.
-TEST(Html, LinksGoWhereTheMachineGoes) {
-    using Links = std::vector<std::pair<std::string, std::string>>;
+namespace {
+
+using Links = std::vector<std::pair<std::string, std::string>>;
+
+// A page, the links it should have in their order, and how many programs
+// it holds.
+struct LinkCase {
+    const char* what;
+    std::string file;
+    std::vector<std::string> args;
+    Links links;
+    unsigned programs = 1;
+};
+
+std::vector<LinkCase> linkCases() {
     const Links jumps = {{"30", "P1-L30"},  {"25", "P1-L30"}, {"VAL \"20\"", "P1-L20"}, {"9999", "P1-end"},
                          {"10", "P1-L10"},  {"40", "P1-L40"}, {"10", "P1-L50"}};
-    const struct Case {
-        const char* what;
-        std::string file;
-        std::vector<std::string> args;
-        Links links;
-        unsigned programs = 1;
-    } cases[] = {
+    return {
         {"existing, missing, past the last line, VAL, RUN, RESTORE, LIST, hidden, computed",
          writeTemp("jumps.hobeta", hobetaFile(jumpsProgram())), {}, jumps},
         {"the same with the values and codes shown", writeTemp("jumps.hobeta", hobetaFile(jumpsProgram())),
@@ -270,9 +264,10 @@ TEST(Html, LinksGoWhereTheMachineGoes) {
                                                                    line(20, {{kPrint}, chars("2")})}))),
          {}, {{"20", "P1-L30"}}},
         {"a target cut by the wrap links on both lines",
-         writeTemp("wrap.hobeta", hobetaFile(containers::concat({line(10, {{kPrint}, chars("\"" + std::string(56, 'a') + "\":"), {kGoTo},
-                                                                          number(1000)}),
-                                                                  line(1000, {{kPrint}, chars("1")})}))),
+         writeTemp("wrap.hobeta",
+                   hobetaFile(containers::concat(
+                       {line(10, {{kPrint}, chars("\"" + std::string(56, 'a') + "\":"), {kGoTo}, number(1000)}),
+                        line(1000, {{kPrint}, chars("1")})}))),
          {"--width=80"}, {{"10", "P1-L1000"}, {"00", "P1-L1000"}}},
         {"several programs on one page", containers::writeFile("two.tap", tapeOf({jumpsProgram(), jumpsProgram()})),
          {}, [&] {
@@ -289,7 +284,16 @@ TEST(Html, LinksGoWhereTheMachineGoes) {
                                                                     line(10, {{kRem, 0xC9}})}))),
          {"--disassemble"}, {{"VAL \"23887\"", "P1-usr23887"}}},
     };
-    for (const Case& c : cases) {
+}
+
+}  // namespace
+
+// Each jump links to the line the machine lands on, each USR call with
+// its code disassembled below to the row that code starts at; every
+// target is an anchor of the page, every anchor there once, and the text
+// is still what --print writes.
+TEST(Html, LinksGoWhereTheMachineGoes) {
+    for (const LinkCase& c : linkCases()) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> html = {"kelmot", "--format=html", c.file};
         html.insert(html.end(), c.args.begin(), c.args.end());
@@ -313,11 +317,14 @@ TEST(Html, LinksGoWhereTheMachineGoes) {
 // Every BASIC line has its anchor, numbered within its program and told
 // apart where numbers repeat; the code row's anchor stands on its label.
 TEST(Html, AnchorsNameEachLineOnce) {
-    const std::string repeated = writeTemp(
-        "anchors.hobeta", hobetaFile(containers::concat({line(10, {{kPrint}, chars("1")}), line(10, {{kPrint}, chars("2")}),
-                                                         line(0, {{kPrint}, chars("3")}), line(10, {{kPrint}, chars("4")})})));
-    const std::map<std::string, int> ids = anchorsOf(runWithArgs({"kelmot", "--format=html", repeated}, {}, 80, 25, kPipe).out);
-    EXPECT_EQ(ids, (std::map<std::string, int>{{"P1-L10", 1}, {"P1-L10-2", 1}, {"P1-L0", 1}, {"P1-L10-3", 1}, {"P1-end", 1}}));
+    const std::string repeated =
+        writeTemp("anchors.hobeta", hobetaFile(containers::concat({line(10, {{kPrint}, chars("1")}),
+                                                                   line(10, {{kPrint}, chars("2")}),
+                                                                   line(0, {{kPrint}, chars("3")}),
+                                                                   line(10, {{kPrint}, chars("4")})})));
+    const std::string page0 = runWithArgs({"kelmot", "--format=html", repeated}, {}, 80, 25, kPipe).out;
+    EXPECT_EQ(anchorsOf(page0), (std::map<std::string, int>{
+                                    {"P1-L10", 1}, {"P1-L10-2", 1}, {"P1-L0", 1}, {"P1-L10-3", 1}, {"P1-end", 1}}));
     const std::string usr = writeTemp("usr.hobeta", hobetaFile(usrProgram()));
     const std::string page = runWithArgs({"kelmot", "--format=html", "--disassemble", usr}, {}, 80, 25, kPipe).out;
     EXPECT_NE(page.find("\n<a id=\"P1-usr23908\"></a>            usr23908:\n"), std::string::npos);
