@@ -135,7 +135,8 @@ void appendSection(const HtmlSection& section, std::string& out) {
             if (i < links.lineIds.size()) appendAnchor(links.lineIds[i], out);
             appendLine((*section.lines)[i], linksOn(i, left), out);
         }
-    appendAnchor(links.endId, out);
+    if (section.lines != nullptr && section.lines->size() < links.lineIds.size())
+        appendAnchor(links.lineIds[section.lines->size()], out);
     for (std::size_t i = 0; i < section.after.size(); ++i) {
         if (i < links.afterIds.size()) appendAnchor(links.afterIds[i], out);
         appendHtmlEscaped(section.after[i], out);

@@ -25,10 +25,9 @@ struct HtmlLink {
 // The anchors and links of one program's part of the page; all empty for a
 // listing that links nothing.
 struct HtmlLinks {
-    // The id of the anchor before each display line (empty for none), and
+    // The id of the anchor before each display line (empty for none), then
     // of the one behind the last.
     std::vector<std::string> lineIds;
-    std::string endId;
     // The id of the anchor before each line after the listing.
     std::vector<std::string> afterIds;
     // In the order of their lines and columns.

@@ -41,24 +41,36 @@ void addLink(const Listing& layout, const Match& spot, const std::string& target
     }
 }
 
-// Each BASIC line's anchor before its first display line.
-void anchorLines(const ListingModel& model, const Listing& layout, Ids& ids, HtmlLinks& out) {
-    out.lineIds.assign(layout.list.size(), std::string());
-    const std::vector<DecodedProgram::Line>& lines = model.decoded.lines();
-    for (std::size_t i = 0; i < lines.size() && i < layout.firstLine.size(); ++i)
-        if (layout.firstLine[i] < out.lineIds.size())
-            out.lineIds[layout.firstLine[i]] = ids.next("L" + std::to_string(lines[i].basicLine));
-    out.endId = ids.plain("end");
+// The display line behind the program's last line: the variables may
+// follow it, their lines not continuing any (see Listing::lineStart).
+unsigned endOfProgram(const Listing& layout) {
+    if (layout.firstLine.empty()) return 0;
+    unsigned end = layout.firstLine.back() + 1;
+    while (end < layout.lineStart.size() && layout.lineStart[end] != 0) ++end;
+    return end;
 }
 
-// The references the machine can follow, to where it goes.
+// Each BASIC line's anchor before its first display line, and the
+// program's end behind its last.
+void anchorLines(const ListingModel& model, const Listing& layout, Ids& ids, HtmlLinks& out) {
+    out.lineIds.assign(layout.list.size() + 1, std::string());
+    const std::vector<DecodedProgram::Line>& lines = model.decoded.lines();
+    for (std::size_t i = 0; i < lines.size() && i < layout.firstLine.size(); ++i)
+        if (layout.firstLine[i] < layout.list.size())
+            out.lineIds[layout.firstLine[i]] = ids.next("L" + std::to_string(lines[i].basicLine));
+    out.lineIds[std::min<std::size_t>(endOfProgram(layout), layout.list.size())] = ids.plain("end");
+}
+
+// The references the machine can follow, to where it goes: past the last
+// line, to the end.
 void linkReferences(const ListingModel& model, const Listing& layout, HtmlLinks& out) {
     const std::vector<Reference>& refs = model.xref.references;
+    const std::string end = out.lineIds[std::min<std::size_t>(endOfProgram(layout), layout.list.size())];
     for (std::size_t i = 0; i < refs.size() && i < model.spots.size(); ++i) {
         if (refs[i].computed) continue;
         const std::size_t landing = refs[i].landing;
         if (landing != Reference::kPastEnd && landing >= layout.firstLine.size()) continue;
-        const std::string& target = landing == Reference::kPastEnd ? out.endId : out.lineIds[layout.firstLine[landing]];
+        const std::string& target = landing == Reference::kPastEnd ? end : out.lineIds[layout.firstLine[landing]];
         addLink(layout, model.spots[i], target, out.links);
     }
 }
