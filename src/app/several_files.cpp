@@ -70,9 +70,8 @@ FileOutcome findInFile(const Catalogue& catalogue, const std::string& shown, con
 
 bool readsSeveralFiles(const Options& options) {
     // The viewer, and a plain start into a pipe, keep reading FILE [PROGRAM].
-    const bool printing = options.print || options.list || options.audit || options.xref;
     if (options.find || options.recursive) return true;
-    if (!printing) return false;
+    if (!options.asksToPrint()) return false;
     if (options.paths.size() > 2) return true;
     if (options.paths.size() == 2 && pathExists(options.paths[1])) return true;
     return options.paths.size() == 1 && isDirectory(options.paths[0]);
@@ -88,10 +87,9 @@ std::string severalFilesRefusal(const Options& options, bool outIsTerminal) {
         return "kelmot: --format=" + std::string(options.format->name) + " makes the picture of one FILE; see 'kelmot --help'";
     if (options.renumber && !options.find && !options.list)
         return "kelmot: --renumber takes one FILE; see 'kelmot --help'";
-    if (options.format->isBinary() && !options.find && !options.list && !options.audit && !options.xref)
+    if (options.writesFormatBytes() && !options.find && !options.list)
         return "kelmot: --format=" + std::string(options.format->name) + " writes one program of one FILE; see 'kelmot --help'";
-    const bool printing = options.print || options.list || options.find || options.audit || options.xref;
-    if (outIsTerminal && !printing)
+    if (outIsTerminal && !options.asksToPrint() && !options.find)
         return "kelmot: directories are printed (--print), listed (--list) or searched (--find), not viewed; "
                "see 'kelmot --help'";
     return {};
