@@ -360,7 +360,7 @@ int runViewer(const ViewerStart& start, const ConfigBlock& config, TextOut& out)
         first = std::make_unique<ui::PictureScreen>(picture::pictureBytes(entry), unpaddedName(entry), config.palette);
     else if (chosen.size() == 1)
         first = std::make_unique<ui::ListingScreen>(*catalogue.program(chosen[0]), config,
-                                                    saveAsFor(opened, chosen[0], saveFormat));
+                                                    ui::listingFileFor(opened, chosen[0], saveFormat));
     else
         first = std::make_unique<ui::CatalogueScreen>(opened, fileName, chosen[0], config, saveFormat);
     return ui::run(std::move(first));

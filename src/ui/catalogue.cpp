@@ -133,7 +133,7 @@ Reaction CatalogueScreen::openSelected() {
         return Reaction::open(std::make_unique<PictureScreen>(picture::pictureBytes(e), unpaddedName(e), config_.palette));
     if (!e.isBasic) return Reaction::open(codeFileScreen(e, config_.palette));
     return Reaction::open(std::make_unique<ListingScreen>(*catalogue_.program(selected_), config_,
-                                                          saveAsFor(opened_, selected_, *saveFormat_)));
+                                                          listingFileFor(opened_, selected_, *saveFormat_)));
 }
 
 // The BASIC entry `steps` away from the selection (forward or back),
