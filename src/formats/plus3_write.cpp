@@ -253,22 +253,21 @@ std::string diskTrouble(const Volume& volume, const Directory& directory, const 
 
 }  // namespace
 
-ImageWriteResult writeIntoPlus3Disk(std::span<const u8> image, std::size_t entry, const Program& program) {
+ImageWriteResult writeIntoPlus3Disk(std::span<const u8> image, std::size_t entry, const CatalogueEntry& listed,
+                                   const Program& program) {
     const std::optional<DskImage> disk = readDsk(image);
     if (!disk) return failed("not a CPCEMU disk image");
     const Geometry g = geometryOf(*disk);
     const Volume volume(*disk, g);
     const Directory directory = readDirectory(volume, g);
     if (const std::string trouble = diskTrouble(volume, directory, g); !trouble.empty()) return failed(trouble);
-    const Catalogue catalogue = readPlus3Disk(*disk);
-    if (entry >= catalogue.entries.size()) return failed("no catalogue entry #" + std::to_string(entry + 1));
-    const CatalogueEntry& listed = catalogue.entries[entry];
+    const std::vector<DiskFile> files = filesOf(directory.bytes, volume.entryBytes());
+    if (entry >= files.size()) return failed("no catalogue entry #" + std::to_string(entry + 1));
     const std::string& name = listed.name;
     if (listed.deleted) return failed(name + " is a deleted file");
     if (!listed.isBasic) return failed(name + " is not a BASIC file");
     // Written back, a program read only in part would pass for a whole one.
     if (program.missing) return failed(name + " was read incomplete: " + describeMissing(*program.missing));
-    const std::vector<DiskFile> files = filesOf(directory.bytes, volume.entryBytes());
     const DiskFile& file = files[entry];
     if (const std::string trouble = blocksTrouble(files, entry, volume, g); !trouble.empty())
         return failed("can't rewrite " + name + ": " + trouble);
