@@ -114,8 +114,6 @@ ImageWriteResult writtenInto(const ImageTarget& target, std::size_t entry, const
 
 }  // namespace
 
-bool writesBackInto(const Catalogue& catalogue) { return inputFormat(catalogue.kind).writeBack != WriteBack::None; }
-
 bool isImageItself(const Catalogue& catalogue, std::span<const u8> bytes) {
     const WriteBack how = inputFormat(catalogue.kind).writeBack;
     if (how == WriteBack::None || compressionOf(bytes) != Compression::None) return false;

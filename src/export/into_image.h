@@ -41,11 +41,6 @@ struct IntoImageResult {
     std::vector<u8> image = {};
 };
 
-// Whether a program of `catalogue` may be written back into the file it
-// was opened from: a TR-DOS image or a +3 disk, as its kind's row says
-// (still refused by writeIntoImage when the file is compressed or an
-// archive's member).
-bool writesBackInto(const Catalogue& catalogue);
 // Whether `bytes`, a file opened as `catalogue`, are the disk image itself
 // that a program is written back into: not compressed, not an archive
 // holding it.
