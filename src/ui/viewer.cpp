@@ -4,7 +4,6 @@
 
 #include "analysis/stop_state.h"
 #include "basic/variables.h"
-#include "export/into_image.h"
 #include "formats/hobeta.h"
 
 namespace {
@@ -38,7 +37,6 @@ std::string viewerTitle(const Program& program) {
 // notice, and what of its data is missing.
 Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows)
     : program(program),
-      opened(program),
       flags(config.flags),
       palette(config.palette),
       winCols(winCols),
@@ -46,17 +44,6 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
       title(viewerTitle(program)),
       notice(openingNotice(program)) {
     flags.dialect = program.dialect;
-}
-
-SaveAs saveAsFor(OpenedFile& opened, std::size_t entry, const OutputFormat& format) {
-    SaveAs saveAs;
-    saveAs.format = &format;
-    saveAs.name = opened.catalogue.entries[entry].name;
-    if (opened.writesBack()) {
-        saveAs.file = &opened;
-        saveAs.entry = entry;
-    }
-    return saveAs;
 }
 
 void Viewer::markSaved() {
@@ -73,8 +60,6 @@ void Viewer::markChanged() {
     model.forget();
     jumps.selected.reset();
     jumps.history.clear();
-    searchIndexReady = false;
-    match.reset();
 }
 
 void Viewer::decodeProgram() { model.build(program, flags, ListingModel::Aids{.places = true, .marks = true}); }
@@ -98,9 +83,6 @@ void Viewer::decode() {
     decodeProgram();
     layOutAll();
     cur = 0;
-    // The text looked in may read differently now.
-    searchIndexReady = false;
-    match.reset();
 }
 
 unsigned Viewer::displayLineOf(std::size_t line, std::size_t offset) const {
