@@ -179,9 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     flags.comments = (choice >> 2) & 1;
     flags.spectrumChars = (choice >> 3) & 1;
     flags.audit = (choice >> 4) & 1;
-    flags.dialect = loaded.program.dialect;
     DecodedProgram decoded;
-    Decoder decoder(loaded.program.basic, flags, decoded);
+    Decoder decoder(loaded.program.basic, *loaded.program.dialect, flags, decoded);
     // The audit marks the digits of lying numbers as the viewer does.
     decoder.onNumber([&](const NumberSite&) {
         if (flags.audit) decoded.recolourLast(1, kHighlightMarker);

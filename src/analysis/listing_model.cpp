@@ -51,7 +51,7 @@ std::map<std::size_t, std::size_t> usrIntoProgram(const Program& program, std::s
 void ListingModel::build(const Program& program, const DisplayFlags& flags, Aids aids) {
     aids.places = aids.places || aids.marks;
     lying.clear();
-    Decoder decoder(program.basic, flags, decoded);
+    Decoder decoder(program.basic, *program.dialect, flags, decoded);
     std::optional<ReferenceCollector> collector;
     if (aids.places && !collected_) {
         collector.emplace(program.basic, decoder.dialect());

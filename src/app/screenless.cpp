@@ -40,12 +40,6 @@ int writeOrReport(std::string_view text, const ProcessIo& io) {
     return kExitFailure;
 }
 
-// The switches with the program's own BASIC.
-DisplayFlags programFlags(const Program& program, DisplayFlags flags) {
-    flags.dialect = program.dialect;
-    return flags;
-}
-
 bool printsInColour(ColorMode mode, const ProcessIo& io) {
     switch (mode) {
         case ColorMode::Always:
@@ -63,7 +57,7 @@ bool printsInColour(ColorMode mode, const ProcessIo& io) {
 int saveAsViewed(const Program& program, const OutputFormat& format, const DisplayFlags& flags, int width,
                  const std::string& path, TextOut& err) {
     Listing listing;
-    listProgram(program.basic, programFlags(program, flags), width, listing);
+    listProgram(program.basic, *program.dialect, flags, width, listing);
     const FormatPart part{.program = &program, .lines = &listing.list};
     std::string error;
     if (saveFileBytes(format.file(FormatInput{.parts = {&part, 1}}).bytes, path, program.file, error)) return kExitOk;
@@ -103,7 +97,7 @@ FormatPart printedPart(const Program& program, std::string_view name, const Outp
 
 void listPrinted(const Program& program, const DisplayFlags& flags, const Options& options, PrintedListing& printed,
                  bool links) {
-    DisplayFlags shown = programFlags(program, flags);
+    DisplayFlags shown = flags;
     if (options.addresses) shown.addressesFrom = program.prog;
     if (program.stop) printed.before.push_back(stopHeading(*program.stop));
     printed.model.build(program, shown, ListingModel::Aids{.places = links, .code = options.disassemble});

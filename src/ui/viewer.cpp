@@ -42,9 +42,7 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
       winCols(winCols),
       winRows(winRows),
       title(viewerTitle(program)),
-      notice(openingNotice(program)) {
-    flags.dialect = program.dialect;
-}
+      notice(openingNotice(program)) {}
 
 void Viewer::markSaved() {
     changed = false;
