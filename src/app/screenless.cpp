@@ -52,12 +52,14 @@ bool printsInColour(ColorMode mode, const ProcessIo& io) {
     return io.outIsTerminal && !io.noColor;
 }
 
-// Saves the listing of `program` as F2 on a screen `width` columns wide
-// does, in a format with a printed form of its own (the text file).
-int saveAsViewed(const Program& program, const OutputFormat& format, const DisplayFlags& flags, int width,
-                 const std::string& path, TextOut& err) {
+// Saves the listing of `program` to --save's file as F2 on a screen
+// --width columns wide does, in a format with a printed form of its own
+// (the text file).
+int saveAsViewed(const Program& program, const DisplayFlags& flags, const Options& options, TextOut& err) {
+    const OutputFormat& format = *options.format;
+    const std::string& path = *options.save;
     Listing listing;
-    listProgram(program.basic, *program.dialect, flags, width, listing);
+    listProgram(program.basic, *program.dialect, flags, options.width.value_or(kSaveWidth), listing);
     const FormatPart part{.program = &program, .lines = &listing.list};
     std::string error;
     if (saveFileBytes(format.file(FormatInput{.parts = {&part, 1}}).bytes, path, program.file, error)) return kExitOk;
@@ -72,12 +74,13 @@ int writeWritten(const Written& made, const FileIdentity& input, const Options& 
     return writeFormatted(made.bytes, input, options, io);
 }
 
-// `program` as `format` takes it: for a listing format its lines as
+// `program` as --format takes it: for a listing format its lines as
 // --print lays them out (the Spectrum's characters drawn when the format
 // draws them), kept in `printed`, with their model when the format links
 // them.
-FormatPart printedPart(const Program& program, std::string_view name, const OutputFormat& format,
-                       const DisplayFlags& flags, const Options& options, PrintedListing& printed) {
+FormatPart printedPart(const Program& program, std::string_view name, const DisplayFlags& flags,
+                       const Options& options, PrintedListing& printed) {
+    const OutputFormat& format = *options.format;
     FormatPart part{.program = &program, .name = name, .heading = cp437::toUtf8(program.title),
                     .picture = program.screen};
     if (format.writes != Writes::Listing) return part;
@@ -140,16 +143,16 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
     }
     PrintedListing printed;
     if (format.printed == nullptr) {
-        const FormatPart part = printedPart(program, name, format, config.flags, options, printed);
+        const FormatPart part = printedPart(program, name, config.flags, options, printed);
         const FormatInput input{.parts = {&part, 1}, .title = part.heading, .palette = &config.palette};
         return writeWritten(format.file(input), program.file, options, io);
     }
     int status = kExitOk;
     if (options.save)
-        status = saveAsViewed(program, format, config.flags, options.width.value_or(kSaveWidth), *options.save, io.err);
+        status = saveAsViewed(program, config.flags, options, io.err);
     // --save alone prints nothing; with --print, or without either, the listing is printed.
     if (options.save && !options.print) return status;
-    const FormatPart part = printedPart(program, name, format, config.flags, options, printed);
+    const FormatPart part = printedPart(program, name, config.flags, options, printed);
     const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
     const FormatInput input{.parts = {&part, 1}, .title = part.heading, .palette = &config.palette, .colours = colours};
     const int shown = writeOrReport(format.printed(input).bytes, io);
@@ -157,13 +160,14 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
 }
 
 int runOnePage(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-               const Options& options, const ProcessIo& io, const std::string& fileName) {
+               const Options& options, const ProcessIo& io) {
+    const std::string fileName = shownPath(*options.file);
     const OutputFormat& format = *options.format;
     std::list<PrintedListing> listings;  // the parts point into these
     std::vector<FormatPart> parts;
     for (std::size_t entry : chosen) {
         FormatPart& part = parts.emplace_back(printedPart(*catalogue.program(entry), catalogue.entries[entry].name,
-                                                          format, config.flags, options, listings.emplace_back()));
+                                                          config.flags, options, listings.emplace_back()));
         if (chosen.size() > 1) part.heading = "#" + std::to_string(entry + 1) + "  " + part.heading;
     }
     // A tape's or disk's loading screen stands above its first program.

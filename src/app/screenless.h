@@ -77,9 +77,9 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
 // A format that puts every program of a file in one document (a web page):
 // the programs `chosen` of `catalogue`, their listings as --print writes
 // them, each under its title row; with several programs each heading starts
-// with its row number and the document is named after `fileName`. Printed
+// with its row number and the document is named after the FILE. Printed
 // or saved as --print and --save say; returns the exit status.
 int runOnePage(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-               const Options& options, const ProcessIo& io, const std::string& fileName);
+               const Options& options, const ProcessIo& io);
 
 }  // namespace app
