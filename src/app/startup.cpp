@@ -15,6 +15,7 @@
 #include "console/conio.h"
 #include "app/choice.h"
 #include "app/diff_mode.h"
+#include "app/index_mode.h"
 #include "app/several_files.h"
 #include "app/trouble.h"
 #include "app/in_place.h"
@@ -237,6 +238,7 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
     const app::Options& options = parsed.options;
     if (options.help) return app::writeOrReport(app::helpText(), io);
     if (options.version) return app::writeOrReport(app::versionLine(), io);
+    if (app::asksIndex(options)) return app::runIndexMode(options, io);
     if (!options.file) {
         io.err << "kelmot: no file named; see 'kelmot --help'\n";
         return kExitUsage;
