@@ -96,7 +96,7 @@ Reaction ListingScreen::showReferrers() {
         v_.notice = "No line refers to line " + std::to_string(number);
         return Reaction::stay();
     }
-    return Reaction::open(std::make_unique<ReferrersWindow>(v_.jumps.xref, referrers, number, v_.palette,
+    return Reaction::open(referrersWindow(v_.jumps.xref, referrers, number, v_.palette,
                                                             [this](std::size_t index) {
                                                                 followReferrer(index);
                                                                 return Reaction::redraw();

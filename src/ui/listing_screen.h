@@ -8,6 +8,7 @@
 #include "ui/screen.h"
 #include "analysis/renumber.h"
 #include "ui/viewer.h"
+#include "index/lookup.h"
 
 namespace ui {
 
@@ -20,6 +21,9 @@ public:
     // staying there.
     void layOut(int width, int height) override;
     void draw() override;
+    // With KELMOT_INDEX naming an index: the program's copies and versions
+    // in it, looked up and told in a notice.
+    Reaction onShown() override;
     Reaction onKey(int key) override;
     // Wheel: three lines. Left press: up in the upper half of the listing,
     // down in the lower; pressed on the title, the middle or the key-bar
@@ -70,6 +74,10 @@ public:
     // The disassembly where a USR call goes, or a notice when the program
     // and the files it loads do not hold that address.
     Reaction openCodeAt(const UsrCall& call);
+    // The index (index_finds.cpp): the window of the copies and versions,
+    // and the listing of the one chosen.
+    Reaction openIndexFinds();
+    Reaction openIndexFind(std::size_t row);
 
 private:
     void writeBack();
@@ -95,6 +103,8 @@ private:
     std::optional<std::size_t> goneTo_;
     // Where the line being edited starts in the program.
     std::size_t editedAt_ = 0;
+    // What the index holds of the program; none when no index was asked.
+    std::optional<archive::IndexFinds> finds_;
 };
 
 }  // namespace ui

@@ -87,10 +87,8 @@ SaveAs saveAsFor(OpenedFile& opened, std::size_t entry, const OutputFormat& form
     SaveAs saveAs;
     saveAs.format = &format;
     saveAs.name = opened.catalogue.entries[entry].name;
-    if (opened.writesBack()) {
-        saveAs.file = &opened;
-        saveAs.entry = entry;
-    }
+    saveAs.entry = entry;
+    if (opened.writesBack()) saveAs.file = &opened;
     return saveAs;
 }
 

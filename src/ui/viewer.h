@@ -25,8 +25,8 @@ struct SaveAs {
     const OutputFormat* format = &textFormat();
     std::string name;
     // Where W writes the program back: the TR-DOS image or +3 disk it came
-    // from, as it was opened (none for any other container), and its
-    // catalogue entry.
+    // from, as it was opened (none for any other container); and its
+    // catalogue entry (in any container).
     OpenedFile* file = nullptr;
     std::size_t entry = 0;
 };
