@@ -56,6 +56,17 @@ ScannedEntry scannedEntry(const CatalogueEntry& entry, int number) {
     return e;
 }
 
+// What is wrong with a container that opened: its warnings ("tape cut
+// short"), then each file's missing data; empty when nothing is.
+std::string damageOf(const Catalogue& catalogue) {
+    std::string damage;
+    const auto add = [&damage](const std::string& what) { damage += (damage.empty() ? "" : "; ") + what; };
+    for (const std::string& warning : catalogue.warnings) add(warning);
+    for (const CatalogueEntry& entry : catalogue.entries)
+        if (entry.missing) add(unpaddedName(entry) + ": " + describeMissing(*entry.missing));
+    return damage;
+}
+
 // What opening a container gave, into its row: its format and files, or
 // what was wrong. `number` counts the files of the whole file, as --list
 // numbers a zip's.
@@ -63,6 +74,11 @@ void record(ScannedContainer& c, OpenResult& opened, std::string_view name, int&
     if (opened.catalogue) {
         c.format = opened.catalogue->format;
         for (const CatalogueEntry& entry : opened.catalogue->entries) c.entries.push_back(scannedEntry(entry, ++number));
+        if (const std::string damage = damageOf(*opened.catalogue); !damage.empty()) {
+            c.problem = damage;
+            const std::string where = shownPath(file.path) + (c.member ? ": " + shownPath(*c.member) : "");
+            file.complaints.push_back(where + ": " + damage);
+        }
         return;
     }
     if (opened.foreign) {
