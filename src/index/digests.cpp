@@ -70,19 +70,18 @@ void Md5::block(const u8* p) {
     std::uint32_t m[16];
     for (int i = 0; i < 16; ++i) m[i] = loadLittle(p + 4 * i);
     auto [a, b, c, d] = state_;
-    for (int i = 0; i < 64; ++i) {
-        std::uint32_t f;
-        int g;
-        if (i < 16) f = (b & c) | (~b & d), g = i;
-        else if (i < 32) f = (d & b) | (~d & c), g = (5 * i + 1) % 16;
-        else if (i < 48) f = b ^ c ^ d, g = (3 * i + 5) % 16;
-        else f = c ^ (b | ~d), g = (7 * i) % 16;
+    const auto step = [&](std::uint32_t f, int i, int g) {
         const std::uint32_t sum = a + f + kMd5Sine[i] + m[g];
         a = d;
         d = c;
         c = b;
         b += std::rotl(sum, kMd5Shift[(i / 16) * 4 + i % 4]);
-    }
+    };
+    // The four rounds, each with its own function and order of words.
+    for (int i = 0; i < 16; ++i) step(d ^ (b & (c ^ d)), i, i);
+    for (int i = 16; i < 32; ++i) step(c ^ (d & (b ^ c)), i, (5 * i + 1) % 16);
+    for (int i = 32; i < 48; ++i) step(b ^ c ^ d, i, (3 * i + 5) % 16);
+    for (int i = 48; i < 64; ++i) step(c ^ (b | ~d), i, (7 * i) % 16);
     state_[0] += a;
     state_[1] += b;
     state_[2] += c;
@@ -105,23 +104,29 @@ Md5Sum Md5::finish() {
 Sha1::Sha1() : state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0} {}
 
 void Sha1::block(const u8* p) {
-    std::uint32_t w[80];
+    // Four runs of twenty rounds, each with its own function and constant,
+    // the schedule kept as a ring of sixteen words.
+    std::uint32_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = loadBig(p + 4 * i);
-    for (int i = 16; i < 80; ++i) w[i] = std::rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
     auto [a, b, c, d, e] = state_;
-    for (int i = 0; i < 80; ++i) {
-        std::uint32_t f, k;
-        if (i < 20) f = (b & c) | (~b & d), k = 0x5a827999;
-        else if (i < 40) f = b ^ c ^ d, k = 0x6ed9eba1;
-        else if (i < 60) f = (b & c) | (b & d) | (c & d), k = 0x8f1bbcdc;
-        else f = b ^ c ^ d, k = 0xca62c1d6;
-        const std::uint32_t next = std::rotl(a, 5) + f + e + k + w[i];
+    const auto word = [&w](int i) {
+        if (i < 16) return w[i];
+        const std::uint32_t next = std::rotl(w[(i + 13) & 15] ^ w[(i + 8) & 15] ^ w[(i + 2) & 15] ^ w[i & 15], 1);
+        w[i & 15] = next;
+        return next;
+    };
+    const auto round = [&](std::uint32_t f, std::uint32_t k, int i) {
+        const std::uint32_t next = std::rotl(a, 5) + f + e + k + word(i);
         e = d;
         d = c;
         c = std::rotl(b, 30);
         b = a;
         a = next;
-    }
+    };
+    for (int i = 0; i < 20; ++i) round(d ^ (b & (c ^ d)), 0x5a827999, i);
+    for (int i = 20; i < 40; ++i) round(b ^ c ^ d, 0x6ed9eba1, i);
+    for (int i = 40; i < 60; ++i) round((b & c) | (d & (b | c)), 0x8f1bbcdc, i);
+    for (int i = 60; i < 80; ++i) round(b ^ c ^ d, 0xca62c1d6, i);
     state_[0] += a;
     state_[1] += b;
     state_[2] += c;
