@@ -67,6 +67,7 @@ Plan planFor(Database& db, const std::vector<Root>& roots) {
 void readAll(const Plan& plan, IndexWriter& writer, const BuildSettings& settings, BuildReport& report) {
     Progress progress(settings.messages, settings.progress);
     ScanPool pool(plan.toRead, threadsFor(settings.threads));
+    if (!plan.toRead.empty()) progress.update(0, plan.toRead.size(), plan.toRead.front());
     while (std::optional<ScannedFile> file = pool.next()) {
         if (interruptSignal() != 0) break;
         if (const auto old = plan.replaces.find(file->path); old != plan.replaces.end()) writer.remove(old->second);

@@ -5,7 +5,8 @@
 # back. The first screen does not wait for the index: an index that
 # cannot be read yet (a FIFO nobody writes) leaves the listing on the
 # screen, and its trouble is told once it can be read. Without
-# KELMOT_INDEX, SQLite is never loaded.
+# KELMOT_INDEX, SQLite is never loaded. Indexing shows its progress on a
+# terminal, and Ctrl+C stops it.
 . "$(dirname "$0")/lib.sh"
 needs zmakebas
 needs zip
@@ -38,6 +39,19 @@ keys Escape
 wait_row 2 '^   10 PRINT "line 1"'
 keys F10
 expect_clean_terminal
+
+# Indexing on a terminal shows how far it has come; Ctrl+C stops it (a
+# FIFO held open keeps it waiting) and leaves the index as it was.
+mkfifo "$WORK/slow"
+# The pane's shell is started first: it must not hold the FIFO open too.
+start_shell 80 25
+exec 3<> "$WORK/slow"
+run_cmd "$KELMOT --index=$WORK/ix.db $WORK/c $WORK/slow 3>&-"
+wait_for "^[0-9]+ of 1 files, [0-9]+ files/s, "
+keys C-c
+exec 3>&-
+wait_for "stopped; $WORK/ix.db is as it was before"
+[ "$(last_status)" = 130 ] || fail "Ctrl+C: status $(last_status)"
 
 # The listing comes first, whatever the index does.
 mkfifo "$WORK/later.db"
