@@ -25,7 +25,9 @@ ChoiceList::ChoiceList(std::string title, std::vector<std::string> rows, const C
       color_(palette[Role::Dialog]),
       palette_(palette),
       chosen_(std::move(chosen)),
-      boxWidth_(width) {}
+      boxWidth_(width) {
+    list_.fit(rows_.size(), static_cast<std::size_t>(shownRows()));
+}
 
 int ChoiceList::shownRows() const { return std::min<int>(kMostRows, static_cast<int>(rows_.size())); }
 int ChoiceList::left() const { return width_ / 2 - boxWidth_ / 2; }
@@ -41,8 +43,8 @@ void ChoiceList::draw() {
     putWindowKeyBar(keys_.bar, palette_);
     setWin(left(), top(), boxWidth_, rows + 1, 0, color_, title_.c_str());
     for (int k = 0; k < rows; ++k) {
-        const std::size_t i = first_ + static_cast<std::size_t>(k);
-        textattr(i == selected_ ? swapNibbles(color_) : color_);
+        const std::size_t i = list_.first() + static_cast<std::size_t>(k);
+        textattr(i == list_.selected() ? swapNibbles(color_) : color_);
         const std::string text = " " + rows_[i].substr(0, static_cast<std::size_t>(boxWidth_ - 3));
         putAt(2, k + 2, (text + std::string(static_cast<std::size_t>(boxWidth_ - 1) - text.size(), ' ')).c_str());
     }
@@ -53,31 +55,18 @@ Reaction ChoiceList::onKey(int key) { return runCommand(keys_.commands, *this, k
 
 bool ChoiceList::isWayOut(int key) const { return isWayOutIn(keys_.commands, key); }
 
-Reaction ChoiceList::choose() { return closeWith(chosen_, selected_); }
-
-Reaction ChoiceList::moveBy(int steps) {
-    const long last = static_cast<long>(rows_.size()) - 1;
-    selected_ = static_cast<std::size_t>(std::clamp(static_cast<long>(selected_) + steps, 0L, last));
-    const std::size_t rows = static_cast<std::size_t>(kMostRows);
-    if (selected_ < first_) first_ = selected_;
-    if (selected_ >= first_ + rows) first_ = selected_ + 1 - rows;
-    return Reaction::redraw();
-}
-
-Reaction ChoiceList::page(int pages) { return moveBy(pages * (kMostRows - 1)); }
+Reaction ChoiceList::choose() { return closeWith(chosen_, list_.selected()); }
 
 Reaction ChoiceList::onPointer(const Pointer& p) {
     using conio::PointerAction;
-    if (p.action == PointerAction::WheelUp || p.action == PointerAction::WheelDown)
-        return moveBy(p.action == PointerAction::WheelUp ? -1 : 1);
-    if (const int key = clickedKey(p, height_ - 1, keys_.bar)) return onKey(key);
+    if (auto r = answerListPointer(*this, keys_.commands, p, height_ - 1, keys_.bar)) return std::move(*r);
     if (p.action != PointerAction::Press) return Reaction::stay();
     if (p.button == 2) return Reaction::close();
     // Pointer cells are 0-based, the window's rows 1-based from its frame.
     const int row = p.y + 1 - top() - 1;
     const int x = p.x + 1 - left();
     if (p.button != 1 || row < 0 || row >= shownRows() || x < 1 || x > boxWidth_) return Reaction::stay();
-    selected_ = first_ + static_cast<std::size_t>(row);
+    if (!list_.selectShown(static_cast<std::size_t>(row))) return Reaction::stay();
     return choose();
 }
 

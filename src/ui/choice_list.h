@@ -13,6 +13,7 @@
 #include "config/palette.h"
 #include "console/driver.h"
 #include "ui/commands.h"
+#include "ui/list_cursor.h"
 
 namespace ui {
 
@@ -40,8 +41,7 @@ public:
 
     // The commands.
     Reaction choose();
-    Reaction moveBy(int steps);
-    Reaction page(int pages);
+    ListCursor& list() { return list_; }
 
 private:
     int left() const;
@@ -55,8 +55,7 @@ private:
     Palette palette_;
     Then<std::size_t> chosen_;
     int boxWidth_;
-    std::size_t selected_ = 0;
-    std::size_t first_ = 0;  // the row on the window's first line
+    ListCursor list_{true};
     int width_ = 80, height_ = 25;
 };
 
@@ -64,16 +63,15 @@ private:
 // (six cells).
 constexpr std::array<Command<ChoiceList>, 8> choiceCommands(const char* label, const char* usage) {
     using namespace conio;
-    constexpr int kFar = 1 << 30;
     return {{
         {{{kEnter}, 1, label, usage}, [](ChoiceList& s) { return s.choose(); }},
         {{{kEsc}, 2, "Close ", "close the window", nullptr, nullptr, true}, [](ChoiceList&) { return Reaction::close(); }},
-        {{{kUp, 'k'}, 0, nullptr, "the row before"}, [](ChoiceList& s) { return s.moveBy(-1); }},
-        {{{kDown, 'j'}, 0, nullptr, "the next row"}, [](ChoiceList& s) { return s.moveBy(1); }},
-        {{{kPgUp, 'b'}, 0, nullptr, "a page back"}, [](ChoiceList& s) { return s.page(-1); }},
-        {{{kPgDn, ' '}, 0, nullptr, "a page on"}, [](ChoiceList& s) { return s.page(1); }},
-        {{{kHome, 'g'}, 0, nullptr, "the first row"}, [](ChoiceList& s) { return s.moveBy(-kFar); }},
-        {{{kEnd, 'G'}, 0, nullptr, "the last row"}, [](ChoiceList& s) { return s.moveBy(kFar); }},
+        {{{kUp, 'k'}, 0, nullptr, "the row before"}, [](ChoiceList& s) { return s.list().moveBy(-1); }},
+        {{{kDown, 'j'}, 0, nullptr, "the next row"}, [](ChoiceList& s) { return s.list().moveBy(1); }},
+        {{{kPgUp, 'b'}, 0, nullptr, "a page back"}, [](ChoiceList& s) { return s.list().page(-1); }},
+        {{{kPgDn, ' '}, 0, nullptr, "a page on"}, [](ChoiceList& s) { return s.list().page(1); }},
+        {{{kHome, 'g'}, 0, nullptr, "the first row"}, [](ChoiceList& s) { return s.list().toEnd(false); }},
+        {{{kEnd, 'G'}, 0, nullptr, "the last row"}, [](ChoiceList& s) { return s.list().toEnd(true); }},
     }};
 }
 
