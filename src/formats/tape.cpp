@@ -23,8 +23,6 @@ constexpr u8 kHeaderFlag = 0x00;
 constexpr u8 kDataFlag = 0xFF;
 constexpr u8 kProgramType = 0;
 
-bool isHeader(const std::vector<u8>& block) { return block.size() == kHeaderBlockSize && block[0] == kHeaderFlag; }
-
 char typeLetter(u8 type) {
     constexpr char kLetters[] = {'B', 'N', 'S', 'C'};
     return type < 4 ? kLetters[type] : '?';
@@ -283,18 +281,33 @@ std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSiz
     return withStartLine(text, startLine);
 }
 
+bool isTapeHeader(const std::vector<u8>& block) { return block.size() == kHeaderBlockSize && block[0] == kHeaderFlag; }
+
+std::vector<TapeFile> tapeFiles(std::size_t blocks, const std::function<bool(std::size_t)>& isHeader) {
+    std::vector<TapeFile> files;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        if (!isHeader(i)) {
+            files.push_back({std::nullopt, i});
+            continue;
+        }
+        const bool hasData = i + 1 < blocks && !isHeader(i + 1);
+        files.push_back({i, hasData ? std::optional<std::size_t>(i + 1) : std::nullopt});
+        if (hasData) ++i;
+    }
+    return files;
+}
+
+CatalogueEntry tapeFileEntry(const std::vector<u8>* header, const std::vector<u8>* data) {
+    return header != nullptr ? headedEntry(*header, data) : headerlessEntry(*data);
+}
+
 Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks) {
     Catalogue catalogue;
     catalogue.setKind(InputKind::Tape);
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (!isHeader(blocks[i])) {
-            catalogue.entries.push_back(headerlessEntry(blocks[i]));
-            continue;
-        }
-        const bool hasData = i + 1 < blocks.size() && !isHeader(blocks[i + 1]);
-        catalogue.entries.push_back(headedEntry(blocks[i], hasData ? &blocks[i + 1] : nullptr));
-        if (hasData) ++i;
-    }
+    const auto isHeader = [&](std::size_t i) { return isTapeHeader(blocks[i]); };
+    for (const TapeFile& file : tapeFiles(blocks.size(), isHeader))
+        catalogue.entries.push_back(tapeFileEntry(file.header ? &blocks[*file.header] : nullptr,
+                                                  file.data ? &blocks[*file.data] : nullptr));
     return catalogue;
 }
 

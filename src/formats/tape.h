@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -26,6 +27,22 @@ inline constexpr unsigned kNoTapeAutostart = 32768;
 // is an entry with a note); a data block without a header is an entry of
 // its own.
 Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks);
+
+// A block of 19 bytes with flag 0: a file's header.
+bool isTapeHeader(const std::vector<u8>& block);
+
+// How a tape's blocks make files: each header with the block after it as
+// its data (unless that is a header too), every other block a file alone.
+// `isHeader` tells which blocks are headers (by index).
+struct TapeFile {
+    std::optional<std::size_t> header;
+    std::optional<std::size_t> data;
+};
+std::vector<TapeFile> tapeFiles(std::size_t blocks, const std::function<bool(std::size_t)>& isHeader);
+
+// The entry of one such file: a header and its data block (null when
+// there is none), or a block without a header (`header` null).
+CatalogueEntry tapeFileEntry(const std::vector<u8>* header, const std::vector<u8>* data);
 
 // The 17 bytes of a Spectrum file header: type (0 program, 1 number
 // array, 2 character array, 3 code), name, data length, parameters 1 and 2.
