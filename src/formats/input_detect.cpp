@@ -16,6 +16,7 @@
 #include "formats/mgt.h"
 #include "formats/plus3_open.h"
 #include "formats/plus3dos.h"
+#include "formats/recording_open.h"
 #include "formats/screen_file.h"
 #include "formats/sector_disk.h"
 #include "formats/snapshot.h"
@@ -26,6 +27,7 @@
 #include "formats/udi.h"
 #include "formats/zmakebas_text.h"
 #include "formats/zx81_file.h"
+#include "sound/recording.h"
 
 namespace {
 
@@ -241,6 +243,12 @@ OpenResult openZx81(const Probe& p) {
     return {std::move(zx81.catalogue), ""};
 }
 
+// A recording in memory (inside an archive, or from a pipe).
+OpenResult openRecordingBytes(const Probe& p) {
+    MemorySource source(p.bytes);
+    return openRecording(source, p.bytes, p.shown, p.options);
+}
+
 OpenResult openForcedHoBeta(const Probe& p) {
     const HoHdr header = *p.hobeta();
     OpenResult result{hobetaCatalogue(header, programOf(header, p.bytes.subspan(kHoHdrSize))), ""};
@@ -262,6 +270,7 @@ struct Recogniser {
 constexpr Recogniser kRecognisers[] = {
     {[](const Probe& p) { const auto h = p.hobeta(); return h && isHoBetaBasic(*h); },
      [](const Probe& p) { return openHoBeta(p.bytes, p.shown); }, true},
+    {[](const Probe& p) { return looksLikeRecording(p.bytes, p.extension); }, openRecordingBytes},
     {[](const Probe& p) { return looksLikeScl(p.bytes); }, [](const Probe& p) { return OpenResult{readScl(p.bytes), ""}; }},
     {[](const Probe& p) { return looksLikeFdi(p.bytes); },
      [](const Probe& p) { return trdosDisk(p, readFdi(p.bytes), InputKind::FdiImage); }},

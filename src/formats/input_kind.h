@@ -26,6 +26,7 @@ enum class InputKind : std::uint8_t {
     Snapshot,
     ScreenFile,
     ZipArchive,
+    Recording,
 };
 
 // The name a catalogue's heading shows: "TR-DOS image", "+3 disk", ...

@@ -59,8 +59,8 @@ bool FileSource::skip(std::uint64_t count) {
     return ByteSource::skip(count);
 }
 
-bool FileSource::rewind() {
-    if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
-    at_ = 0;
+bool FileSource::seek(std::uint64_t at) {
+    if (::lseek(fd_, static_cast<off_t>(at), SEEK_SET) < 0) return false;
+    at_ = at;
     return true;
 }

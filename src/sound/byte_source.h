@@ -21,8 +21,9 @@ public:
     virtual std::uint64_t position() const = 0;
     // All the bytes there are, where known (for progress).
     virtual std::optional<std::uint64_t> size() const = 0;
-    // Back to the start, for a second reader; false where it can't.
-    virtual bool rewind() = 0;
+    // To byte `at` (a library reading the file may ask); false where it
+    // can't.
+    virtual bool seek(std::uint64_t at) = 0;
 };
 
 class MemorySource : public ByteSource {
@@ -32,8 +33,9 @@ public:
     bool skip(std::uint64_t count) override;
     std::uint64_t position() const override { return at_; }
     std::optional<std::uint64_t> size() const override { return bytes_.size(); }
-    bool rewind() override {
-        at_ = 0;
+    bool seek(std::uint64_t at) override {
+        if (at > bytes_.size()) return false;
+        at_ = static_cast<std::size_t>(at);
         return true;
     }
 
@@ -50,8 +52,7 @@ public:
     bool skip(std::uint64_t count) override;
     std::uint64_t position() const override { return at_; }
     std::optional<std::uint64_t> size() const override { return size_; }
-    bool rewind() override;
-    int fd() const { return fd_; }
+    bool seek(std::uint64_t at) override;
 
 private:
     int fd_;
