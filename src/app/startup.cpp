@@ -15,6 +15,7 @@
 #include "console/conio.h"
 #include "app/choice.h"
 #include "app/diff_mode.h"
+#include "app/progress.h"
 #include "app/several_files.h"
 #include "app/trouble.h"
 #include "app/in_place.h"
@@ -78,7 +79,9 @@ std::optional<OpenedFile> loadInputs(const char* argv0, const app::Options& opti
                                      ConfigBlock& config) {
     std::string error;
     std::optional<OpenedFile> opened =
-        openFile(*options.file, OpenOptions{.force = options.force, .basic = options.basic}, error);
+        openFile(*options.file,
+                 OpenOptions{.force = options.force, .basic = options.basic, .progress = app::terminalProgress(shownPath(*options.file))},
+                 error);
     if (!opened) {
         messages << error << '\n';
         return std::nullopt;
@@ -269,10 +272,13 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
     if (options.prog)
         for (CatalogueEntry& entry : catalogue->entries) entry.program.prog = static_cast<u16>(*options.prog);
     const std::string fileName = shownPath(*options.file);
+    // What a recording's signal did not give whole is told before anything
+    // else, and ends every print mode with a failure.
+    const bool damaged = !onScreen && app::reportSignalDamage(*catalogue, fileName, io.err);
     if (options.list) {
         const int status = app::writeOrReport(formatCatalogue(*catalogue), io);
         if (status != kExitOk) return status;
-        return app::reportMissingEntries(*catalogue, fileName, io.err) ? kExitFailure : kExitOk;
+        return app::reportMissingEntries(*catalogue, fileName, io.err) || damaged ? kExitFailure : kExitOk;
     }
     if (options.format->writes == Writes::Picture && !onScreen) return app::runPicture(*catalogue, options, io, fileName);
     Choice choice = chooseProgram(*catalogue, options.program, fileName);
@@ -294,7 +300,10 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
             return s;
     if (options.inPlace) return app::writeInPlace(*opened, choice.entries, io);
     config.flags = options.appliedTo(config.flags);
-    if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
+    if (!onScreen) {
+        const int status = runScreenlessAll(*catalogue, choice.entries, config, options, io);
+        return status == kExitOk && damaged ? kExitFailure : status;
+    }
     // The viewer saves listings; a picture's PNG is made with --save.
     const OutputFormat& saveFormat = options.format->writes == Writes::Picture ? textFormat() : *options.format;
     return runOnConsole(ViewerStart{*opened, choice.entries, saveFormat, inCatalogue}, config, makeDriver, io);
