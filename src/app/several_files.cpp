@@ -72,6 +72,7 @@ FileOutcome findInFile(const Catalogue& catalogue, const std::string& shown, con
 bool readsSeveralFiles(const Options& options) {
     // The viewer, and a plain start into a pipe, keep reading FILE [PROGRAM].
     const bool printing = options.print || options.list || options.audit || options.xref;
+    if (options.takes) return false;  // several files, one tape
     if (options.find || options.recursive) return true;
     if (!printing) return false;
     if (options.paths.size() > 2) return true;

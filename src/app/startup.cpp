@@ -16,6 +16,7 @@
 #include "app/choice.h"
 #include "app/diff_mode.h"
 #include "app/progress.h"
+#include "app/takes.h"
 #include "app/several_files.h"
 #include "app/trouble.h"
 #include "app/in_place.h"
@@ -78,10 +79,9 @@ namespace {
 std::optional<OpenedFile> loadInputs(const char* argv0, const app::Options& options, TextOut& messages,
                                      ConfigBlock& config) {
     std::string error;
+    const OpenOptions how{.force = options.force, .basic = options.basic, .progress = app::terminalProgress(shownPath(*options.file))};
     std::optional<OpenedFile> opened =
-        openFile(*options.file,
-                 OpenOptions{.force = options.force, .basic = options.basic, .progress = app::terminalProgress(shownPath(*options.file))},
-                 error);
+        options.takes ? openTakesFile(options.takePaths, how, error) : openFile(*options.file, how, error);
     if (!opened) {
         messages << error << '\n';
         return std::nullopt;
@@ -237,7 +237,8 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
         io.err << parsed.error << '\n';
         return kExitUsage;
     }
-    const app::Options& options = parsed.options;
+    app::Options options = parsed.options;
+    app::settleTakes(options);
     if (options.help) return app::writeOrReport(app::helpText(), io);
     if (options.version) return app::writeOrReport(app::versionLine(), io);
     if (!options.file) {
@@ -275,6 +276,7 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
     // What a recording's signal did not give whole is told before anything
     // else, and ends every print mode with a failure.
     const bool damaged = !onScreen && app::reportSignalDamage(*catalogue, fileName, io.err);
+    if (!onScreen) app::reportTakes(*catalogue, fileName, options.takes, io.err);
     if (options.list) {
         const int status = app::writeOrReport(formatCatalogue(*catalogue), io);
         if (status != kExitOk) return status;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/detect.h"
 #include "sound/byte_source.h"
@@ -18,3 +20,9 @@ OpenResult openRecording(ByteSource& source, std::span<const u8> start, std::str
 // `name`'s extension) say it is one; nothing otherwise. Only a file that
 // can be read from its start again (no pipe) is looked at.
 std::optional<OpenResult> openIfRecording(int fd, std::string_view name, std::string_view shown, const OpenOptions& options);
+
+// The recordings at `paths`, takes of one tape, opened as one tape (see
+// sound/takes.h), its blocks numbered as in the first. Messages as
+// openRecording's, and "PATH is no recording; --takes reads recordings of
+// one tape".
+OpenResult openTakes(const std::vector<std::string>& paths, const OpenOptions& options);
