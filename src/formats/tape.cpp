@@ -283,14 +283,14 @@ std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSiz
 
 bool isTapeHeader(const std::vector<u8>& block) { return block.size() == kHeaderBlockSize && block[0] == kHeaderFlag; }
 
-std::vector<TapeFile> tapeFiles(std::size_t blocks, const std::function<bool(std::size_t)>& isHeader) {
+std::vector<TapeFile> tapeFiles(std::size_t blocks, const TapeBlockTest& isHeader, const TapeBlockTest& mayBeData) {
     std::vector<TapeFile> files;
     for (std::size_t i = 0; i < blocks; ++i) {
         if (!isHeader(i)) {
             files.push_back({std::nullopt, i});
             continue;
         }
-        const bool hasData = i + 1 < blocks && !isHeader(i + 1);
+        const bool hasData = i + 1 < blocks && mayBeData(i + 1);
         files.push_back({i, hasData ? std::optional<std::size_t>(i + 1) : std::nullopt});
         if (hasData) ++i;
     }
@@ -305,7 +305,8 @@ Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks) {
     Catalogue catalogue;
     catalogue.setKind(InputKind::Tape);
     const auto isHeader = [&](std::size_t i) { return isTapeHeader(blocks[i]); };
-    for (const TapeFile& file : tapeFiles(blocks.size(), isHeader))
+    const auto mayBeData = [&](std::size_t i) { return !isHeader(i); };
+    for (const TapeFile& file : tapeFiles(blocks.size(), isHeader, mayBeData))
         catalogue.entries.push_back(tapeFileEntry(file.header ? &blocks[*file.header] : nullptr,
                                                   file.data ? &blocks[*file.data] : nullptr));
     return catalogue;

@@ -32,13 +32,14 @@ Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks);
 bool isTapeHeader(const std::vector<u8>& block);
 
 // How a tape's blocks make files: each header with the block after it as
-// its data (unless that is a header too), every other block a file alone.
-// `isHeader` tells which blocks are headers (by index).
+// its data (when that may be one), every other block a file alone.
+// `isHeader` and `mayBeData` tell of the blocks by index.
 struct TapeFile {
     std::optional<std::size_t> header;
     std::optional<std::size_t> data;
 };
-std::vector<TapeFile> tapeFiles(std::size_t blocks, const std::function<bool(std::size_t)>& isHeader);
+using TapeBlockTest = std::function<bool(std::size_t)>;
+std::vector<TapeFile> tapeFiles(std::size_t blocks, const TapeBlockTest& isHeader, const TapeBlockTest& mayBeData);
 
 // The entry of one such file: a header and its data block (null when
 // there is none), or a block without a header (`header` null).

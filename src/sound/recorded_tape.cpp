@@ -27,8 +27,8 @@ bool trustedHeader(const DecodedBlock& block) {
 // and the checksum are not the file's.
 std::vector<ByteRange> fileRanges(const DecodedBlock& data) {
     std::vector<ByteRange> ranges;
-    if (data.bytes.size() < 2) return ranges;
-    const std::size_t lastOfFile = data.bytes.size() - 2;  // as file bytes, after the flag
+    if (data.bytes.size() < 3) return ranges;
+    const std::size_t lastOfFile = data.bytes.size() - 3;  // counted from the byte after the flag
     for (const ByteRange& r : data.doubtful) {
         const std::size_t first = std::max<std::size_t>(r.first, 1) - 1;
         const std::size_t last = std::min(r.last, data.bytes.size() - 1);
@@ -99,7 +99,10 @@ Catalogue recordedTapeCatalogue(const std::vector<DecodedBlock>& blocks) {
     Catalogue catalogue;
     catalogue.setKind(InputKind::Tape);
     const auto isHeader = [&](std::size_t i) { return trustedHeader(blocks[i]); };
-    for (const TapeFile& file : tapeFiles(blocks.size(), isHeader)) catalogue.entries.push_back(recordedEntry(blocks, file));
+    // A header read damaged is no file's data.
+    const auto mayBeData = [&](std::size_t i) { return !blocks[i].bytes.empty() && blocks[i].bytes[0] != 0; };
+    for (const TapeFile& file : tapeFiles(blocks.size(), isHeader, mayBeData))
+        catalogue.entries.push_back(recordedEntry(blocks, file));
     return catalogue;
 }
 
