@@ -232,8 +232,12 @@ OpenResult openMgt(const Probe& p) {
 }
 
 OpenResult openTape(const Probe& p, int type) {
-    std::optional<Catalogue> tape = readTape(p.bytes, type);
+    std::size_t soundBlocks = 0;
+    std::optional<Catalogue> tape = readTape(p.bytes, type, &soundBlocks);
     if (!tape) return fail(p, " is a damaged tape file");
+    // A tape of nothing but its signal as sound is no empty tape.
+    if (tape->entries.empty() && soundBlocks > 0)
+        return fail(p, ": it holds the signal only as sound (" + std::to_string(soundBlocks) + " TZX blocks), which kelmot doesn't read");
     return {std::move(tape), ""};
 }
 

@@ -79,6 +79,7 @@ struct TapeRepair {
     std::vector<u8> kept;
     std::size_t unknown = 0;  // TZX blocks libspectrum does not know
     std::size_t empty = 0;    // blocks with no bytes, which show nothing
+    std::size_t sound = 0;    // blocks that hold the signal itself (TZX 0x15, 0x18), not its bytes
     bool cut = false;         // the last block runs past the end
     bool capped = false;      // blocks after the first kMaxTapeBlocks
 };
@@ -107,8 +108,14 @@ std::vector<std::vector<u8>> dataBlocks(libspectrum_tape* tape, TapeRepair& repa
                 }
                 break;
             }
+            case LIBSPECTRUM_TAPE_BLOCK_RAW_DATA:
+                // The signal as samples: its bytes are for a decoder of the
+                // signal to find (sound/tape_decoder.h), which this walk
+                // over libspectrum's blocks of bytes is not.
+                ++repair.sound;
+                break;
             default:
-                break;  // tones, pauses, comments, recorded signals: no bytes
+                break;  // tones, pauses, comments: no bytes
         }
     }
     return blocks;
@@ -325,7 +332,7 @@ bool looksLikeTap(std::span<const u8> file) {
     return at == file.size() && checksumSeen;
 }
 
-std::optional<Catalogue> readTape(std::span<const u8> file, int type) {
+std::optional<Catalogue> readTape(std::span<const u8> file, int type, std::size_t* soundBlocks) {
     TapeRepair repair;
     if (type == LIBSPECTRUM_ID_TAPE_TZX) {
         repair = tzxForLibspectrum(file);
@@ -342,6 +349,9 @@ std::optional<Catalogue> readTape(std::span<const u8> file, int type) {
     if (repair.capped)
         catalogue.warnings.push_back("read only the first " + std::to_string(kMaxTapeBlocks) + " blocks of the tape");
     if (repair.cut) catalogue.warnings.push_back("tape cut short");
+    if (repair.sound > 0)
+        catalogue.warnings.push_back("skipped " + std::to_string(repair.sound) + " blocks that hold the signal as sound");
+    if (soundBlocks != nullptr) *soundBlocks = repair.sound;
     if (catalogue.entries.empty()) catalogue.warnings.push_back("no data blocks on the tape");
     return catalogue;
 }

@@ -76,4 +76,6 @@ bool looksLikeTap(std::span<const u8> file);
 // than WAV, which libspectrum reads from disk, not from memory). Empty
 // blocks are passed over and the blocks after the first kMaxTapeBlocks
 // left out, each with a warning. Nothing when libspectrum refuses the image.
-std::optional<Catalogue> readTape(std::span<const u8> file, int type);
+// `soundBlocks`, when given, is set to the number of blocks that hold the
+// signal itself rather than its bytes (TZX direct recordings), passed over.
+std::optional<Catalogue> readTape(std::span<const u8> file, int type, std::size_t* soundBlocks = nullptr);
