@@ -61,18 +61,22 @@ void BitReader::pulse(double length, std::vector<ReadBit>& run) {
     const double first = *half_;
     half_.reset();
     const double sum = first + length;
-    const double line = zero() + one();
-    const bool isOne = sum > line;
-    const double margin = std::fabs(sum - line) / (one() - zero());
-    const bool doubtful = margin < kPairMargin || isLong(first) != isLong(length);
+    const bool isOne = sum > zero() + one();
+    const bool doubtful = doubtfulPair(first, length);
     run.push_back({isOne, doubtful});
     if (doubtful) return;
     const double ratio = sum / (2 * (isOne ? one_ : zero_));
     speed_ += (ratio - speed_) * kSpeedFollow;
 }
 
+bool BitReader::doubtfulPair(double first, double second) const {
+    const double sum = first + second;
+    const double line = zero() + one();
+    return std::fabs(sum - line) / (one() - zero()) < kPairMargin || isLong(first) != isLong(second);
+}
+
 std::size_t BitReader::disagreements(std::span<const double> pulses, std::size_t phase) const {
     std::size_t count = 0;
-    for (std::size_t i = phase; i + 1 < pulses.size(); i += 2) count += isLong(pulses[i]) != isLong(pulses[i + 1]);
+    for (std::size_t i = phase; i + 1 < pulses.size(); i += 2) count += doubtfulPair(pulses[i], pulses[i + 1]);
     return count;
 }

@@ -29,13 +29,16 @@ public:
     void pulse(double length, std::vector<ReadBit>& run);
     // Forgets the half bit read, as the signal comes back after a dropout.
     void dropHalf() { half_.reset(); }
-    // How many of the pairs in `pulses` (from `phase`) have halves that
-    // disagree: the wrong phase pairs the end of one bit with the start of
-    // the next.
+    // How many of the pairs in `pulses` (from `phase`) make no bit within
+    // tolerance: the wrong phase pairs the end of one bit with the start of
+    // the next, and a tone (the next block's pilot) makes no bits at all.
     std::size_t disagreements(std::span<const double> pulses, std::size_t phase) const;
 
 private:
     bool isLong(double half) const { return half > (zero() + one()) / 2; }
+    // A pair whose sum is near the line between a zero and a one, or whose
+    // halves are of different lengths.
+    bool doubtfulPair(double first, double second) const;
 
     double zero_ = 855;
     double one_ = 1710;

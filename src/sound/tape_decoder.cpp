@@ -216,12 +216,13 @@ void TapeDecoder::State::afterGap() {
     after.swap(buffer);
     const auto pilotLike = std::count_if(after.begin(), after.end(), [&](double p) { return std::fabs(p / pilotMean - 1) < 0.15; });
     const auto bitLike = std::count_if(after.begin(), after.end(), [&](double p) { return bits.bitLike(p); });
-    if (bitLike < 20 || pilotLike >= 12) {
+    const std::size_t phaseAt = bits.disagreements(after, 1) < bits.disagreements(after, 0) ? 1 : 0;
+    const bool bitsGoOn = bits.disagreements(after, phaseAt) <= 2;
+    if (bitLike < 20 || pilotLike >= 12 || !bitsGoOn) {
         endBlock();
         replay(std::move(after));
         return;
     }
-    const std::size_t phaseAt = bits.disagreements(after, 1) < bits.disagreements(after, 0) ? 1 : 0;
     raw.runs.emplace_back();
     bits.dropHalf();
     doubtfulInRow = 0;
