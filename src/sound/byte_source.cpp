@@ -20,7 +20,7 @@ bool ByteSource::skip(std::uint64_t count) {
 
 std::size_t MemorySource::read(std::span<u8> to) {
     const std::size_t n = std::min(to.size(), bytes_.size() - at_);
-    std::memcpy(to.data(), bytes_.data() + at_, n);
+    if (n > 0) std::memcpy(to.data(), bytes_.data() + at_, n);
     at_ += n;
     return n;
 }
