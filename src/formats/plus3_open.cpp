@@ -35,9 +35,9 @@ void addNote(CatalogueEntry& entry, std::string_view note) {
 // common in the code that protected loaders hide in their lines.
 DialectId originalBasic(const Program& p, InputKind kind) {
     // A ZX81 file and the Next's text say what they hold.
-    if (p.dialect && (p.dialect->id == DialectId::Zx81 || p.dialect->id == DialectId::Next)) return p.dialect->id;
+    if (p.dialect->id != DialectId::Spectrum48 && p.dialect->id != DialectId::Spectrum128) return p.dialect->id;
     if (inputFormat(kind).mayHoldNext && looksLikeNextBasic(p.basic)) return DialectId::Next;
-    return p.from128 ? DialectId::Spectrum128 : DialectId::Spectrum48;
+    return p.dialect->id;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void chooseBasic(Catalogue& catalogue, std::optional<DialectId> forced) {
         const Dialect* chosen = forced ? findDialect(*forced) : nullptr;
         p.dialect = chosen ? chosen : findDialect(origin);
         // Short enough for the longest title to stay within 80 columns.
-        if (p.dialect->id != DialectId::Spectrum48 || p.from128 || forced)
+        if (p.dialect->id != DialectId::Spectrum48 || forced)
             p.title += "  [" + std::string(p.dialect->tag) + "]";
         if (p.dialect->id == DialectId::Next) {
             addNote(entry, p.dialect->name);

@@ -82,7 +82,7 @@ void addProgram(CatalogueEntry& e, const u8* header, std::span<const u8> data, s
     p.startLine = autostart < kNoAutostart ? static_cast<u16>(autostart) : 0;
     p.startsAtLineZero = autostart == 0;
     p.title = plus3Title(titleName, length, static_cast<unsigned>(programSize), p.startLine);
-    p.from128 = true;
+    p.dialect = &spectrum128();
     e.programSize = static_cast<unsigned>(programSize);
     e.startLine = p.startLine;
 }

@@ -72,14 +72,12 @@ struct Program {
         u8 errNr = 255;     // ERR_NR: the report code less one; 255 for none
     };
     std::optional<StopState> stop = std::nullopt;
-    // Where the program comes from, as its listing needs to know:
-    // from128: a 128K or +3 machine saved it (a +3DOS file or disk, or a
-    // snapshot of such a machine running its own 128 BASIC);
-    // dialect: the BASIC it is listed in (the origin's choice unless the
-    // command line makes another, see chooseBasic); notice: one line shown
+    // The BASIC it is listed in: the reader gives its origin's (the
+    // 128K's where a 128K or +3 machine saved it: a +3DOS file or disk, a
+    // snapshot of such a machine running its own 128 BASIC), which the
+    // command line may overrule (see chooseBasic); notice: one line shown
     // when the program opens (a NextBASIC program's extended keywords are
     // shown by code).
-    bool from128 = false;
     const Dialect* dialect = &spectrum48();
     std::string notice;
     // The screen a snapshot was taken on: the display file and attributes

@@ -72,7 +72,7 @@ std::optional<Catalogue> snapshotCatalogue(std::span<const u8> ram, std::string_
     e.program.prog = static_cast<u16>(prog);
     e.program.stop = Program::StopState{static_cast<u16>(wordAt(ram, kPpcAddress)), ram[kSubPpcAddress - kRamStart],
                                         ram[kErrNrAddress - kRamStart]};
-    e.program.from128 = machine128 && (ram[kFlagsAddress - kRamStart] & kFlags128Basic) != 0;
+    if (machine128 && (ram[kFlagsAddress - kRamStart] & kFlags128Basic) != 0) e.program.dialect = &spectrum128();
     Catalogue catalogue;
     catalogue.setKind(InputKind::Snapshot);
     catalogue.entries.push_back(std::move(e));
