@@ -23,8 +23,6 @@ constexpr u8 kHeaderFlag = 0x00;
 constexpr u8 kDataFlag = 0xFF;
 constexpr u8 kProgramType = 0;
 
-bool isHeader(const std::vector<u8>& block) { return block.size() == kHeaderBlockSize && block[0] == kHeaderFlag; }
-
 char typeLetter(u8 type) {
     constexpr char kLetters[] = {'B', 'N', 'S', 'C'};
     return type < 4 ? kLetters[type] : '?';
@@ -81,6 +79,7 @@ struct TapeRepair {
     std::vector<u8> kept;
     std::size_t unknown = 0;  // TZX blocks libspectrum does not know
     std::size_t empty = 0;    // blocks with no bytes, which show nothing
+    std::size_t sound = 0;    // blocks that hold the signal itself (TZX 0x15, 0x18), not its bytes
     bool cut = false;         // the last block runs past the end
     bool capped = false;      // blocks after the first kMaxTapeBlocks
 };
@@ -109,8 +108,14 @@ std::vector<std::vector<u8>> dataBlocks(libspectrum_tape* tape, TapeRepair& repa
                 }
                 break;
             }
+            case LIBSPECTRUM_TAPE_BLOCK_RAW_DATA:
+                // The signal as samples: its bytes are for a decoder of the
+                // signal to find (sound/tape_decoder.h), which this walk
+                // over libspectrum's blocks of bytes is not.
+                ++repair.sound;
+                break;
             default:
-                break;  // tones, pauses, comments, recorded signals: no bytes
+                break;  // tones, pauses, comments: no bytes
         }
     }
     return blocks;
@@ -283,18 +288,34 @@ std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSiz
     return withStartLine(text, startLine);
 }
 
+bool isTapeHeader(const std::vector<u8>& block) { return block.size() == kHeaderBlockSize && block[0] == kHeaderFlag; }
+
+std::vector<TapeFile> tapeFiles(std::size_t blocks, const TapeBlockTest& isHeader, const TapeBlockTest& mayBeData) {
+    std::vector<TapeFile> files;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        if (!isHeader(i)) {
+            files.push_back({std::nullopt, i});
+            continue;
+        }
+        const bool hasData = i + 1 < blocks && mayBeData(i + 1);
+        files.push_back({i, hasData ? std::optional<std::size_t>(i + 1) : std::nullopt});
+        if (hasData) ++i;
+    }
+    return files;
+}
+
+CatalogueEntry tapeFileEntry(const std::vector<u8>* header, const std::vector<u8>* data) {
+    return header != nullptr ? headedEntry(*header, data) : headerlessEntry(*data);
+}
+
 Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks) {
     Catalogue catalogue;
     catalogue.setKind(InputKind::Tape);
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (!isHeader(blocks[i])) {
-            catalogue.entries.push_back(headerlessEntry(blocks[i]));
-            continue;
-        }
-        const bool hasData = i + 1 < blocks.size() && !isHeader(blocks[i + 1]);
-        catalogue.entries.push_back(headedEntry(blocks[i], hasData ? &blocks[i + 1] : nullptr));
-        if (hasData) ++i;
-    }
+    const auto isHeader = [&](std::size_t i) { return isTapeHeader(blocks[i]); };
+    const auto mayBeData = [&](std::size_t i) { return !isHeader(i); };
+    for (const TapeFile& file : tapeFiles(blocks.size(), isHeader, mayBeData))
+        catalogue.entries.push_back(tapeFileEntry(file.header ? &blocks[*file.header] : nullptr,
+                                                  file.data ? &blocks[*file.data] : nullptr));
     return catalogue;
 }
 
@@ -311,7 +332,7 @@ bool looksLikeTap(std::span<const u8> file) {
     return at == file.size() && checksumSeen;
 }
 
-std::optional<Catalogue> readTape(std::span<const u8> file, int type) {
+std::optional<Catalogue> readTape(std::span<const u8> file, int type, std::size_t* soundBlocks) {
     TapeRepair repair;
     if (type == LIBSPECTRUM_ID_TAPE_TZX) {
         repair = tzxForLibspectrum(file);
@@ -328,6 +349,9 @@ std::optional<Catalogue> readTape(std::span<const u8> file, int type) {
     if (repair.capped)
         catalogue.warnings.push_back("read only the first " + std::to_string(kMaxTapeBlocks) + " blocks of the tape");
     if (repair.cut) catalogue.warnings.push_back("tape cut short");
+    if (repair.sound > 0)
+        catalogue.warnings.push_back("skipped " + std::to_string(repair.sound) + " blocks that hold the signal as sound");
+    if (soundBlocks != nullptr) *soundBlocks = repair.sound;
     if (catalogue.entries.empty()) catalogue.warnings.push_back("no data blocks on the tape");
     return catalogue;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -26,6 +27,23 @@ inline constexpr unsigned kNoTapeAutostart = 32768;
 // is an entry with a note); a data block without a header is an entry of
 // its own.
 Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks);
+
+// A block of 19 bytes with flag 0: a file's header.
+bool isTapeHeader(const std::vector<u8>& block);
+
+// How a tape's blocks make files: each header with the block after it as
+// its data (when that may be one), every other block a file alone.
+// `isHeader` and `mayBeData` tell of the blocks by index.
+struct TapeFile {
+    std::optional<std::size_t> header;
+    std::optional<std::size_t> data;
+};
+using TapeBlockTest = std::function<bool(std::size_t)>;
+std::vector<TapeFile> tapeFiles(std::size_t blocks, const TapeBlockTest& isHeader, const TapeBlockTest& mayBeData);
+
+// The entry of one such file: a header and its data block (null when
+// there is none), or a block without a header (`header` null).
+CatalogueEntry tapeFileEntry(const std::vector<u8>* header, const std::vector<u8>* data);
 
 // The 17 bytes of a Spectrum file header: type (0 program, 1 number
 // array, 2 character array, 3 code), name, data length, parameters 1 and 2.
@@ -58,4 +76,6 @@ bool looksLikeTap(std::span<const u8> file);
 // than WAV, which libspectrum reads from disk, not from memory). Empty
 // blocks are passed over and the blocks after the first kMaxTapeBlocks
 // left out, each with a warning. Nothing when libspectrum refuses the image.
-std::optional<Catalogue> readTape(std::span<const u8> file, int type);
+// `soundBlocks`, when given, is set to the number of blocks that hold the
+// signal itself rather than its bytes (TZX direct recordings), passed over.
+std::optional<Catalogue> readTape(std::span<const u8> file, int type, std::size_t* soundBlocks = nullptr);
