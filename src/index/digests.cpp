@@ -147,29 +147,52 @@ Sha1Sum Sha1::finish() {
     return sum;
 }
 
-void DigestsOf::add(std::span<const u8> bytes) {
-    // zlib's length is an unsigned int: a piece at a time.
-    constexpr std::size_t kPiece = 1u << 30;
-    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-        const std::size_t n = std::min(kPiece, bytes.size() - at);
-        crc_ = static_cast<std::uint32_t>(::crc32(crc_, bytes.data() + at, static_cast<uInt>(n)));
-    }
-    md5_.add(bytes);
-    sha1_.add(bytes);
+DigestsOf::Sums DigestsOf::sumsFrom(const Libcrypto* crypto) {
+    if (crypto == nullptr) return OwnSums{};
+    return LibrarySums{LibcryptoSum(*crypto, SumKind::Md5), LibcryptoSum(*crypto, SumKind::Sha1)};
 }
 
-Digests DigestsOf::finish() { return Digests{crc_, md5_.finish(), sha1_.finish()}; }
+DigestsOf::DigestsOf(const Libcrypto* crypto) : sums_(sumsFrom(crypto)) {}
 
-Digests digestsOf(std::span<const u8> bytes) {
-    DigestsOf sums;
+void DigestsOf::add(std::span<const u8> bytes) {
+    // A piece at a time, each sum in turn while the piece is in the
+    // processor's nearest cache (and zlib's length is an unsigned int).
+    constexpr std::size_t kPiece = 16 * 1024;
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        const auto piece = bytes.subspan(at, std::min(kPiece, bytes.size() - at));
+        crc_ = static_cast<std::uint32_t>(::crc32(crc_, piece.data(), static_cast<uInt>(piece.size())));
+        std::visit([piece](auto& sums) {
+            sums.md5.add(piece);
+            sums.sha1.add(piece);
+        }, sums_);
+    }
+}
+
+Digests DigestsOf::finish() {
+    Digests d{.crc32 = crc_, .md5 = {}, .sha1 = {}};
+    if (auto* own = std::get_if<OwnSums>(&sums_)) {
+        d.md5 = own->md5.finish();
+        d.sha1 = own->sha1.finish();
+    } else {
+        auto& library = std::get<LibrarySums>(sums_);
+        library.md5.finish(d.md5.data());
+        library.sha1.finish(d.sha1.data());
+    }
+    return d;
+}
+
+Digests digestsOf(std::span<const u8> bytes, const Libcrypto* crypto) {
+    DigestsOf sums(crypto);
     sums.add(bytes);
     return sums.finish();
 }
 
-Sha1Sum sha1Of(std::span<const u8> bytes) {
-    Sha1 sum;
-    sum.add(bytes);
-    return sum.finish();
+Sha1Sum sha1Of(std::span<const u8> bytes, const Libcrypto* crypto) {
+    Sha1Sum sum;
+    if (crypto != nullptr && crypto->sum(SumKind::Sha1, bytes, sum.data())) return sum;
+    Sha1 own;
+    own.add(bytes);
+    return own.finish();
 }
 
 std::string hexOf(std::span<const u8> bytes) {

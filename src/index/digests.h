@@ -1,16 +1,17 @@
 // The three sums a collection is compared by: CRC-32, MD5 and SHA-1, as
 // TOSEC's DAT files give them. All three come from one pass over the bytes.
-// CRC-32 is zlib's; MD5 and SHA-1 are small ones of our own (RFC 1321,
-// FIPS 180-4): two hundred lines, where a cryptography library would be
-// one more library to load for two functions, and the index needs no
-// more speed than the other threads give it.
+// CRC-32 is zlib's. MD5 and SHA-1 are libcrypto's where it loads (several
+// times faster: hashing is most of an index's time), else small ones of
+// our own (RFC 1321, FIPS 180-4), so that an index never needs it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <variant>
 
+#include "index/libcrypto.h"
 #include "types.h"
 
 namespace archive {
@@ -51,21 +52,33 @@ struct Digests {
     Sha1Sum sha1{};
 };
 
-// All three of `bytes`.
-Digests digestsOf(std::span<const u8> bytes);
-// The three fed piece by piece, as a file is read.
+// The three fed piece by piece, as a file is read: MD5 and SHA-1 from
+// `crypto`, or from our own code when it is none.
 class DigestsOf {
 public:
+    explicit DigestsOf(const Libcrypto* crypto = Libcrypto::shared());
     void add(std::span<const u8> bytes);
     Digests finish();
 
 private:
+    struct OwnSums {
+        Md5 md5;
+        Sha1 sha1;
+    };
+    struct LibrarySums {
+        LibcryptoSum md5, sha1;
+    };
+    using Sums = std::variant<OwnSums, LibrarySums>;
+    static Sums sumsFrom(const Libcrypto* crypto);
+
     std::uint32_t crc_ = 0;
-    Md5 md5_;
-    Sha1 sha1_;
+    Sums sums_;
 };
 
-Sha1Sum sha1Of(std::span<const u8> bytes);
+// All three of `bytes`.
+Digests digestsOf(std::span<const u8> bytes, const Libcrypto* crypto = Libcrypto::shared());
+
+Sha1Sum sha1Of(std::span<const u8> bytes, const Libcrypto* crypto = Libcrypto::shared());
 
 // Lower-case hexadecimal, as sha1sum and DAT files write sums.
 std::string hexOf(std::span<const u8> bytes);

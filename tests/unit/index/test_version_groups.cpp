@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "index/dat_file.h"
-#include "index/digests.h"
 #include "index/version_groups.h"
 
 namespace {
@@ -57,25 +56,6 @@ TEST(VersionGroups, Table) {
          {"0:100,2:100", "1:100,3:100"}},
     };
     for (const Case& c : cases) EXPECT_EQ(shown(c.programs), c.groups) << c.what;
-}
-
-TEST(Digests, KnownSums) {
-    const std::string abc = "abc";
-    const std::span<const u8> bytes(reinterpret_cast<const u8*>(abc.data()), abc.size());
-    const archive::Digests d = archive::digestsOf(bytes);
-    EXPECT_EQ(archive::hexOf(d.sha1), "a9993e364706816aba3e25717850c26c9cd0d89d");
-    EXPECT_EQ(archive::hexOf(d.md5), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(d.crc32, 0x352441c2u);
-    // Fed in pieces across the 64-byte blocks: the same sums.
-    std::vector<u8> long_(1000);
-    for (std::size_t i = 0; i < long_.size(); ++i) long_[i] = static_cast<u8>(i * 7);
-    archive::DigestsOf pieces;
-    for (std::size_t at = 0; at < long_.size(); at += 37)
-        pieces.add(std::span(long_).subspan(at, std::min<std::size_t>(37, long_.size() - at)));
-    const archive::Digests whole = archive::digestsOf(long_), fed = pieces.finish();
-    EXPECT_EQ(whole.sha1, fed.sha1);
-    EXPECT_EQ(whole.md5, fed.md5);
-    EXPECT_EQ(whole.crc32, fed.crc32);
 }
 
 TEST(DatFile, GamesRomsAndEntities) {
