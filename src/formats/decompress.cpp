@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "formats/lazy_library.h"
 
@@ -22,6 +23,8 @@ struct ZipApi {
     decltype(&zip_discard) discard;
     decltype(&zip_get_num_entries) getNumEntries;
     decltype(&zip_get_name) getName;
+    decltype(&zip_stat_init) statInit;
+    decltype(&zip_stat_index) statIndex;
     decltype(&zip_fopen_index) fopenIndex;
     decltype(&zip_fread) fread;
     decltype(&zip_fclose) fclose;
@@ -37,7 +40,8 @@ const ZipApi* zipApi() {
                lib.bind(z.sourceBufferCreate, "zip_source_buffer_create") &&
                lib.bind(z.sourceFree, "zip_source_free") && lib.bind(z.openFromSource, "zip_open_from_source") &&
                lib.bind(z.discard, "zip_discard") && lib.bind(z.getNumEntries, "zip_get_num_entries") &&
-               lib.bind(z.getName, "zip_get_name") && lib.bind(z.fopenIndex, "zip_fopen_index") &&
+               lib.bind(z.getName, "zip_get_name") && lib.bind(z.statInit, "zip_stat_init") &&
+               lib.bind(z.statIndex, "zip_stat_index") && lib.bind(z.fopenIndex, "zip_fopen_index") &&
                lib.bind(z.fread, "zip_fread") && lib.bind(z.fclose, "zip_fclose");
     }();
     return ready ? &loadedZip : nullptr;
@@ -113,7 +117,39 @@ struct ZipFile {
     }
 };
 
-Expanded readZipFile(zip_t* archive, zip_uint64_t index, std::size_t cap) {
+// Reads all `n` bytes of `file` into `out`; false when it has fewer.
+bool readAll(zip_file_t* file, u8* out, std::size_t n) {
+    for (std::size_t got = 0; got < n;) {
+        const zip_int64_t step = loadedZip.fread(file, out + got, n - got);
+        if (step <= 0) return false;
+        got += static_cast<std::size_t>(step);
+    }
+    return true;
+}
+
+// A member deflated, as nearly all are, expanded by libdeflate in one call
+// into a buffer of the size the archive gives and checked against its
+// CRC-32. None for any other member, and for one that fails here: libzip
+// then reads it and says what is wrong in its own way.
+std::optional<Expanded> readDeflated(zip_t* archive, zip_uint64_t index, std::size_t cap, const Libdeflate& deflate) {
+    zip_stat_t stat;
+    loadedZip.statInit(&stat);
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+    if (loadedZip.statIndex(archive, index, 0, &stat) != 0 || (stat.valid & kNeeded) != kNeeded) return std::nullopt;
+    if (stat.comp_method != ZIP_CM_DEFLATE || stat.encryption_method != ZIP_EM_NONE || stat.size > cap) return std::nullopt;
+    const ZipFile member{loadedZip.fopenIndex(archive, index, ZIP_FL_COMPRESSED)};
+    if (member.file == nullptr) return std::nullopt;
+    std::vector<u8> packed(stat.comp_size);
+    Expanded result{.status = ExpandStatus::Ok, .bytes = std::vector<u8>(stat.size)};
+    if (!readAll(member.file, packed.data(), packed.size()) || !deflate.inflate(packed, result.bytes) ||
+        deflate.crc32(0, result.bytes) != stat.crc)
+        return std::nullopt;
+    return result;
+}
+
+Expanded readZipFile(zip_t* archive, zip_uint64_t index, std::size_t cap, const Libdeflate* deflate) {
+    if (deflate != nullptr)
+        if (std::optional<Expanded> quick = readDeflated(archive, index, cap, *deflate)) return std::move(*quick);
     Expanded result;
     const ZipFile member{loadedZip.fopenIndex(archive, index, 0)};
     if (member.file == nullptr) return result;
@@ -199,7 +235,7 @@ Expanded bunzip2(std::span<const u8> bytes, std::size_t cap) {
 }
 
 bool forEachZipMember(std::span<const u8> bytes, std::size_t cap, std::size_t maxFiles,
-                      const std::function<bool(ZipMember&)>& visit) {
+                      const std::function<bool(ZipMember&)>& visit, const Libdeflate* deflate) {
     const ZipApi* z = zipApi();
     if (z == nullptr) return false;
     zip_error_t error;
@@ -215,7 +251,7 @@ bool forEachZipMember(std::span<const u8> bytes, std::size_t cap, std::size_t ma
     for (zip_int64_t i = 0; i < count && handed < maxFiles; ++i) {
         const char* name = z->getName(zip.archive, static_cast<zip_uint64_t>(i), 0);
         if (name == nullptr || (*name != 0 && name[std::strlen(name) - 1] == '/')) continue;
-        ZipMember member{name, readZipFile(zip.archive, static_cast<zip_uint64_t>(i), cap)};
+        ZipMember member{name, readZipFile(zip.archive, static_cast<zip_uint64_t>(i), cap, deflate)};
         ++handed;
         if (visit(member)) break;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/libdeflate.h"
 #include "types.h"
 
 enum class Compression { None, Gzip, Bzip2, Zip };
@@ -41,6 +42,7 @@ struct ZipMember {
 // Hands the files of a zip archive to `visit` in their order (folders left
 // out), one at a time, each expanded up to `cap` bytes, until `visit`
 // returns true or `maxFiles` were handed over. False when the archive
-// cannot be opened (or the zip reader cannot be loaded).
+// cannot be opened (or the zip reader cannot be loaded). Deflated files
+// are expanded with `deflate` where there is one, else all by libzip.
 bool forEachZipMember(std::span<const u8> bytes, std::size_t cap, std::size_t maxFiles,
-                      const std::function<bool(ZipMember&)>& visit);
+                      const std::function<bool(ZipMember&)>& visit, const Libdeflate* deflate = Libdeflate::shared());

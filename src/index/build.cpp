@@ -1,5 +1,7 @@
 #include "index/build.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <thread>
 #include <unordered_map>
@@ -18,9 +20,16 @@ namespace {
 
 constexpr unsigned kMostThreads = 8;
 
+// As many as the processors the run may use (taskset, a container's
+// share), not all the machine has: more threads than those only take
+// turns.
 unsigned threadsFor(unsigned asked) {
     if (asked != 0) return asked;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    const int count = ::sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
+    const unsigned processors = count > 0 ? static_cast<unsigned>(count) : std::thread::hardware_concurrency();
+    return std::clamp(processors, 1u, kMostThreads);
 }
 
 bool under(const std::string& path, const std::string& dir) {

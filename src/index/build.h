@@ -45,7 +45,8 @@ struct BuildSettings {
     // Show how far the run has come (on a terminal): files done, files a
     // second, the directory being read.
     bool progress = false;
-    // Threads that read and scan; 0: as many as the machine has, up to 8.
+    // Threads that read and scan; 0: as many as the processors this run
+    // may use, up to 8.
     unsigned threads = 0;
 };
 

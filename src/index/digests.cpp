@@ -152,7 +152,7 @@ DigestsOf::Sums DigestsOf::sumsFrom(const Libcrypto* crypto) {
     return LibrarySums{LibcryptoSum(*crypto, SumKind::Md5), LibcryptoSum(*crypto, SumKind::Sha1)};
 }
 
-DigestsOf::DigestsOf(const Libcrypto* crypto) : sums_(sumsFrom(crypto)) {}
+DigestsOf::DigestsOf(const Libcrypto* crypto, const Libdeflate* deflate) : deflate_(deflate), sums_(sumsFrom(crypto)) {}
 
 void DigestsOf::add(std::span<const u8> bytes) {
     // A piece at a time, each sum in turn while the piece is in the
@@ -160,7 +160,8 @@ void DigestsOf::add(std::span<const u8> bytes) {
     constexpr std::size_t kPiece = 16 * 1024;
     for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
         const auto piece = bytes.subspan(at, std::min(kPiece, bytes.size() - at));
-        crc_ = static_cast<std::uint32_t>(::crc32(crc_, piece.data(), static_cast<uInt>(piece.size())));
+        crc_ = deflate_ != nullptr ? deflate_->crc32(crc_, piece)
+                                   : static_cast<std::uint32_t>(::crc32(crc_, piece.data(), static_cast<uInt>(piece.size())));
         std::visit([piece](auto& sums) {
             sums.md5.add(piece);
             sums.sha1.add(piece);
@@ -181,8 +182,8 @@ Digests DigestsOf::finish() {
     return d;
 }
 
-Digests digestsOf(std::span<const u8> bytes, const Libcrypto* crypto) {
-    DigestsOf sums(crypto);
+Digests digestsOf(std::span<const u8> bytes, const Libcrypto* crypto, const Libdeflate* deflate) {
+    DigestsOf sums(crypto, deflate);
     sums.add(bytes);
     return sums.finish();
 }

@@ -1,8 +1,9 @@
 // The three sums a collection is compared by: CRC-32, MD5 and SHA-1, as
 // TOSEC's DAT files give them. All three come from one pass over the bytes.
-// CRC-32 is zlib's. MD5 and SHA-1 are libcrypto's where it loads (several
-// times faster: hashing is most of an index's time), else small ones of
-// our own (RFC 1321, FIPS 180-4), so that an index never needs it.
+// CRC-32 is libdeflate's where it loads, else zlib's. MD5 and SHA-1 are
+// libcrypto's where it loads (several times faster: hashing is most of an
+// index's time), else small ones of our own (RFC 1321, FIPS 180-4), so that
+// an index never needs it.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <string>
 #include <variant>
 
+#include "formats/libdeflate.h"
 #include "index/libcrypto.h"
 #include "types.h"
 
@@ -53,10 +55,11 @@ struct Digests {
 };
 
 // The three fed piece by piece, as a file is read: MD5 and SHA-1 from
-// `crypto`, or from our own code when it is none.
+// `crypto`, or from our own code when it is none; CRC-32 from `deflate`,
+// or zlib when it is none.
 class DigestsOf {
 public:
-    explicit DigestsOf(const Libcrypto* crypto = Libcrypto::shared());
+    explicit DigestsOf(const Libcrypto* crypto = Libcrypto::shared(), const Libdeflate* deflate = Libdeflate::shared());
     void add(std::span<const u8> bytes);
     Digests finish();
 
@@ -71,12 +74,14 @@ private:
     using Sums = std::variant<OwnSums, LibrarySums>;
     static Sums sumsFrom(const Libcrypto* crypto);
 
+    const Libdeflate* deflate_;
     std::uint32_t crc_ = 0;
     Sums sums_;
 };
 
 // All three of `bytes`.
-Digests digestsOf(std::span<const u8> bytes, const Libcrypto* crypto = Libcrypto::shared());
+Digests digestsOf(std::span<const u8> bytes, const Libcrypto* crypto = Libcrypto::shared(),
+                  const Libdeflate* deflate = Libdeflate::shared());
 
 Sha1Sum sha1Of(std::span<const u8> bytes, const Libcrypto* crypto = Libcrypto::shared());
 

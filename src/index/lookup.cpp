@@ -21,7 +21,8 @@ std::string counted(std::size_t n, const char* one, const char* many) {
 IndexFinds findInIndex(const std::string& dbPath, const Program& program, int ownNumber) {
     Database db(dbPath, Database::Mode::Read);
     checkSchema(db);
-    const std::string sha1 = hexOf(sha1Of(savedBytes(program)));
+    // One small program: our own SHA-1, rather than loading libcrypto for it.
+    const std::string sha1 = hexOf(sha1Of(savedBytes(program), nullptr));
     const std::string dialect(program.dialect->name);
     IndexFinds finds;
     Statement copies = db.prepare(

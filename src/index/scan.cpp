@@ -11,6 +11,7 @@
 #include "formats/input_detect.h"
 #include "formats/input_format.h"
 #include "formats/read_capped.h"
+#include "index/programs_seen.h"
 
 namespace archive {
 
@@ -36,8 +37,17 @@ std::optional<std::int64_t> autostart(const CatalogueEntry& entry) {
     return line ? std::optional<std::int64_t>(*line) : std::nullopt;
 }
 
-ScannedEntry scannedEntry(const CatalogueEntry& entry, int number) {
-    ScannedEntry e{.number = number,
+// One file being scanned: what it has found so far, the number of its
+// last entry (--list numbers a zip's files on from one member to the
+// next), and the programs the run has hashed.
+struct Scan {
+    ScannedFile& file;
+    ProgramsSeen* seen;
+    int number = 0;
+};
+
+ScannedEntry scannedEntry(const CatalogueEntry& entry, Scan& scan) {
+    ScannedEntry e{.number = ++scan.number,
                    .name = unpaddedName(entry),
                    .type = entry.type,
                    .length = entry.totalSize,
@@ -47,9 +57,10 @@ ScannedEntry scannedEntry(const CatalogueEntry& entry, int number) {
                    .sha1 = std::nullopt,
                    .program = std::nullopt};
     if (entry.isBasic) {
-        const std::vector<u8> saved = savedBytes(entry.program);
-        e.sha1 = hexOf(sha1Of(saved));
-        e.program = ScannedProgram{std::string(entry.program.dialect->name), lineHashesOf(entry.program)};
+        const Sha1Sum sum = sha1Of(savedBytes(entry.program));
+        e.sha1 = hexOf(sum);
+        e.program = ScannedProgram{.dialect = std::string(entry.program.dialect->name), .lineHashes = std::nullopt};
+        if (scan.seen == nullptr || scan.seen->first(sum, entry.program.dialect)) e.program->lineHashes = lineHashesOf(entry.program);
     } else if (!entry.code.empty()) {
         e.sha1 = hexOf(sha1Of(entry.code));
     }
@@ -68,12 +79,12 @@ std::string damageOf(const Catalogue& catalogue) {
 }
 
 // What opening a container gave, into its row: its format and files, or
-// what was wrong. `number` counts the files of the whole file, as --list
-// numbers a zip's.
-void record(ScannedContainer& c, OpenResult& opened, std::string_view name, int& number, ScannedFile& file) {
+// what was wrong.
+void record(ScannedContainer& c, OpenResult& opened, std::string_view name, Scan& scan) {
+    ScannedFile& file = scan.file;
     if (opened.catalogue) {
         c.format = opened.catalogue->format;
-        for (const CatalogueEntry& entry : opened.catalogue->entries) c.entries.push_back(scannedEntry(entry, ++number));
+        for (const CatalogueEntry& entry : opened.catalogue->entries) c.entries.push_back(scannedEntry(entry, scan));
         if (const std::string damage = damageOf(*opened.catalogue); !damage.empty()) {
             c.problem = damage;
             const std::string where = shownPath(file.path) + (c.member ? ": " + shownPath(*c.member) : "");
@@ -102,7 +113,8 @@ ScannedContainer containerOf(std::span<const u8> bytes, std::optional<std::strin
 }
 
 // A gzip or bzip2 file: the file, then what it holds as its member.
-void scanPacked(std::span<const u8> bytes, Compression packing, ScannedFile& file) {
+void scanPacked(std::span<const u8> bytes, Compression packing, Scan& scan) {
+    ScannedFile& file = scan.file;
     const std::string shown = shownPath(file.path);
     ScannedContainer& outer = file.containers.front();
     outer.format = packing == Compression::Gzip ? "gzip" : "bzip2";
@@ -116,14 +128,13 @@ void scanPacked(std::span<const u8> bytes, Compression packing, ScannedFile& fil
     const std::string inner(innerName(file.path));
     file.containers.push_back(containerOf(expanded.bytes, std::string(innerName(baseName(file.path)))));
     OpenResult opened = openContainerBytes(expanded.bytes, inner, shown);
-    int number = 0;
-    record(file.containers.back(), opened, inner, number, file);
+    record(file.containers.back(), opened, inner, scan);
 }
 
-void scanZip(std::span<const u8> bytes, ScannedFile& file) {
+void scanZip(std::span<const u8> bytes, Scan& scan) {
+    ScannedFile& file = scan.file;
     const std::string shown = shownPath(file.path);
     file.containers.front().format = std::string(inputFormat(InputKind::ZipArchive).name);
-    int number = 0;
     const bool readable = zipReaderLoads() && forEachOpenedZipMember(bytes, shown, OpenOptions{}, [&](const ZipMember& m, OpenResult& opened) {
         if (m.content.status != ExpandStatus::Ok) {
             ScannedContainer damaged = containerOf({}, m.name);
@@ -134,7 +145,7 @@ void scanZip(std::span<const u8> bytes, ScannedFile& file) {
             return;
         }
         file.containers.push_back(containerOf(m.content.bytes, m.name));
-        record(file.containers.back(), opened, m.name, number, file);
+        record(file.containers.back(), opened, m.name, scan);
     });
     if (readable) return;
     ScannedContainer& outer = file.containers.front();
@@ -177,22 +188,22 @@ std::vector<std::uint64_t> lineHashesOf(const Program& program) {
     return hashes;
 }
 
-ScannedFile scanBytes(std::span<const u8> bytes, const std::string& path, FileStamp stamp) {
+ScannedFile scanBytes(std::span<const u8> bytes, const std::string& path, FileStamp stamp, ProgramsSeen* seen) {
     ScannedFile file{.path = path, .stamp = stamp, .containers = {containerOf(bytes, std::nullopt)}, .complaints = {}};
+    Scan scan{.file = file, .seen = seen};
     const Compression packing = compressionOf(bytes);
     if (packing == Compression::Zip) {
-        scanZip(bytes, file);
+        scanZip(bytes, scan);
     } else if (packing != Compression::None) {
-        scanPacked(bytes, packing, file);
+        scanPacked(bytes, packing, scan);
     } else {
         OpenResult opened = openContainerBytes(bytes, path, shownPath(path));
-        int number = 0;
-        record(file.containers.front(), opened, path, number, file);
+        record(file.containers.front(), opened, path, scan);
     }
     return file;
 }
 
-ScannedFile scanFile(const std::string& path) {
+ScannedFile scanFile(const std::string& path, ProgramsSeen* seen) {
     const CappedRead read = readCapped(path.c_str(), kMaxContainerBytes);
     if (!read.ok || read.wouldWait) {
         ScannedFile unread{.path = path, .stamp = {}, .containers = {}, .complaints = {"Can't open file " + shownPath(path)}};
@@ -200,7 +211,7 @@ ScannedFile scanFile(const std::string& path) {
         return unread;
     }
     const FileStamp stamp{read.identity.size, read.identity.modifiedSeconds * 1'000'000'000 + read.identity.modifiedNanoseconds};
-    if (!read.truncated) return scanBytes(read.bytes, path, stamp);
+    if (!read.truncated) return scanBytes(read.bytes, path, stamp, seen);
     ScannedFile large{.path = path, .stamp = stamp, .containers = {containerOf({}, std::nullopt)}, .complaints = {}};
     ScannedContainer& c = large.containers.front();
     c.size = stamp.size;

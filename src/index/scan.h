@@ -28,8 +28,9 @@ struct FileStamp {
 struct ScannedProgram {
     std::string dialect;
     // A hash per BASIC line of its text as listed (hidden numbers off,
-    // comments shown), its line number left out.
-    std::vector<std::uint64_t> lineHashes;
+    // comments shown), its line number left out; none when another file
+    // of the same run brings the same program's (see ProgramsSeen).
+    std::optional<std::vector<std::uint64_t>> lineHashes;
 };
 
 struct ScannedEntry {
@@ -69,10 +70,13 @@ struct ScannedFile {
     bool failed = false;
 };
 
-// Reads the file at `path` once and scans it.
-ScannedFile scanFile(const std::string& path);
+class ProgramsSeen;
+
+// Reads the file at `path` once and scans it; the lines of a program that
+// `seen` has seen are not hashed again (with none, every program's are).
+ScannedFile scanFile(const std::string& path, ProgramsSeen* seen = nullptr);
 // Scans bytes in memory as a file named `path` stamped `stamp`.
-ScannedFile scanBytes(std::span<const u8> bytes, const std::string& path, FileStamp stamp);
+ScannedFile scanBytes(std::span<const u8> bytes, const std::string& path, FileStamp stamp, ProgramsSeen* seen = nullptr);
 
 // The line hashes of `program` (see ScannedProgram).
 std::vector<std::uint64_t> lineHashesOf(const Program& program);

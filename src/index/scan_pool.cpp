@@ -36,7 +36,7 @@ void ScanPool::work() {
             if (stopping_) return;
         }
         if (interruptSignal() != 0) return;
-        ScannedFile file = scanFile(paths_[i]);
+        ScannedFile file = scanFile(paths_[i], &seen_);
         {
             const std::lock_guard lock(mutex_);
             done_[i % kWindow] = std::move(file);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "index/programs_seen.h"
 #include "index/scan.h"
 
 namespace archive {
@@ -30,6 +31,7 @@ private:
     void work();
 
     const std::vector<std::string>& paths_;
+    ProgramsSeen seen_;
     // The files scanned and not yet taken, file i at i modulo the window.
     std::vector<std::optional<ScannedFile>> done_;
     std::size_t taken_ = 0;       // handed back by next()

@@ -61,9 +61,12 @@ void IndexWriter::addEntry(const ScannedEntry& e, std::int64_t container) {
     s.bind(8, e.deleted ? 1 : 0).bind(9, e.sha1);
     e.program ? s.bind(10, e.program->dialect) : s.bindNull(10);
     s.run();
-    if (!e.program || !e.sha1) return;
-    program_.bind(1, *e.sha1).bind(2, e.program->dialect).bind(3, static_cast<std::int64_t>(e.program->lineHashes.size()));
-    program_.bindBlob(4, encodeLineHashes(e.program->lineHashes));
+    // Of the copies of a program, the one that brings its line hashes
+    // makes its row.
+    if (!e.program || !e.sha1 || !e.program->lineHashes) return;
+    const std::vector<std::uint64_t>& hashes = *e.program->lineHashes;
+    program_.bind(1, *e.sha1).bind(2, e.program->dialect).bind(3, static_cast<std::int64_t>(hashes.size()));
+    program_.bindBlob(4, encodeLineHashes(hashes));
     program_.run();
 }
 

@@ -1,5 +1,5 @@
-// The three sums from each place they come from: libcrypto, our own code,
-// and our own code again when libcrypto cannot be loaded. The sums to match
+// The three sums from each place they come from: libcrypto and libdeflate,
+// and our own code and zlib when those cannot be loaded. The sums to match
 // are the published ones (RFC 1321, FIPS 180) and Python's hashlib and zlib
 // for lengths on each side of the 64-byte blocks and the pieces fed.
 #include <gtest/gtest.h>
@@ -7,12 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "formats/libdeflate.h"
 #include "index/digests.h"
 #include "index/libcrypto.h"
 
 namespace {
 
 using archive::Libcrypto;
+
+// Where the sums come from; none: our own code and zlib.
+struct Sources {
+    const Libcrypto* crypto;
+    const Libdeflate* deflate;
+    std::string what;
+};
 
 struct Case {
     std::vector<u8> bytes;
@@ -50,16 +58,17 @@ std::vector<Case> cases() {
     };
 }
 
-// Every case through `crypto` (none: our own code), whole, fed in pieces
-// that straddle the blocks, and SHA-1 alone.
-void expectSums(const Libcrypto* crypto, const char* source) {
+// Every case from `from`, whole, fed in pieces that straddle the blocks,
+// and SHA-1 alone.
+void expectSums(const Sources& from) {
+    const Libcrypto* crypto = from.crypto;
     for (const Case& c : cases()) {
-        const std::string what = std::string(source) + ", " + std::to_string(c.bytes.size()) + " bytes";
-        const archive::Digests whole = archive::digestsOf(c.bytes, crypto);
+        const std::string what = from.what + ", " + std::to_string(c.bytes.size()) + " bytes";
+        const archive::Digests whole = archive::digestsOf(c.bytes, crypto, from.deflate);
         EXPECT_EQ(archive::hexOf(whole.md5), c.md5) << what;
         EXPECT_EQ(archive::hexOf(whole.sha1), c.sha1) << what;
         EXPECT_EQ(whole.crc32, c.crc32) << what;
-        archive::DigestsOf pieces(crypto);
+        archive::DigestsOf pieces(crypto, from.deflate);
         for (std::size_t at = 0; at < c.bytes.size(); at += 37)
             pieces.add(std::span(c.bytes).subspan(at, std::min<std::size_t>(37, c.bytes.size() - at)));
         const archive::Digests fed = pieces.finish();
@@ -70,20 +79,25 @@ void expectSums(const Libcrypto* crypto, const char* source) {
     }
 }
 
-TEST(Digests, LibcryptoSums) {
+TEST(Digests, LibrarySums) {
     const auto crypto = Libcrypto::open(archive::kLibcryptoSoname);
+    const auto deflate = Libdeflate::open(kDeflateSoname);
     ASSERT_NE(crypto, nullptr) << archive::kLibcryptoSoname << " (libssl3) should be installed";
-    expectSums(crypto.get(), archive::kLibcryptoSoname);
-    // The one the index uses is that library too.
+    ASSERT_NE(deflate, nullptr) << kDeflateSoname << " (libdeflate0) should be installed";
+    expectSums({crypto.get(), deflate.get(), "libcrypto and libdeflate"});
+    // The ones the index uses are those libraries too.
     EXPECT_NE(Libcrypto::shared(), nullptr);
+    EXPECT_NE(Libdeflate::shared(), nullptr);
 }
 
-// A library that is not there, and one without libcrypto's functions.
-TEST(Digests, WithoutLibcryptoOurOwnSumsStandIn) {
-    for (const char* soname : {"libkelmot-no-such-crypto.so.3", "libz.so.1"}) {
-        const auto missing = Libcrypto::open(soname);
-        EXPECT_EQ(missing, nullptr) << soname;
-        expectSums(missing.get(), soname);
+// Libraries that are not there, and ones without the functions wanted.
+TEST(Digests, WithoutTheLibrariesOurOwnSumsAndZlibsStandIn) {
+    for (const char* soname : {"libkelmot-no-such-library.so.3", "libz.so.1"}) {
+        const auto crypto = Libcrypto::open(soname);
+        const auto deflate = Libdeflate::open(soname);
+        EXPECT_EQ(crypto, nullptr) << soname;
+        EXPECT_EQ(deflate, nullptr) << soname;
+        expectSums({crypto.get(), deflate.get(), soname});
     }
 }
 
