@@ -37,11 +37,15 @@ void ScanPool::work() {
         }
         if (interruptSignal() != 0) return;
         ScannedFile file = scanFile(paths_[i], &seen_);
+        bool awaited = false;
         {
             const std::lock_guard lock(mutex_);
             done_[i % kWindow] = std::move(file);
+            awaited = i == taken_;
         }
-        ready_.notify_all();
+        // Only the file next() waits for wakes it: thousands of files a
+        // second would otherwise each cost a switch of threads.
+        if (awaited) ready_.notify_one();
     }
 }
 
