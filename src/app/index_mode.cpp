@@ -28,9 +28,11 @@ using archive::Question;
 archive::Root walk(const std::string& path, TextOut& err, bool& failed) {
     archive::Root root{path, {}, {}};
     forEachInputFile({path}, true, [&](const InputFile& f) {
-        struct stat info {};
-        if (f.error.empty() && ::fstatat(f.dirFd, f.name.c_str(), &info, 0) == 0) {
-            root.files.push_back({f.path, {info.st_size, info.st_mtim.tv_sec * 1'000'000'000 + info.st_mtim.tv_nsec}});
+        struct stat own {};
+        const struct stat* info = f.status;
+        if (f.error.empty() && info == nullptr && ::fstatat(f.dirFd, f.name.c_str(), &own, 0) == 0) info = &own;
+        if (f.error.empty() && info != nullptr) {
+            root.files.push_back({f.path, {info->st_size, info->st_mtim.tv_sec * 1'000'000'000 + info->st_mtim.tv_nsec}});
             return 0;
         }
         err << "kelmot: " << (f.error.empty() ? shownPath(f.path) + ": " + std::strerror(errno) : f.error) << '\n';

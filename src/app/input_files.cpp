@@ -103,7 +103,7 @@ private:
         const bool file = S_ISREG(info.st_mode) ||
                           (S_ISLNK(info.st_mode) && ::fstatat(dir.get(), name.c_str(), &info, 0) == 0 &&
                            S_ISREG(info.st_mode));
-        return file ? visit_({path, false, {}, dir.get(), name}) : 0;
+        return file ? visit_({path, false, {}, dir.get(), name, &info}) : 0;
     }
 };
 

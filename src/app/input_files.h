@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -24,6 +25,9 @@ struct InputFile {
     // no depth makes their path too long to open.
     int dirFd = AT_FDCWD;
     std::string name = {};
+    // What the walk found of a file below a directory (a link followed),
+    // so that no caller asks again; none for a file named.
+    const struct stat* status = nullptr;
 };
 
 // Calls `visit` with each file the arguments stand for, in order, while
