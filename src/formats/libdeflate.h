@@ -42,9 +42,10 @@ public:
     // Expands the raw deflate stream `packed` into exactly `out`; false
     // when it is damaged or expands to any other length.
     bool inflate(std::span<const u8> packed, std::span<u8> out) const;
-    // `crc` (0 to start) carried on over `bytes`, as zlib's crc32.
+    // `crc` (0 to start) carried on over `bytes`, as zlib's crc32. (Given
+    // no buffer at all, libdeflate would start again at 0.)
     std::uint32_t crc32(std::uint32_t crc, std::span<const u8> bytes) const {
-        return api_.crc32(crc, bytes.data(), bytes.size());
+        return bytes.empty() ? crc : api_.crc32(crc, bytes.data(), bytes.size());
     }
 
 private:

@@ -21,6 +21,9 @@ std::uint32_t loadBig(const u8* p) {
 // (whose fill is `length` modulo 64).
 template <class Block>
 void feed(std::array<u8, 64>& pending, std::uint64_t& length, std::span<const u8> bytes, Block&& block) {
+    // Nothing to add (and an empty span's data may be null, which memcpy
+    // must never be given).
+    if (bytes.empty()) return;
     std::size_t fill = length % 64;
     length += bytes.size();
     std::size_t at = 0;
