@@ -1,7 +1,7 @@
 // A zip archive's files read with libdeflate where it loads and by libzip
 // alone where it does not: the same files, bytes and verdicts either way,
 // damaged ones included; and libdeflate's one-call expanding takes only a
-// stream of exactly the length asked for.
+// whole stream of exactly the length asked for.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -17,21 +17,6 @@
 using namespace containers;
 
 namespace {
-
-// The bytes' raw deflate stream (no zlib or gzip wrapping), as a zip holds it.
-std::vector<u8> deflated(const std::vector<u8>& bytes) {
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::vector<u8> out(deflateBound(&z, bytes.size()));
-    z.next_in = const_cast<Bytef*>(bytes.data());
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 // Text that deflates well, as a listing or an image's empty sectors do.
 std::vector<u8> text(std::size_t n) {
@@ -110,9 +95,10 @@ TEST(ZipMembers, LibdeflateAndLibzipReadTheSame) {
 TEST(ZipMembers, LibdeflateExpandsExactlyTheLengthAsked) {
     const Libdeflate* deflate = Libdeflate::shared();
     ASSERT_NE(deflate, nullptr);
-    const std::vector<u8> bytes = text(70000), packed = deflated(bytes);
-    std::vector<u8> damaged = packed;
-    damaged[damaged.size() / 2] ^= 0xFF;
+    const std::vector<u8> bytes = text(70000), packed = rawDeflateOf(bytes);
+    // (A stream with a byte changed may well still expand, to other bytes:
+    // the CRC-32 tells those, as above.)
+    const std::vector<u8> cut(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packed.size() / 2));
     struct Case {
         const char* what;
         const std::vector<u8>& stream;
@@ -123,7 +109,7 @@ TEST(ZipMembers, LibdeflateExpandsExactlyTheLengthAsked) {
         {"the length it has", packed, bytes.size(), true},
         {"a byte more", packed, bytes.size() + 1, false},
         {"a byte less", packed, bytes.size() - 1, false},
-        {"a damaged stream", damaged, bytes.size(), false},
+        {"a stream cut short", cut, bytes.size(), false},
     };
     for (const Case& c : cases) {
         std::vector<u8> out(c.length);

@@ -132,9 +132,13 @@ std::vector<u8> concat(std::initializer_list<std::vector<u8>> parts) {
     return all;
 }
 
-std::vector<u8> gzipOf(const std::vector<u8>& bytes) {
+namespace {
+
+// zlib's deflate of `bytes`, wrapped as `windowBits` says (15 + 16: gzip;
+// -15: none, as in a zip archive).
+std::vector<u8> deflatedOf(const std::vector<u8>& bytes, int windowBits) {
     z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
     std::vector<u8> out(deflateBound(&z, bytes.size()));
     z.next_in = const_cast<Bytef*>(bytes.data());
     z.avail_in = static_cast<uInt>(bytes.size());
@@ -145,6 +149,12 @@ std::vector<u8> gzipOf(const std::vector<u8>& bytes) {
     deflateEnd(&z);
     return out;
 }
+
+}  // namespace
+
+std::vector<u8> gzipOf(const std::vector<u8>& bytes) { return deflatedOf(bytes, 15 + 16); }
+
+std::vector<u8> rawDeflateOf(const std::vector<u8>& bytes) { return deflatedOf(bytes, -15); }
 
 std::vector<u8> bzip2Of(const std::vector<u8>& bytes) {
     std::vector<u8> out(bytes.size() + bytes.size() / 100 + 600);

@@ -55,6 +55,8 @@ std::vector<u8> tapeHeader(u8 type, const std::string& name, unsigned length, un
 std::vector<u8> concat(std::initializer_list<std::vector<u8>> parts);
 
 std::vector<u8> gzipOf(const std::vector<u8>& bytes);
+// The bytes' deflate stream alone, as a zip archive holds it.
+std::vector<u8> rawDeflateOf(const std::vector<u8>& bytes);
 std::vector<u8> bzip2Of(const std::vector<u8>& bytes);
 // A zip archive of the named members, stored compressed.
 std::vector<u8> zipOf(const std::vector<std::pair<std::string, std::vector<u8>>>& members);
