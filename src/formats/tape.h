@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/catalogue.h"
+#include "formats/tape_read.h"
 #include "types.h"
 
 // The most blocks read from one tape: each costs memory as an entry,
@@ -26,6 +27,11 @@ inline constexpr unsigned kNoTapeAutostart = 32768;
 // is an entry with a note); a data block without a header is an entry of
 // its own.
 Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks);
+
+// The catalogue of a tape read as blocks: its data blocks made into
+// entries as tapeCatalogue makes them, every block kept for the writers of
+// a whole tape, and what the reader left out told in warnings.
+Catalogue tapeCatalogueOf(TapeRead read);
 
 // The 17 bytes of a Spectrum file header: type (0 program, 1 number
 // array, 2 character array, 3 code), name, data length, parameters 1 and 2.
@@ -55,7 +61,8 @@ std::vector<u8> tapOfProgram(const Program& program, std::string_view name);
 bool looksLikeTap(std::span<const u8> file);
 
 // Reads the tape image `file` of libspectrum type `type` (a tape type other
-// than WAV, which libspectrum reads from disk, not from memory). Empty
+// than WAV, which libspectrum reads from disk, not from memory): TZX and
+// PZX files with kelmot's own readers, the others through libspectrum. Empty
 // blocks are passed over and the blocks after the first kMaxTapeBlocks
 // left out, each with a warning. Nothing when libspectrum refuses the image.
 std::optional<Catalogue> readTape(std::span<const u8> file, int type);
