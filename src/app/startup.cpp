@@ -275,6 +275,8 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
         return app::reportMissingEntries(*catalogue, fileName, io.err) ? kExitFailure : kExitOk;
     }
     if (options.format->writes == Writes::Picture && !onScreen) return app::runPicture(*catalogue, options, io, fileName);
+    if (!onScreen && app::writesWholeTape(*catalogue, options))
+        return app::runWholeTape(*catalogue, opened->identity, options, io, fileName);
     Choice choice = chooseProgram(*catalogue, options.program, fileName);
     // No program, but a picture to look at: named, it opens; else the
     // catalogue opens on it, unless it is all the file holds.

@@ -177,20 +177,17 @@ u8 blockChecksum(std::span<const u8> bytes) {
 
 namespace {
 
-// A .tap block: its length, then `flag`, `payload` and the checksum.
-void appendTapBlock(u8 flag, std::span<const u8> payload, std::vector<u8>& tap) {
-    const std::size_t length = payload.size() + 2;
-    tap.push_back(static_cast<u8>(length & 0xFF));
-    tap.push_back(static_cast<u8>(length >> 8));
-    const std::size_t start = tap.size();
-    tap.push_back(flag);
-    tap.insert(tap.end(), payload.begin(), payload.end());
-    tap.push_back(blockChecksum(std::span<const u8>(tap).subspan(start)));
+// A tape block: `flag`, `payload` and the checksum.
+std::vector<u8> blockOf(u8 flag, std::span<const u8> payload) {
+    std::vector<u8> block = {flag};
+    block.insert(block.end(), payload.begin(), payload.end());
+    block.push_back(blockChecksum(block));
+    return block;
 }
 
 }  // namespace
 
-std::vector<u8> tapOfProgram(const Program& program, std::string_view name) {
+std::vector<std::vector<u8>> tapeBlocksOfProgram(const Program& program, std::string_view name) {
     const std::vector<u8> data = savedBytes(program);
     u8 header[kSpectrumHeaderSize] = {kProgramType};
     const std::string padded = paddedName(name, kNameSize);
@@ -198,9 +195,16 @@ std::vector<u8> tapOfProgram(const Program& program, std::string_view name) {
     writeLittleEndian(header + kDataLengthAt, static_cast<u32>(data.size()), 2);
     writeLittleEndian(header + kParam1At, autostartOf(program).value_or(kNoTapeAutostart), 2);
     writeLittleEndian(header + kParam2At, static_cast<u32>(program.basic.size()), 2);
+    return {blockOf(kHeaderFlag, header), blockOf(kDataFlag, data)};
+}
+
+std::vector<u8> tapOfProgram(const Program& program, std::string_view name) {
     std::vector<u8> tap;
-    appendTapBlock(kHeaderFlag, header, tap);
-    appendTapBlock(kDataFlag, data, tap);
+    for (const std::vector<u8>& block : tapeBlocksOfProgram(program, name)) {
+        tap.push_back(static_cast<u8>(block.size() & 0xFF));
+        tap.push_back(static_cast<u8>(block.size() >> 8));
+        tap.insert(tap.end(), block.begin(), block.end());
+    }
     return tap;
 }
 

@@ -50,6 +50,12 @@ std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSiz
 // included) exclusive-ored, so that the whole block gives 0.
 u8 blockChecksum(std::span<const u8> bytes);
 
+// The blocks SAVE "name" LINE n writes for `program`, each its flag byte,
+// its bytes and its checksum: a header block named `name` (cut or padded
+// with blanks to 10 characters) with its length, autostart line and
+// program length, then one data block with the program and its variables.
+std::vector<std::vector<u8>> tapeBlocksOfProgram(const Program& program, std::string_view name);
+
 // `program` as a .tap file: a header block named `name` (cut or padded with
 // blanks to 10 characters) with its length, autostart line and program
 // length, then one data block with exactly the program and its variables,
