@@ -55,7 +55,9 @@ void writePuls(const std::vector<PulseRun>& runs, PzxOut& out) {
     for (const PulseRun& run : runs) {
         for (u32 left = run.count; left > 0;) {
             const u32 part = std::min<u32>(left, 0x7FFF);
-            if (part > 1) out.number(0x8000 | part, 2);
+            // A count is written where there is more than one, and before a
+            // duration whose first word would read as one.
+            if (part > 1 || run.tstates > 0xFFFF) out.number(0x8000 | part, 2);
             writeDuration(run.tstates, out);
             left -= part;
         }

@@ -39,10 +39,14 @@ void Edges::level(bool high, double tstates) {
 }
 
 void Edges::pause(double tstates) {
-    finish();
     elapsed_ += tstates;
-    run_ = tstates;
     high_ = false;
+    if (!started_) {
+        run_ += tstates;  // one silence with the one before
+        return;
+    }
+    finish();
+    run_ = tstates;
 }
 
 void Edges::finish() {
