@@ -44,7 +44,7 @@ void writeBack(const std::vector<u8>& bytes) {
     for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
         const CatalogueEntry& e = catalogue.entries[i];
         if (e.deleted || !e.isBasic || e.missing) continue;
-        const ImageWriteResult r = writeIntoPlus3Disk(bytes, i, e.program);
+        const ImageWriteResult r = writeIntoPlus3Disk(bytes, i, e, e.program);
         fuzz_checks::require(r.error.empty() != r.image.empty());
         fuzz_checks::require(fuzz_checks::safeText(r.error));
         if (!r.error.empty()) return;

@@ -9,8 +9,8 @@ namespace app {
 
 std::string inPlaceRefusal(const Options& options) {
     if (!options.inPlace) return {};
-    if (options.print || options.save || options.list || options.audit || options.xref || options.find ||
-        options.diff || options.recursive || options.paths.size() > 2)
+    if (options.asksToPrint() || options.save || options.find || options.diff || options.recursive ||
+        options.format != PrintFormat::Text || options.paths.size() > 2)
         return "kelmot: --in-place takes one FILE [PROGRAM] and goes with --renumber only; see 'kelmot --help'";
     return {};
 }

@@ -109,6 +109,17 @@ struct Options {
 
     // `flags` with the switches named on the command line set or cleared.
     DisplayFlags appliedTo(DisplayFlags flags) const;
+
+    // What is printed of each program: its listing (in the form --format
+    // names), or, with --audit or --xref, that report instead.
+    enum class Report { Listing, Audit, Xref };
+    Report report() const { return audit ? Report::Audit : xref ? Report::Xref : Report::Listing; }
+    // The bytes of a format other than the text listing are written: a
+    // program, a picture, a page (--audit and --xref print text whatever
+    // --format says).
+    bool writesFormatBytes() const { return report() == Report::Listing && format->isBinary(); }
+    // A mode without a screen is asked for by name.
+    bool asksToPrint() const { return print || list || audit || xref; }
 };
 
 struct ParseResult {

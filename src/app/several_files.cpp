@@ -19,60 +19,12 @@ struct FileOutcome {
     bool trouble = false;  // a program's data missing or cut short
 };
 
-// --print and its kin for the programs chosen in the file, each after a
-// heading that names the file when several files are read.
-int printPrograms(const Catalogue& catalogue, const std::string& shown, bool headed, const ConfigBlock& config,
-                  const Options& options, const ProcessIo& io, bool& failed) {
-    const Choice choice = chooseProgram(catalogue, std::nullopt, shown);
-    if (!choice.error.empty()) {
-        io.err << choice.error << '\n';
-        failed = true;
-        return kExitOk;
-    }
-    const std::string comment(options.format->headingMark);
-    for (const std::size_t entry : choice.entries) {
-        if (headed || choice.entries.size() > 1) {
-            const std::string heading = programHeading(catalogue, entry);
-            const std::string named = headed ? "== " + shown + ": " + heading.substr(3) : heading;
-            if (const int s = writeOrReport(comment + named, io); s != kExitOk) return s;
-        }
-        const int status = runScreenless(*catalogue.program(entry), config, options, io, catalogue.entries[entry].name);
-        if (status != kExitOk) return status;
-        if (reportTrouble(*catalogue.program(entry), options, programPlace(catalogue, entry, shown), io.err))
-            failed = true;
-    }
-    return kExitOk;
-}
-
-// The lines of every BASIC program in the file, deleted ones too, that
-// the finder matches (or their counts).
-FileOutcome findInFile(const Catalogue& catalogue, const std::string& shown, const LineFinder& finder,
-                       const ConfigBlock& config, const Options& options, const Palette* colours, TextOut& err) {
-    FileOutcome outcome;
-    for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
-        const CatalogueEntry& entry = catalogue.entries[i];
-        if (!entry.isBasic) continue;
-        // A program read only in part is searched as far as it goes.
-        if (reportMissing(entry.program.missing, programPlace(catalogue, i, shown), err)) outcome.trouble = true;
-        const std::string member = entry.member.empty() ? "" : entry.member + ":";
-        const std::string label = catalogue.kind == InputKind::HoBeta ? shown : shown + ":" + member + unpaddedName(entry);
-        const std::vector<FoundLine> lines = finder.find(entry.program, config.flags, colours);
-        outcome.matched = outcome.matched || !lines.empty();
-        if (options.count) outcome.text += label + ":" + std::to_string(lines.size()) + "\n";
-        else
-            for (const FoundLine& line : lines)
-                outcome.text += label + ":" + std::to_string(line.basicLine) + ": " + line.text + "\n";
-    }
-    return outcome;
-}
-
 }  // namespace
 
 bool readsSeveralFiles(const Options& options) {
     // The viewer, and a plain start into a pipe, keep reading FILE [PROGRAM].
-    const bool printing = options.print || options.list || options.audit || options.xref;
     if (options.find || options.recursive) return true;
-    if (!printing) return false;
+    if (!options.asksToPrint()) return false;
     if (options.paths.size() > 2) return true;
     if (options.paths.size() == 2 && pathExists(options.paths[1])) return true;
     return options.paths.size() == 1 && isDirectory(options.paths[0]);
@@ -88,10 +40,9 @@ std::string severalFilesRefusal(const Options& options, bool outIsTerminal) {
         return "kelmot: --format=" + std::string(options.format->name) + " makes the picture of one FILE; see 'kelmot --help'";
     if (options.renumber && !options.find && !options.list)
         return "kelmot: --renumber takes one FILE; see 'kelmot --help'";
-    if (options.format->isBinary() && !options.find && !options.list && !options.audit && !options.xref)
+    if (options.writesFormatBytes() && !options.find && !options.list)
         return "kelmot: --format=" + std::string(options.format->name) + " writes one program of one FILE; see 'kelmot --help'";
-    const bool printing = options.print || options.list || options.find || options.audit || options.xref;
-    if (outIsTerminal && !printing)
+    if (outIsTerminal && !options.asksToPrint() && !options.find)
         return "kelmot: directories are printed (--print), listed (--list) or searched (--find), not viewed; "
                "see 'kelmot --help'";
     return {};
@@ -148,7 +99,7 @@ private:
 
     int show(const Catalogue& catalogue, const std::string& shown) {
         if (options_.find) {
-            const FileOutcome found = findInFile(catalogue, shown, finder_, config_, options_, colours_, io_.err);
+            const FileOutcome found = findInFile(catalogue, shown);
             matched_ = matched_ || found.matched;
             failed_ = failed_ || found.trouble;
             return writeOrReport(found.text, io_);
@@ -159,7 +110,52 @@ private:
             if (status == kExitOk && reportMissingEntries(catalogue, shown, io_.err)) failed_ = true;
             return status;
         }
-        return printPrograms(catalogue, shown, headed_, config_, options_, io_, failed_);
+        return printPrograms(catalogue, shown);
+    }
+
+    // --print and its kin for the programs chosen in the file, each after
+    // a heading that names the file when several files are read.
+    int printPrograms(const Catalogue& catalogue, const std::string& shown) {
+        const Choice choice = chooseProgram(catalogue, std::nullopt, shown);
+        if (!choice.error.empty()) {
+            io_.err << choice.error << '\n';
+            failed_ = true;
+            return kExitOk;
+        }
+        const std::string comment(options_.format->headingMark);
+        for (const std::size_t entry : choice.entries) {
+            if (headed_ || choice.entries.size() > 1) {
+                const std::string heading = programHeading(catalogue, entry);
+                const std::string named = headed_ ? "== " + shown + ": " + heading.substr(3) : heading;
+                if (const int s = writeOrReport(comment + named, io_); s != kExitOk) return s;
+            }
+            const Program& program = *catalogue.program(entry);
+            const int status = runScreenless(program, config_, options_, io_, catalogue.entries[entry].name);
+            if (status != kExitOk) return status;
+            if (reportTrouble(program, options_, programPlace(catalogue, entry, shown), io_.err)) failed_ = true;
+        }
+        return kExitOk;
+    }
+
+    // The lines of every BASIC program in the file, deleted ones too, that
+    // the finder matches (or their counts).
+    FileOutcome findInFile(const Catalogue& catalogue, const std::string& shown) const {
+        FileOutcome outcome;
+        for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
+            const CatalogueEntry& entry = catalogue.entries[i];
+            if (!entry.isBasic) continue;
+            // A program read only in part is searched as far as it goes.
+            if (reportMissing(entry.program.missing, programPlace(catalogue, i, shown), io_.err)) outcome.trouble = true;
+            const std::string member = entry.member.empty() ? "" : entry.member + ":";
+            const std::string label = catalogue.kind == InputKind::HoBeta ? shown : shown + ":" + member + unpaddedName(entry);
+            const std::vector<FoundLine> lines = finder_.find(entry.program, config_.flags, colours_);
+            outcome.matched = outcome.matched || !lines.empty();
+            if (options_.count) outcome.text += label + ":" + std::to_string(lines.size()) + "\n";
+            else
+                for (const FoundLine& line : lines)
+                    outcome.text += label + ":" + std::to_string(line.basicLine) + ": " + line.text + "\n";
+        }
+        return outcome;
     }
 };
 

@@ -18,6 +18,7 @@
 #include "app/several_files.h"
 #include "app/trouble.h"
 #include "app/in_place.h"
+#include "app/mode.h"
 #include "export/opened_file.h"
 #include "formats/detect.h"
 #include "formats/hobeta.h"
@@ -72,24 +73,6 @@ std::string configPathFor(const char* argv0) {
 
 namespace {
 
-// Opens `file` (any container) and reads the configuration block; on
-// failure writes the message to `messages` and returns nothing.
-std::optional<OpenedFile> loadInputs(const char* argv0, const app::Options& options, TextOut& messages,
-                                     ConfigBlock& config) {
-    std::string error;
-    std::optional<OpenedFile> opened =
-        openFile(*options.file, OpenOptions{.force = options.force, .basic = options.basic}, error);
-    if (!opened) {
-        messages << error << '\n';
-        return std::nullopt;
-    }
-    if (!loadConfig(argv0, config)) {
-        messages << "Can't open cfg file " << shownText(argv0 ? argv0 : "") << '\n';
-        return std::nullopt;
-    }
-    return opened;
-}
-
 // Everything without a screen for the programs chosen: each printed after
 // its heading when there are several. What a program lacks is said after
 // it and ends the run with kExitFailure, the others still printed.
@@ -101,7 +84,7 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
         const std::string place = app::programPlace(catalogue, entry, shown);
         trouble = app::reportTrouble(*catalogue.program(entry), options, place, io.err) || trouble;
     };
-    if (chosen.size() > 1 && options.format->isBinary() && !options.audit && !options.xref) {
+    if (chosen.size() > 1 && options.writesFormatBytes()) {
         io.err << "kelmot: " << shownText(*options.file) << " holds several programs; name the one to write after the file\n";
         return kExitFailure;
     }
@@ -111,7 +94,7 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
         return kExitFailure;
     }
     // The page holds every program, each in its section.
-    if (options.format->onePage && !options.audit && !options.xref) {
+    if (options.format->onePage && options.report() == app::Options::Report::Listing) {
         const int status = app::runOnePage(catalogue, chosen, config, options, io, shown);
         if (status != kExitOk) return status;
         for (std::size_t entry : chosen) told(entry);
@@ -157,55 +140,165 @@ int runOnConsole(const ViewerStart& start, const ConfigBlock& config, const Driv
 
 namespace {
 
-int runSeveral(const char* argv0, const app::Options& options, const app::ProcessIo& io) {
-    if (const std::string refused = app::severalFilesRefusal(options, io.outIsTerminal); !refused.empty()) {
-        io.err << refused << '\n';
-        return kExitUsage;
-    }
+// What every mode gets: the command line understood, and the process around.
+struct Start {
+    const char* argv0;
+    const app::Options& options;
+    const app::ProcessIo& io;
+    const DriverFactory& makeDriver;
+};
+
+// The configuration block, the command line's switches applied; nothing,
+// with the message on `messages`, when it cannot be read.
+std::optional<ConfigBlock> configFor(const Start& s, TextOut& messages) {
     ConfigBlock config;
-    if (!loadConfig(argv0, config)) {
-        io.err << "Can't open cfg file " << shownText(argv0 ? argv0 : "") << '\n';
-        return kExitFailure;
+    if (!loadConfig(s.argv0, config)) {
+        messages << "Can't open cfg file " << shownText(s.argv0 ? s.argv0 : "") << '\n';
+        return std::nullopt;
     }
-    config.flags = options.appliedTo(config.flags);
-    return app::runSeveralFiles(config, options, io);
+    config.flags = s.options.appliedTo(config.flags);
+    return config;
 }
 
-}  // namespace
+int runHelp(const Start& s) { return app::writeOrReport(app::helpText(), s.io); }
 
-namespace {
+int runVersion(const Start& s) { return app::writeOrReport(app::versionLine(), s.io); }
 
-int runDiffMode(const char* argv0, const app::Options& options, const app::ProcessIo& io) {
-    ConfigBlock config;
-    if (!loadConfig(argv0, config)) {
-        io.err << "Can't open cfg file " << shownText(argv0 ? argv0 : "") << '\n';
+int runSeveral(const Start& s) {
+    if (const std::string refused = app::severalFilesRefusal(s.options, s.io.outIsTerminal); !refused.empty()) {
+        s.io.err << refused << '\n';
         return kExitUsage;
     }
-    config.flags = options.appliedTo(config.flags);
-    return app::runDiff(config, options, io);
+    const std::optional<ConfigBlock> config = configFor(s, s.io.err);
+    return config ? app::runSeveralFiles(*config, s.options, s.io) : kExitFailure;
 }
+
+int runDiffMode(const Start& s) {
+    const std::optional<ConfigBlock> config = configFor(s, s.io.err);
+    return config ? app::runDiff(*config, s.options, s.io) : kExitUsage;
+}
+
+// One FILE opened for a mode: the file, the configuration, where the
+// mode's messages go (the viewer's to standard output, before the screen
+// is taken; the others' to standard error) and the file as they name it.
+struct OneFile {
+    const Start& start;
+    OpenedFile& opened;
+    const ConfigBlock& config;
+    TextOut& messages;
+    std::string shown;
+};
 
 // --renumber on the programs chosen. What it could not move is said on
 // standard error, or counted on the viewer's first notice.
-int renumberChosen(Catalogue& catalogue, const std::vector<std::size_t>& chosen, RenumberSteps steps,
-                   const std::string& fileName, bool onScreen, const app::ProcessIo& io) {
+int renumberChosen(const OneFile& f, const std::vector<std::size_t>& chosen, bool onScreen) {
+    Catalogue& catalogue = f.opened.catalogue;
     for (const std::size_t entry : chosen) {
         Program& program = catalogue.entries[entry].program;
         std::vector<std::string> warnings;
-        if (const std::string error = renumber(program, steps, warnings); !error.empty()) {
-            (onScreen ? io.out : io.err) << "kelmot: can't renumber " << app::programPlace(catalogue, entry, fileName)
-                                         << ": " << error << '\n';
+        const std::string place = app::programPlace(catalogue, entry, f.shown);
+        if (const std::string error = renumber(program, *f.start.options.renumber, warnings); !error.empty()) {
+            f.messages << "kelmot: can't renumber " << place << ": " << error << '\n';
             return kExitFailure;
         }
         if (!onScreen)
-            for (const std::string& warning : warnings)
-                io.err << "kelmot: " << app::programPlace(catalogue, entry, fileName) << ": " << warning << '\n';
+            for (const std::string& warning : warnings) f.start.io.err << "kelmot: " << place << ": " << warning << '\n';
         else if (!warnings.empty() && program.notice.empty())
             program.notice = "Renumbered; " + std::to_string(warnings.size()) +
                              (warnings.size() == 1 ? " reference" : " references") +
                              " to check: kelmot --renumber --print FILE names them";
     }
     return kExitOk;
+}
+
+// The programs PROGRAM names (every one without it), renumbered when
+// asked; nothing, the message said, when there are none or renumbering
+// failed.
+std::optional<std::vector<std::size_t>> chosenPrograms(const OneFile& f, bool onScreen) {
+    const Choice choice = chooseProgram(f.opened.catalogue, f.start.options.program, f.shown);
+    if (!choice.error.empty()) {
+        f.messages << choice.error << '\n';
+        return std::nullopt;
+    }
+    if (f.start.options.renumber && renumberChosen(f, choice.entries, onScreen) != kExitOk) return std::nullopt;
+    return choice.entries;
+}
+
+int runList(const OneFile& f) {
+    const int status = app::writeOrReport(formatCatalogue(f.opened.catalogue), f.start.io);
+    if (status != kExitOk) return status;
+    return app::reportMissingEntries(f.opened.catalogue, f.shown, f.start.io.err) ? kExitFailure : kExitOk;
+}
+
+int runPictureMode(const OneFile& f) { return app::runPicture(f.opened.catalogue, f.start.options, f.start.io, f.shown); }
+
+int runInPlace(const OneFile& f) {
+    const std::optional<std::vector<std::size_t>> chosen = chosenPrograms(f, false);
+    return chosen ? app::writeInPlace(f.opened, *chosen, f.start.io) : kExitFailure;
+}
+
+int runPrint(const OneFile& f) {
+    // A tape given alone to a format of whole tapes: all its blocks.
+    if (app::writesWholeTape(f.opened.catalogue, f.start.options))
+        return app::runWholeTape(f.opened.catalogue, f.opened.identity, f.start.options, f.start.io, f.shown);
+    const std::optional<std::vector<std::size_t>> chosen = chosenPrograms(f, false);
+    return chosen ? runScreenlessAll(f.opened.catalogue, *chosen, f.config, f.start.options, f.start.io) : kExitFailure;
+}
+
+int runView(const OneFile& f) {
+    const app::Options& options = f.start.options;
+    const Catalogue& catalogue = f.opened.catalogue;
+    // No program, but a picture to look at: named, it opens; else the
+    // catalogue opens on it, unless it is all the file holds.
+    bool inCatalogue = false;
+    std::optional<std::vector<std::size_t>> chosen;
+    const std::optional<std::size_t> picture = picture::chosenPicture(catalogue, options.program);
+    if (picture && picture::isPictureEntry(catalogue.entries[*picture]) &&
+        !chooseProgram(catalogue, options.program, f.shown).error.empty()) {
+        chosen = std::vector<std::size_t>{*picture};
+        inCatalogue = !options.program && catalogue.entries.size() > 1;
+    } else {
+        chosen = chosenPrograms(f, true);
+    }
+    if (!chosen) return kExitFailure;
+    // The viewer saves listings; a picture's PNG is made with --save.
+    const OutputFormat& saveFormat = options.format->writes == Writes::Picture ? textFormat() : *options.format;
+    return runOnConsole(ViewerStart{f.opened, *chosen, saveFormat, inCatalogue}, f.config, f.start.makeDriver, f.start.io);
+}
+
+// The modes of one FILE: it is opened (--prog applied to every program)
+// before the mode's function gets it.
+int runOnOneFile(const Start& s, int (*mode)(const OneFile&), bool onScreen) {
+    TextOut& messages = onScreen ? s.io.out : s.io.err;
+    std::string error;
+    std::optional<OpenedFile> opened =
+        openFile(*s.options.file, OpenOptions{.force = s.options.force, .basic = s.options.basic}, error);
+    if (!opened) {
+        messages << error << '\n';
+        return kExitFailure;
+    }
+    const std::optional<ConfigBlock> config = configFor(s, messages);
+    if (!config) return kExitFailure;
+    if (s.options.prog)
+        for (CatalogueEntry& entry : opened->catalogue.entries) entry.program.prog = static_cast<u16>(*s.options.prog);
+    return mode(OneFile{s, *opened, *config, messages, shownPath(*s.options.file)});
+}
+
+// Each mode's function.
+int runMode(app::Mode mode, const Start& s) {
+    using app::Mode;
+    switch (mode) {
+        case Mode::Help: return runHelp(s);
+        case Mode::Version: return runVersion(s);
+        case Mode::Diff: return runDiffMode(s);
+        case Mode::SeveralFiles: return runSeveral(s);
+        case Mode::List: return runOnOneFile(s, runList, false);
+        case Mode::InPlace: return runOnOneFile(s, runInPlace, false);
+        case Mode::Picture: return runOnOneFile(s, runPictureMode, false);
+        case Mode::Print: return runOnOneFile(s, runPrint, false);
+        case Mode::View: return runOnOneFile(s, runView, true);
+    }
+    return kExitFailure;
 }
 
 int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const app::ProcessIo& io);
@@ -234,72 +327,11 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
         io.err << parsed.error << '\n';
         return kExitUsage;
     }
-    const app::Options& options = parsed.options;
-    if (options.help) return app::writeOrReport(app::helpText(), io);
-    if (options.version) return app::writeOrReport(app::versionLine(), io);
-    if (!options.file) {
-        io.err << "kelmot: no file named; see 'kelmot --help'\n";
-        return kExitUsage;
-    }
-
-    if ((options.regex || options.count) && !options.find) {
-        io.err << "kelmot: --regex and --count go with --find; see 'kelmot --help'\n";
-        return kExitUsage;
-    }
-    if (options.print && io.outIsTerminal && options.format->isBinary() && !options.list && !options.audit &&
-        !options.xref && !options.find) {
-        io.err << "kelmot: --format=" << options.format->name
-               << " writes bytes, not text for a terminal; send --print to a file or a pipe, or use --save\n";
-        return kExitUsage;
-    }
-    if (const std::string refused = app::inPlaceRefusal(options); !refused.empty()) {
+    if (const std::string refused = app::usageRefusal(parsed.options, io.outIsTerminal); !refused.empty()) {
         io.err << refused << '\n';
         return kExitUsage;
     }
-    if (options.diff) return runDiffMode(argv[0], options, io);
-    if (app::readsSeveralFiles(options)) return runSeveral(argv[0], options, io);
-
-    // Like git and bat: a listing that goes to a pipe or a file is printed.
-    const bool onScreen = io.outIsTerminal && !options.print && !options.save && !options.list && !options.audit &&
-                          !options.xref && !options.inPlace;
-    ConfigBlock config;
-    std::optional<OpenedFile> opened = loadInputs(argv[0], options, onScreen ? io.out : io.err, config);
-    if (!opened) return kExitFailure;
-    Catalogue* const catalogue = &opened->catalogue;
-    if (options.prog)
-        for (CatalogueEntry& entry : catalogue->entries) entry.program.prog = static_cast<u16>(*options.prog);
-    const std::string fileName = shownPath(*options.file);
-    if (options.list) {
-        const int status = app::writeOrReport(formatCatalogue(*catalogue), io);
-        if (status != kExitOk) return status;
-        return app::reportMissingEntries(*catalogue, fileName, io.err) ? kExitFailure : kExitOk;
-    }
-    if (options.format->writes == Writes::Picture && !onScreen) return app::runPicture(*catalogue, options, io, fileName);
-    if (!onScreen && app::writesWholeTape(*catalogue, options))
-        return app::runWholeTape(*catalogue, opened->identity, options, io, fileName);
-    Choice choice = chooseProgram(*catalogue, options.program, fileName);
-    // No program, but a picture to look at: named, it opens; else the
-    // catalogue opens on it, unless it is all the file holds.
-    bool inCatalogue = false;
-    if (const std::optional<std::size_t> shown = picture::chosenPicture(*catalogue, options.program);
-        !choice.error.empty() && onScreen && shown && picture::isPictureEntry(catalogue->entries[*shown])) {
-        choice = Choice{{*shown}, {}};
-        inCatalogue = !options.program && catalogue->entries.size() > 1;
-    }
-    if (!choice.error.empty()) {
-        (onScreen ? io.out : io.err) << choice.error << '\n';
-        return kExitFailure;
-    }
-    if (options.renumber)
-        if (const int s = renumberChosen(*catalogue, choice.entries, *options.renumber, fileName, onScreen, io);
-            s != kExitOk)
-            return s;
-    if (options.inPlace) return app::writeInPlace(*opened, choice.entries, io);
-    config.flags = options.appliedTo(config.flags);
-    if (!onScreen) return runScreenlessAll(*catalogue, choice.entries, config, options, io);
-    // The viewer saves listings; a picture's PNG is made with --save.
-    const OutputFormat& saveFormat = options.format->writes == Writes::Picture ? textFormat() : *options.format;
-    return runOnConsole(ViewerStart{*opened, choice.entries, saveFormat, inCatalogue}, config, makeDriver, io);
+    return runMode(app::modeOf(parsed.options, io.outIsTerminal), Start{argv[0], parsed.options, io, makeDriver});
 }
 
 }  // namespace
@@ -331,7 +363,7 @@ int runViewer(const ViewerStart& start, const ConfigBlock& config, TextOut& out)
         first = std::make_unique<ui::PictureScreen>(picture::pictureBytes(entry), unpaddedName(entry), config.palette);
     else if (chosen.size() == 1)
         first = std::make_unique<ui::ListingScreen>(*catalogue.program(chosen[0]), config,
-                                                    saveAsFor(opened, chosen[0], saveFormat));
+                                                    ui::listingFileFor(opened, chosen[0], saveFormat));
     else
         first = std::make_unique<ui::CatalogueScreen>(opened, fileName, chosen[0], config, saveFormat);
     return ui::run(std::move(first));

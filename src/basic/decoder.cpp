@@ -139,6 +139,45 @@ bool Decoder::spectrumCharacter(u8 cb) {
     return false;
 }
 
+void Decoder::textCharacter(u8 cb, LineState& line) {
+    character(cb);
+    if (cb == d.colon && line.mode == NORMAL) {
+        line.tokType = 1;
+        line.tokenDetected = 0;
+        ++line.statement;
+        line.statementBegin = static_cast<std::size_t>(ptr - programBegin);
+    }
+    if (cb == d.commentMark && line.mode == NORMAL && startsComment(line)) line.mode = INSIDE_REM;
+    if (cb == d.quote) {
+        if (line.mode == NORMAL) line.mode = INSIDE_QUOTAS;
+        else if (line.mode == INSIDE_QUOTAS) {
+            line.mode = NORMAL;
+            if (stringHook) stringHook(static_cast<std::size_t>(ptr - programBegin) - 1);
+        }
+    }
+}
+
+// An item whose parameter bytes are cut off by the end of the program
+// shows its first byte by code; the bytes that are there follow as items
+// of their own.
+void Decoder::controlWithParameters(u8 cb, std::size_t parameters) {
+    if (bytesLeft() < parameters) {
+        showCode(cb);
+        return;
+    }
+    const u8 first = GC();
+    const u8 second = parameters == 2 ? GC() : 0;
+    if (!flags.codes) return;
+    PieceText t;
+    if (parameters == 1) {
+        t.add("[").add(CtrlCharTable2[cb - 16]).add(" ").add(unsigned{first}).add("]");
+    } else {
+        t.add("[").add(CtrlCharTable1[cb - 22]).add("  ").add(unsigned{first});
+        t.add(", ").add(unsigned{second}).add("]");
+    }
+    out.piece(markerOf(Role::ControlName), t.text, t.size);
+}
+
 void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
     int type = d.classOf(cb);
     if (type == kKeywordByte) {
@@ -153,21 +192,7 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
     if (flags.spectrumChars && d.spectrumCharacters && spectrumCharacter(cb)) return;
     switch (type) {
         case 0:
-            character(cb);
-            if (cb == d.colon && line.mode == NORMAL) {
-                line.tokType = 1;
-                line.tokenDetected = 0;
-                ++line.statement;
-                line.statementBegin = static_cast<std::size_t>(ptr - programBegin);
-            }
-            if (cb == d.commentMark && line.mode == NORMAL && startsComment(line)) line.mode = INSIDE_REM;
-            if (cb == d.quote) {
-                if (line.mode == NORMAL) line.mode = INSIDE_QUOTAS;
-                else if (line.mode == INSIDE_QUOTAS) {
-                    line.mode = NORMAL;
-                    if (stringHook) stringHook(static_cast<std::size_t>(ptr - programBegin) - 1);
-                }
-            }
+            textCharacter(cb, line);
             break;
         case 1:
             if (cb == d.enter && count == lineSize && !flags.codes) break;
@@ -176,35 +201,12 @@ void Decoder::decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line) {
         case 3:
             if (flags.codes) out.piece(markerOf(Role::ControlName), cb == 6 ? "[,]" : "[BS]");
             break;
-        case 4: {
-            // An item whose parameter bytes are cut off by the end of the
-            // program shows its first byte by code; the bytes that are there
-            // follow as items of their own.
-            if (bytesLeft() < 1) {
-                showCode(cb);
-                break;
-            }
-            const u8 parameter = GC();
-            if (!flags.codes) break;
-            PieceText t;
-            t.add("[").add(CtrlCharTable2[cb - 16]).add(" ").add(unsigned{parameter}).add("]");
-            out.piece(markerOf(Role::ControlName), t.text, t.size);
+        case 4:
+            controlWithParameters(cb, 1);
             break;
-        }
-        case 5: {
-            if (bytesLeft() < 2) {
-                showCode(cb);
-                break;
-            }
-            const u8 first = GC();
-            const u8 second = GC();
-            if (!flags.codes) break;
-            PieceText t;
-            t.add("[").add(CtrlCharTable1[cb - 22]).add("  ").add(unsigned{first});
-            t.add(", ").add(unsigned{second}).add("]");
-            out.piece(markerOf(Role::ControlName), t.text, t.size);
+        case 5:
+            controlWithParameters(cb, 2);
             break;
-        }
         case 6:
             if (line.mode == NORMAL && (line.tokenDetected || d.impliedLet) && (pb < d.firstKeyword || pb == d.codes.bin) &&
                 bytesLeft() >= d.numberBytes)

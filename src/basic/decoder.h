@@ -103,6 +103,11 @@ private:
     bool spectrumCharacter(u8 cb);
     void keyword(u8 cb, LineState& line);
     void decodeItem(u8 cb, u8 pb, u16 lineSize, LineState& line);
+    // A character of the text: a colon or THEN's statement, a comment's
+    // start, a string's quotes tracked.
+    void textCharacter(u8 cb, LineState& line);
+    // A control code with `parameters` bytes behind it (INK 2, AT 3,4).
+    void controlWithParameters(u8 cb, std::size_t parameters);
 
     const u8* programBegin;
     // One past the last program byte. Nothing at or beyond it is ever read.

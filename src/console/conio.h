@@ -55,6 +55,7 @@ int puttextCells(int left, int top, int right, int bottom, const Cell* src);
 // Writes a glyph the code page lacks at the cursor, as putch writes a
 // character; `standIn` is the code page character kept with it.
 void putglyph(char32_t glyph, u8 standIn);
+// (Six parameters: conio's own call, a rectangle and where it goes.)
 int movetext(int left, int top, int right, int bottom, int destLeft, int destTop);
 void gettextinfo(text_info* ti);
 void _setcursortype(int type);

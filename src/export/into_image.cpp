@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -12,11 +13,7 @@
 #include "export/backup.h"
 #include "export/export.h"
 #include "export/safe_write.h"
-#include "formats/catalogue.h"
-#include "formats/cpc_dsk.h"
-#include "formats/detect.h"
-#include "formats/input_format.h"
-#include "formats/plus3_disk.h"
+#include "formats/decompress.h"
 #include "formats/plus3_write.h"
 #include "formats/read_capped.h"
 #include "formats/trdos.h"
@@ -24,7 +21,7 @@
 
 namespace {
 
-std::string_view bytesOf(const std::vector<u8>& bytes) {
+std::string_view bytesOf(std::span<const u8> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
@@ -34,32 +31,6 @@ IntoImageResult refused(std::string why) { return {IntoImageStatus::Refused, std
 std::string lowered(std::string reason) {
     if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
     return reason;
-}
-
-using ImageWriter = ImageWriteResult (*)(std::span<const u8> image, std::size_t entry, const Program& program);
-
-struct Parsed {
-    ImageWriter writer = nullptr;
-    Catalogue catalogue;
-};
-
-// What writes into `bytes`, the file as it is on disk, told by content in
-// the order opening the file tells it: none for a compressed image or an
-// archive's member, which have no sectors to write into, nor for an image
-// whose catalogue no longer has the `entries` it was opened with.
-Parsed parse(const std::vector<u8>& bytes, std::size_t entries) {
-    Parsed p;
-    if (looksLikeTrd(bytes) && bytes.size() <= kTrdImageSize) {
-        p.catalogue = readTrd(bytes);
-        p.writer = writeIntoTrd;
-    } else if (looksLikeDsk(bytes)) {
-        if (const std::optional<DskImage> disk = readDsk(bytes)) {
-            p.catalogue = readPlus3Disk(*disk);
-            p.writer = writeIntoPlus3Disk;
-        }
-    }
-    if (p.catalogue.entries.size() != entries) p.writer = nullptr;
-    return p;
 }
 
 // The image, open (as it was opened, or now) and locked against other
@@ -94,9 +65,18 @@ private:
     std::shared_ptr<const FileHandle> handle_;
 };
 
+// Whether the file open as `fd` holds exactly `bytes`, read through it
+// from its start.
+bool holdsBytes(int fd, std::span<const u8> bytes) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+    const CappedRead read = readCappedFd(fd, bytes.size());
+    return read.ok && !read.truncated && std::equal(bytes.begin(), bytes.end(), read.bytes.begin(), read.bytes.end());
+}
+
 // Why the image at `path`, open as `image`, is no file to write into or
 // no longer the one read, if it is not.
-std::string fileTrouble(const std::string& path, const LockedImage& image, const FileIdentity& readAs) {
+std::string fileTrouble(const ImageTarget& target, const LockedImage& image) {
+    const std::string& path = target.path;
     struct stat st {};
     if (::fstat(image.fd(), &st) != 0) return std::string("can't read it: ") + std::strerror(errno);
     if (!S_ISREG(st.st_mode)) return "it is not a regular file (a device, a FIFO or a directory)";
@@ -104,13 +84,14 @@ std::string fileTrouble(const std::string& path, const LockedImage& image, const
     const FileIdentity now = identityOf(image.fd());
     // Replaced since it was opened (by the writer the lock waited for, say):
     // the path leads to another file now.
-    if (!sameFile(now, identityOf(path)) || (readAs.known && !sameVersion(readAs, now)))
+    if (!sameFile(now, identityOf(path)) || !target.readAs.known || !sameVersion(target.readAs, now) ||
+        !holdsBytes(image.fd(), target.bytes))
         return "it changed on disk since it was opened";
     return {};
 }
 
 // The new image written over the old, which is kept in a backup first.
-IntoImageResult replaced(const std::string& path, const std::vector<u8>& old, const std::vector<u8>& image) {
+IntoImageResult replaced(const std::string& path, std::span<const u8> old, std::vector<u8> image) {
     std::string error;
     // Refused before the backup is made, so that a write that cannot
     // happen leaves no backup behind.
@@ -118,35 +99,42 @@ IntoImageResult replaced(const std::string& path, const std::vector<u8>& old, co
     const BackupResult backup = keepBackup(path, bytesOf(old));
     if (!backup.error.empty()) return refused("can't keep the old image: " + backup.error);
     if (!saveFileBytes(bytesOf(image), path, FileIdentity{}, error)) return refused(lowered(error));
-    return {IntoImageStatus::Written, {}, backup.named, identityOf(path)};
+    return {IntoImageStatus::Written, {}, backup.named, identityOf(path), std::move(image)};
 }
 
-// The program as it stands in the image: no bytes of it to change.
-bool sameProgram(const Program& a, const Program& b) {
-    return a.basic == b.basic && savedBytes(a) == savedBytes(b) && autostartOf(a) == autostartOf(b);
+// The program put into the image by its kind's writer.
+ImageWriteResult writtenInto(const ImageTarget& target, std::size_t entry, const Program& program) {
+    switch (target.how) {
+        case WriteBack::TrdImage: return writeIntoTrd(target.bytes, entry, program);
+        case WriteBack::Plus3Disk: return writeIntoPlus3Disk(target.bytes, entry, target.catalogue.entries[entry], program);
+        case WriteBack::None: break;
+    }
+    return {{}, "no TR-DOS or +3 disk image"};
 }
 
 }  // namespace
 
-bool writesBackInto(const Catalogue& catalogue) { return inputFormat(catalogue.kind).writeBack != WriteBack::None; }
+bool isImageItself(const Catalogue& catalogue, std::span<const u8> bytes) {
+    const WriteBack how = inputFormat(catalogue.kind).writeBack;
+    if (how == WriteBack::None || compressionOf(bytes) != Compression::None) return false;
+    // A .trd longer than a disk holds more than its sectors: what, its
+    // writer cannot tell.
+    return how != WriteBack::TrdImage || bytes.size() <= kTrdImageSize;
+}
 
-IntoImageResult writeIntoImage(const ImageTarget& target, std::size_t entry, std::size_t entries, const Program& program) {
+IntoImageResult writeIntoImage(const ImageTarget& target, std::size_t entry, const Program& program) {
     const std::string& path = target.path;
+    if (target.how == WriteBack::None || target.bytes.empty() || entry >= target.catalogue.entries.size())
+        return {IntoImageStatus::NotAnImage, shownPath(path) + " is no TR-DOS or +3 disk image", {}};
     if (reachedThroughDescriptor(path)) return refused("it stands for an open descriptor, not a disk image file");
     const LockedImage image(target);
     if (image.fd() < 0) return refused(std::string("can't read it: ") + std::strerror(errno));
-    if (std::string trouble = fileTrouble(path, image, target.readAs); !trouble.empty()) return refused(std::move(trouble));
-    // Read again from its start, under the lock.
-    if (::lseek(image.fd(), 0, SEEK_SET) != 0) return refused(std::string("can't read it: ") + std::strerror(errno));
-    const CappedRead read = readCappedFd(image.fd(), kMaxContainerBytes);
-    if (!read.ok) return refused("can't read it");
-    const Parsed parsed = read.truncated ? Parsed{} : parse(read.bytes, entries);
-    if (!parsed.writer) return {IntoImageStatus::NotAnImage, shownPath(path) + " is no TR-DOS or +3 disk image", {}};
-    const Program* was = parsed.catalogue.program(entry);
-    if (was != nullptr && !program.missing && !was->missing && sameProgram(*was, program))
-        return {IntoImageStatus::NothingToWrite, {}, {}};
-    const ImageWriteResult written = parsed.writer(read.bytes, entry, program);
+    if (std::string trouble = fileTrouble(target, image); !trouble.empty()) return refused(std::move(trouble));
+    // The program as it stands in the image: no bytes of it to change.
+    if (!program.missing && unchangedSinceRead(program)) return {IntoImageStatus::NothingToWrite, {}, {}};
+    ImageWriteResult written = writtenInto(target, entry, program);
     if (!written.error.empty()) return refused(written.error);
-    if (written.image == read.bytes) return {IntoImageStatus::NothingToWrite, {}, {}};
-    return replaced(path, read.bytes, written.image);
+    if (std::equal(written.image.begin(), written.image.end(), target.bytes.begin(), target.bytes.end()))
+        return {IntoImageStatus::NothingToWrite, {}, {}};
+    return replaced(path, target.bytes, std::move(written.image));
 }

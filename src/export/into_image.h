@@ -1,8 +1,8 @@
 // A changed program written back into the disk image it came from, keeping
 // every byte it was not asked to change. The image is locked for the
-// write (an advisory flock, held from the check to the replacing), read
-// again under the lock and checked to be the version the program was read
-// from; the program is put in place of its file (formats/trdos_write.h
+// write (an advisory flock, held from the check to the replacing) and
+// checked to be the version the program was read from, byte for byte; the
+// program is put in place of its file in the bytes read when it was opened (formats/trdos_write.h
 // for a TR-DOS .trd, formats/plus3_write.h for a +3 .dsk); the old image
 // is kept in a new backup (export/backup.h) and the new one put in its
 // place atomically (writeReplacing). A refusal at any step leaves the
@@ -16,6 +16,7 @@
 
 #include "base/file_identity.h"
 #include "formats/catalogue.h"
+#include "formats/input_format.h"
 #include "formats/program.h"
 
 // NothingToWrite: the image already holds the program as it is, and is
@@ -34,29 +35,33 @@ struct IntoImageResult {
     // Where the old image was kept, when the new one was written (named
     // beside the path given, unless that is a link).
     std::string backup;
-    // The image as it is once written: the version a next write must find.
+    // The image as it is once written: the version a next write must find,
+    // and its bytes.
     FileIdentity written = {};
+    std::vector<u8> image = {};
 };
 
-// Whether a program of `catalogue` may be written back into the file it
-// was opened from: a TR-DOS image or a +3 disk, as its kind's row says
-// (still refused by writeIntoImage when the file is compressed or an
-// archive's member).
-bool writesBackInto(const Catalogue& catalogue);
+// Whether `bytes`, a file opened as `catalogue`, are the disk image itself
+// that a program is written back into: not compressed, not an archive
+// holding it.
+bool isImageItself(const Catalogue& catalogue, std::span<const u8> bytes);
 
-// The image to write into: its path; the file as it was opened, when it
-// is still open (it is locked and read again through that descriptor, the
-// path not opened again); and the version the program was read from. With
-// `readAs` known, the image must still be that version of the file (the
-// same device, inode, size and modification time), else the write is
-// refused ("it changed on disk since it was opened"); without it, the
-// image as it is now is written into.
+// The image to write into, as it was opened: its path; the file, when it
+// is still open (it is locked and checked through that descriptor, the
+// path not opened again); the version read, and its bytes then; how a
+// program goes into it, and its catalogue. The image must still be that
+// version of the file (the same device, inode, size and modification
+// time) and hold those bytes, else the write is refused ("it changed on
+// disk since it was opened"): a file system whose times are coarse (FAT
+// keeps two seconds) cannot hide a change made since.
 struct ImageTarget {
     std::string path;
-    std::shared_ptr<const FileHandle> source = nullptr;
-    FileIdentity readAs = {};
+    std::shared_ptr<const FileHandle> source;
+    FileIdentity readAs;
+    std::span<const u8> bytes;
+    WriteBack how = WriteBack::None;
+    const Catalogue& catalogue;
 };
 
-// `program` written into the image in place of catalogue entry `entry`
-// (of `entries`, as the image was opened).
-IntoImageResult writeIntoImage(const ImageTarget& image, std::size_t entry, std::size_t entries, const Program& program);
+// `program` written into the image in place of catalogue entry `entry`.
+IntoImageResult writeIntoImage(const ImageTarget& image, std::size_t entry, const Program& program);

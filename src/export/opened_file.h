@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/file_identity.h"
 #include "export/into_image.h"
@@ -18,26 +19,20 @@ struct OpenedFile {
     std::string path;
     FileIdentity identity;
     Catalogue catalogue;
+    // The disk image's bytes as read (or as last written), when it is one
+    // a program is written back into; empty otherwise.
+    std::vector<u8> image;
 
     const InputFormat& format() const { return inputFormat(catalogue.kind); }
-    // Whether a program of it may be written back into it (as its kind's
-    // row says; compressed images and archive members are still refused).
-    bool writesBack() const { return writesBackInto(catalogue); }
+    // Whether a program of it may be written back into it: a TR-DOS image
+    // or a +3 disk as read from the file itself (not compressed, not an
+    // archive's member).
+    bool writesBack() const { return !image.empty(); }
     // Entry `entry`'s program replaced by `program` in the file itself,
     // which must still be the version read (export/into_image.h). Once
     // written, the file is the one this wrote: a next replace must find
     // that version, at its path (the descriptor read is of the old file).
-    IntoImageResult replace(std::size_t entry, const Program& program) {
-        IntoImageResult r =
-            writeIntoImage(ImageTarget{path, catalogue.source, identity}, entry, catalogue.entries.size(), program);
-        if (r.status == IntoImageStatus::Written) {
-            identity = r.written;
-            catalogue.source = nullptr;
-            catalogue.entries[entry].program = program;
-            catalogue.entries[entry].program.file = r.written;
-        }
-        return r;
-    }
+    IntoImageResult replace(std::size_t entry, const Program& program);
 };
 
 // The file at `path` opened (openContainer), or why not in `error`.

@@ -8,6 +8,7 @@
 #include "base/base_name.h"
 #include "formats/decompress.h"
 #include "formats/input_detect.h"
+#include "formats/input_format.h"
 #include "formats/loaded_code.h"
 #include "formats/plus3_open.h"
 #include "formats/read_capped.h"
@@ -147,6 +148,7 @@ OpenResult openContainerAt(int dirFd, const std::string& name, const std::string
             entry.program.file = read.identity;  // for files of code too: their pictures are saved
         result.catalogue->source = read.handle;
         result.identity = read.identity;
+        if (inputFormat(result.catalogue->kind).writeBack != WriteBack::None) result.bytes = std::move(read.bytes);
     }
     return result;
 }

@@ -47,6 +47,9 @@ struct OpenResult {
     bool holdsNoBasic = false;
     // The file's identity as it was read, when it was read from a path.
     FileIdentity identity = {};
+    // The file's bytes as read, when its kind takes programs back (a disk
+    // image): what writing one back puts it in.
+    std::vector<u8> bytes = {};
 };
 
 // Reads the file at `path` (at most options.maxBytes of it; a FIFO without

@@ -28,5 +28,5 @@ enum class InputKind : std::uint8_t {
     ZipArchive,
 };
 
-// The name a catalogue's heading shows: "TR-DOS image", "+3 disk", ...
+// The name a catalogue's heading shows, as its kind's row gives it.
 std::string_view nameOf(InputKind kind);

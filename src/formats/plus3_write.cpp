@@ -55,13 +55,27 @@ public:
         return static_cast<std::size_t>(s.data() - image_.data()) + inBlock % volume_.sectorSize();
     }
 
+    const Volume& volume() const { return volume_; }
+
 private:
     std::span<const u8> image_;
     const Volume& volume_;
 };
 
+// The disk as its file system lays it out: what every step of a rewrite
+// looks at.
+struct Layout {
+    const Geometry& g;
+    const Volume& volume;
+    const Directory& directory;
+    const std::vector<DiskFile>& files;
+};
+
 // The blocks the directory and the live files take.
-std::vector<bool> takenBlocks(const std::vector<DiskFile>& files, const Volume& volume, const Geometry& g) {
+std::vector<bool> takenBlocks(const Layout& disk) {
+    const Volume& volume = disk.volume;
+    const Geometry& g = disk.g;
+    const std::vector<DiskFile>& files = disk.files;
     std::vector<bool> taken(volume.totalBlocks(), false);
     for (std::size_t b = 0; b < g.directoryBlocks && b < taken.size(); ++b) taken[b] = true;
     for (const DiskFile& f : files)
@@ -74,8 +88,10 @@ std::vector<bool> takenBlocks(const std::vector<DiskFile>& files, const Volume& 
 // Why the file's own blocks cannot be written over, if they cannot: one
 // past the disk's end or in the directory, or one another live file (or
 // the file itself, twice) names too.
-std::string blocksTrouble(const std::vector<DiskFile>& files, std::size_t entry, const Volume& volume,
-                          const Geometry& g) {
+std::string blocksTrouble(const Layout& disk, std::size_t entry) {
+    const std::vector<DiskFile>& files = disk.files;
+    const Volume& volume = disk.volume;
+    const Geometry& g = disk.g;
     const std::vector<std::size_t> own = blocksOf(files[entry], volume.wide());
     std::vector<std::size_t> others;
     for (std::size_t i = 0; i < files.size(); ++i)
@@ -148,14 +164,15 @@ struct Allocation {
 
 // The file's own blocks in order as far as it needs them, then free ones
 // lowest first; its own slots, then unused ones.
-Allocation allocate(const std::vector<DiskFile>& files, std::size_t entry, const Directory& directory,
-                    const Volume& volume, const Geometry& g, std::size_t needed, const std::string& name) {
-    const DiskFile& file = files[entry];
+Allocation allocate(const Layout& disk, std::size_t entry, std::size_t needed, const std::string& name) {
+    const Volume& volume = disk.volume;
+    const Directory& directory = disk.directory;
+    const DiskFile& file = disk.files[entry];
     const std::vector<std::size_t> old = blocksOf(file, volume.wide());
     Allocation a;
     a.blocks.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(std::min(needed, old.size())));
     if (needed > old.size()) {
-        const std::vector<bool> taken = takenBlocks(files, volume, g);
+        const std::vector<bool> taken = takenBlocks(disk);
         std::vector<std::size_t> free;
         for (std::size_t b = 0; b < taken.size(); ++b)
             if (!taken[b]) free.push_back(b);
@@ -192,7 +209,8 @@ Allocation allocate(const std::vector<DiskFile>& files, std::size_t entry, const
 // unused. CP/M 3 writers (cpmtools among them) keep the bytes of the last
 // record in S1 of the last entry; +3DOS leaves it 0, and so do we there.
 void putEntries(std::vector<u8>& out, const Placement& place, const DiskFile& file, const Allocation& a,
-                std::size_t size, const Volume& volume) {
+                std::size_t size) {
+    const Volume& volume = place.volume();
     const std::size_t perEntry = volume.wide() ? 8 : 16;
     const std::size_t entriesNeeded = (a.blocks.size() + perEntry - 1) / perEntry;
     const bool countsLastRecord = file.entries.back().raw[kS1At] != 0;
@@ -253,24 +271,24 @@ std::string diskTrouble(const Volume& volume, const Directory& directory, const 
 
 }  // namespace
 
-ImageWriteResult writeIntoPlus3Disk(std::span<const u8> image, std::size_t entry, const Program& program) {
+ImageWriteResult writeIntoPlus3Disk(std::span<const u8> image, std::size_t entry, const CatalogueEntry& listed,
+                                   const Program& program) {
     const std::optional<DskImage> disk = readDsk(image);
     if (!disk) return failed("not a CPCEMU disk image");
     const Geometry g = geometryOf(*disk);
     const Volume volume(*disk, g);
     const Directory directory = readDirectory(volume, g);
     if (const std::string trouble = diskTrouble(volume, directory, g); !trouble.empty()) return failed(trouble);
-    const Catalogue catalogue = readPlus3Disk(*disk);
-    if (entry >= catalogue.entries.size()) return failed("no catalogue entry #" + std::to_string(entry + 1));
-    const CatalogueEntry& listed = catalogue.entries[entry];
+    const std::vector<DiskFile> files = filesOf(directory.bytes, volume.entryBytes());
+    if (entry >= files.size()) return failed("no catalogue entry #" + std::to_string(entry + 1));
     const std::string& name = listed.name;
     if (listed.deleted) return failed(name + " is a deleted file");
     if (!listed.isBasic) return failed(name + " is not a BASIC file");
     // Written back, a program read only in part would pass for a whole one.
     if (program.missing) return failed(name + " was read incomplete: " + describeMissing(*program.missing));
-    const std::vector<DiskFile> files = filesOf(directory.bytes, volume.entryBytes());
     const DiskFile& file = files[entry];
-    if (const std::string trouble = blocksTrouble(files, entry, volume, g); !trouble.empty())
+    const Layout layout{g, volume, directory, files};
+    if (const std::string trouble = blocksTrouble(layout, entry); !trouble.empty())
         return failed("can't rewrite " + name + ": " + trouble);
     if (const std::size_t saved = savedBytes(program).size(); saved > kMaxData)
         return failed("the program and its variables take " + groupedNumber(saved) +
@@ -288,7 +306,7 @@ ImageWriteResult writeIntoPlus3Disk(std::span<const u8> image, std::size_t entry
     const bool sameRecords = data.size() == was->size();
     const std::size_t needed = (data.size() + volume.blockSize() - 1) / volume.blockSize();
     const Allocation a = sameRecords ? Allocation{blocksOf(file, volume.wide()), {}, {}}
-                                     : allocate(files, entry, directory, volume, g, needed, name);
+                                     : allocate(layout, entry, needed, name);
     if (!a.error.empty()) return failed(a.error);
     const Placement place(image, volume);
     const auto sectors = sectorsOf(place, a.blocks);
@@ -299,7 +317,7 @@ ImageWriteResult writeIntoPlus3Disk(std::span<const u8> image, std::size_t entry
     ImageWriteResult result;
     result.image.assign(image.begin(), image.end());
     putData(result.image, std::get<0>(sectors), data, volume.sectorSize());
-    if (!sameRecords) putEntries(result.image, place, file, a, size, volume);
+    if (!sameRecords) putEntries(result.image, place, file, a, size);
     else if (const DirEntry& last = file.entries.back(); last.raw[kS1At] != 0)
         result.image[place.slotAt(last.slot) + kS1At] = static_cast<u8>(size % kRecordSize);
     return result;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <span>
 
+#include "formats/catalogue.h"
 #include "formats/image_write.h"
 #include "formats/program.h"
 
@@ -32,4 +33,6 @@
 // file shares or that are no data blocks, the directory or any sector the
 // file is written to missing or cut short in the image. Every byte outside
 // the file's blocks and its directory entries stays as it was.
-ImageWriteResult writeIntoPlus3Disk(std::span<const u8> image, std::size_t entry, const Program& program);
+// `listed` is the entry as the disk's catalogue gave it when it was opened.
+ImageWriteResult writeIntoPlus3Disk(std::span<const u8> image, std::size_t entry, const CatalogueEntry& listed,
+                                   const Program& program);

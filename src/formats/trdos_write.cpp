@@ -46,6 +46,46 @@ std::string sharing(std::span<const u8> image, std::size_t count, std::size_t en
     return {};
 }
 
+// What rewriting entry `entry` puts where: its sectors as they are, the
+// sectors it needs, its new bytes, the program they hold.
+struct Rewrite {
+    std::size_t entry;
+    Span own;
+    std::size_t needed;
+    const std::vector<u8>& body;
+    const Program& program;
+};
+
+// The image with the file rewritten: its sectors hold `body` (zeros
+// behind it), its entry the new sizes; a file that grew also takes the
+// free sectors behind it from the disk information.
+std::vector<u8> written(std::span<const u8> image, const Rewrite& w) {
+    const Program& program = w.program;
+    const std::size_t saved = savedBytes(program).size();
+    const Span& own = w.own;
+    const std::size_t needed = w.needed;
+    const std::vector<u8>& body = w.body;
+    const u8* info = image.data() + kTrdInfoOffset;
+    const std::size_t free = readLittleEndian(info + kTrdInfoFreeSectors, 2);
+    std::vector<u8> out(image.begin(), image.end());
+    const std::size_t begin = own.first * kTrdSectorSize, end = (own.first + std::max(needed, own.count)) * kTrdSectorSize;
+    if (out.size() < end) out.resize(end, 0);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(begin), out.begin() + static_cast<std::ptrdiff_t>(end), u8{0});
+    std::copy(body.begin(), body.end(), out.begin() + static_cast<std::ptrdiff_t>(begin));
+    u8* e = out.data() + w.entry * kTrdEntrySize;
+    writeLittleEndian(e + kEntryStart, static_cast<u16>(saved), 2);
+    writeLittleEndian(e + kEntryLength, static_cast<u16>(program.basic.size()), 2);
+    if (needed > own.count) {
+        e[kTrdEntrySectors] = static_cast<u8>(needed);
+        u8* disk = out.data() + kTrdInfoOffset;
+        const std::size_t nextFree = own.first + needed;
+        disk[kTrdInfoFirstFreeSector] = static_cast<u8>(nextFree % kTrdSectorsPerTrack);
+        disk[kTrdInfoFirstFreeTrack] = static_cast<u8>(nextFree / kTrdSectorsPerTrack);
+        writeLittleEndian(disk + kTrdInfoFreeSectors, static_cast<u16>(free - (needed - own.count)), 2);
+    }
+    return out;
+}
+
 }  // namespace
 
 ImageWriteResult writeIntoTrd(std::span<const u8> image, std::size_t entry, const Program& program) {
@@ -70,8 +110,7 @@ ImageWriteResult writeIntoTrd(std::span<const u8> image, std::size_t entry, cons
     if (saved > 0xFFFF)
         return failed("the program and its variables take " + groupedNumber(saved) +
                       " bytes; a TR-DOS file holds at most 65,535");
-    const Catalogue catalogue = readTrd(image);
-    TailedFile file = withTail(trdosFileOf(program), catalogue.entries[entry].program.tail);
+    TailedFile file = withTail(trdosFileOf(program), program.tail);
     if (!file.error.empty()) return failed(std::move(file.error));
     const std::vector<u8>& body = file.bytes;
 
@@ -93,24 +132,5 @@ ImageWriteResult writeIntoTrd(std::span<const u8> image, std::size_t entry, cons
     if (const std::string other = sharing(image, count, entry, {own.first, needed}); grows && !other.empty())
         return failed("no room on the disk for " + name + ": it needs " + sectorsText(needed) + " and would reach into " +
                       other);
-
-    ImageWriteResult result;
-    result.image.assign(image.begin(), image.end());
-    std::vector<u8>& out = result.image;
-    const std::size_t begin = own.first * kTrdSectorSize, end = (own.first + std::max(needed, own.count)) * kTrdSectorSize;
-    if (out.size() < end) out.resize(end, 0);
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(begin), out.begin() + static_cast<std::ptrdiff_t>(end), u8{0});
-    std::copy(body.begin(), body.end(), out.begin() + static_cast<std::ptrdiff_t>(begin));
-    u8* e = out.data() + entry * kTrdEntrySize;
-    writeLittleEndian(e + kEntryStart, static_cast<u16>(saved), 2);
-    writeLittleEndian(e + kEntryLength, static_cast<u16>(program.basic.size()), 2);
-    if (grows) {
-        e[kTrdEntrySectors] = static_cast<u8>(needed);
-        u8* disk = out.data() + kTrdInfoOffset;
-        const std::size_t nextFree = own.first + needed;
-        disk[kTrdInfoFirstFreeSector] = static_cast<u8>(nextFree % kTrdSectorsPerTrack);
-        disk[kTrdInfoFirstFreeTrack] = static_cast<u8>(nextFree / kTrdSectorsPerTrack);
-        writeLittleEndian(disk + kTrdInfoFreeSectors, static_cast<u16>(free - (needed - own.count)), 2);
-    }
-    return result;
+    return {written(image, Rewrite{entry, own, needed, body, program}), {}};
 }

@@ -73,68 +73,100 @@ bool looksLabelled(std::string_view all) {
     return defined;
 }
 
-std::optional<std::string> numberLabels(std::string_view all, std::string& error) {
-    const std::vector<TextLine> lines = textLines(all);
-    const std::string_view heading = !lines.empty() && isHeading(lines[0].content()) ? lines[0].content() : "";
-    const unsigned start = headingNumber(heading, " -s ").value_or(10);
-    const unsigned step = headingNumber(heading, " -i ").value_or(2);
-    const auto fail = [&](std::size_t line, const std::string& what) {
-        error = "line " + std::to_string(line) + " of the text: " + what;
-        return std::nullopt;
-    };
+namespace {
 
-    // First the numbers: each program line's, and each label's.
+// The numbers of the program's lines and of its labels, and each program
+// line's text behind its label.
+struct Numbered {
     std::map<std::string, unsigned> labels;
-    std::vector<std::pair<const TextLine*, std::string_view>> program;  // the line, its text behind its label
+    std::vector<std::pair<const TextLine*, std::string_view>> program;
+
+    std::optional<unsigned> lineOf(std::string_view name) const {
+        const auto found = labels.find(std::string(name));
+        return found == labels.end() ? std::nullopt : std::optional<unsigned>(found->second);
+    }
+};
+
+std::nullopt_t failed(std::string& error, std::size_t line, const std::string& what) {
+    error = "line " + std::to_string(line) + " of the text: " + what;
+    return std::nullopt;
+}
+
+std::optional<Numbered> numbered(const std::vector<TextLine>& lines, unsigned start, unsigned step, std::string& error) {
+    Numbered n;
     unsigned number = start;
     for (const TextLine& line : lines) {
         std::string_view text = line.content();
         if (text.starts_with('#') || isBlankText(text)) continue;
         if (const std::optional<Definition> label = definitionIn(text)) {
-            if (!labels.emplace(label->name, number).second) return fail(line.number, "label @" + label->name + " named twice");
+            if (!n.labels.emplace(label->name, number).second)
+                return failed(error, line.number, "label @" + label->name + " named twice");
             text = label->rest;
             if (isBlankText(text)) continue;  // it names the next line
         }
-        if (number > kLastLine) return fail(line.number, "line numbers pass " + std::to_string(kLastLine));
-        program.emplace_back(&line, trimmedStart(text));
+        if (number > kLastLine) return failed(error, line.number, "line numbers pass " + std::to_string(kLastLine));
+        n.program.emplace_back(&line, trimmedStart(text));
         number += step;
     }
+    return n;
+}
 
-    // Then the text with each reference made a number.
-    const auto lineOf = [&](std::string_view name) -> std::optional<unsigned> {
-        const auto found = labels.find(std::string(name));
-        return found == labels.end() ? std::nullopt : std::optional<unsigned>(found->second);
-    };
+// The heading with the label its -a names made a number.
+std::optional<std::string> headingNumbered(std::string head, const Numbered& n, std::string& error) {
+    const std::size_t a = head.find(" -a @");
+    if (a == std::string::npos) return head;
+    std::size_t end = a + 5;
+    while (end < head.size() && !endsName(head[end])) ++end;
+    const std::optional<unsigned> line = n.lineOf(std::string_view(head).substr(a + 5, end - a - 5));
+    if (!line) return failed(error, 1, "no label " + head.substr(a + 4, end - a - 4));
+    head.replace(a + 4, end - a - 4, std::to_string(*line));
+    return head;
+}
+
+// A program line's text with each reference to a label (outside its REM)
+// made the label's number.
+std::optional<std::string> referencesNumbered(std::string_view text, std::size_t lineNumber, const Numbered& n,
+                                              std::string& error) {
+    std::string out;
+    const std::size_t rem = remAt(text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '@' || i >= rem) {
+            out += text[i];
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && !endsName(text[end])) ++end;
+        const std::string_view name = text.substr(i + 1, end - i - 1);
+        const std::optional<unsigned> target = n.lineOf(name);
+        if (!target) return failed(error, lineNumber, "no label @" + std::string(name));
+        out += std::to_string(*target);
+        i = end - 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> numberLabels(std::string_view all, std::string& error) {
+    const std::vector<TextLine> lines = textLines(all);
+    const std::string_view heading = !lines.empty() && isHeading(lines[0].content()) ? lines[0].content() : "";
+    const unsigned start = headingNumber(heading, " -s ").value_or(10);
+    const unsigned step = headingNumber(heading, " -i ").value_or(2);
+    // First the numbers: each program line's, and each label's; then the
+    // text with each reference made a number.
+    const std::optional<Numbered> n = numbered(lines, start, step, error);
+    if (!n) return std::nullopt;
     std::string out;
     if (!heading.empty()) {
-        std::string head(heading);
-        if (const std::size_t a = head.find(" -a @"); a != std::string::npos) {
-            std::size_t end = a + 5;
-            while (end < head.size() && !endsName(head[end])) ++end;
-            const std::optional<unsigned> line = lineOf(std::string_view(head).substr(a + 5, end - a - 5));
-            if (!line) return fail(1, "no label " + head.substr(a + 4, end - a - 4));
-            head.replace(a + 4, end - a - 4, std::to_string(*line));
-        }
-        out += head + "\n";
+        const std::optional<std::string> head = headingNumbered(std::string(heading), *n, error);
+        if (!head) return std::nullopt;
+        out += *head + "\n";
     }
-    number = start;
-    for (const auto& [line, text] : program) {
-        std::string numbered = std::to_string(number) + " ";
-        const std::size_t rem = remAt(text);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] != '@' || i >= rem) {
-                numbered += text[i];
-                continue;
-            }
-            std::size_t end = i + 1;
-            while (end < text.size() && !endsName(text[end])) ++end;
-            const std::string_view name = text.substr(i + 1, end - i - 1);
-            const std::optional<unsigned> target = lineOf(name);
-            if (!target) return fail(line->number, "no label @" + std::string(name));
-            numbered += std::to_string(*target);
-            i = end - 1;
-        }
-        out += numbered + "\n";
+    unsigned number = start;
+    for (const auto& [line, text] : n->program) {
+        const std::optional<std::string> body = referencesNumbered(text, line->number, *n, error);
+        if (!body) return std::nullopt;
+        out += std::to_string(number) + " " + *body + "\n";
         number += step;
     }
     return out;

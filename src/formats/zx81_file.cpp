@@ -80,6 +80,42 @@ std::string zx81Title(std::string_view name, unsigned size, unsigned basicSize, 
 
 std::string plural(std::size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
+// The areas the file saves (the program up to D_FILE, the display file,
+// the variables, what lies past E_LINE) as far as the file goes, into
+// `p`; what is odd about them into `warnings`. Returns the bytes the file
+// should hold from the system variables on.
+std::size_t readAreas(std::span<const u8> data, const Layout& l, Program& p, std::vector<std::string>& warnings) {
+    // The program up to D_FILE, as far as the file goes.
+    const std::size_t programAt = zx81::kProg - zx81::kSavedFrom;
+    const std::size_t programWant = l.dFile - zx81::kProg;
+    const std::size_t programHave = std::min(programWant, data.size() - programAt);
+    p.basic.assign(data.begin() + programAt, data.begin() + static_cast<std::ptrdiff_t>(programAt + programHave));
+
+    const std::size_t want = inOrder(l) ? l.eLine - zx81::kSavedFrom : l.dFile - zx81::kSavedFrom;
+    if (data.size() < want) p.missing = bytesMissing(data.size(), want);
+    if (inOrder(l) && data.size() > std::size_t{l.vars} - zx81::kSavedFrom) {
+        const std::size_t varsAt = l.vars - zx81::kSavedFrom;
+        const std::size_t varsEnd = std::min<std::size_t>(data.size(), l.eLine - zx81::kSavedFrom);
+        p.variables.assign(data.begin() + static_cast<std::ptrdiff_t>(varsAt),
+                           data.begin() + static_cast<std::ptrdiff_t>(varsEnd));
+    }
+    Program::Zx81Saved& saved = p.zx81.emplace();
+    saved.systemVariables.assign(data.begin(), data.begin() + kZx81SystemBytes);
+    if (inOrder(l) && data.size() >= std::size_t{l.vars} - zx81::kSavedFrom)
+        saved.display.assign(data.begin() + static_cast<std::ptrdiff_t>(l.dFile - zx81::kSavedFrom),
+                             data.begin() + static_cast<std::ptrdiff_t>(l.vars - zx81::kSavedFrom));
+    if (inOrder(l) && data.size() > want) saved.beyond.assign(data.begin() + static_cast<std::ptrdiff_t>(want), data.end());
+    if (!inOrder(l))
+        warnings.push_back("system variables out of order (D_FILE " + std::to_string(l.dFile) + ", VARS " +
+                                     std::to_string(l.vars) + ", E_LINE " + std::to_string(l.eLine) +
+                                     "): no variables shown");
+    else if (programHave == programWant && data.size() > programAt + programHave &&
+             data[programAt + programHave] != zx81::kNewline)
+        warnings.push_back("D_FILE " + std::to_string(l.dFile) + " doesn't point at the display file");
+
+    return want;
+}
+
 }  // namespace
 
 bool isZx81Extension(std::string_view extension) { return extension == "p" || extension == "81" || extension == "p81"; }
@@ -109,34 +145,7 @@ Zx81File readZx81File(std::span<const u8> bytes, std::string_view fileName) {
     p.dialect = &zx81Basic();
     p.variablesSavedWithoutMarker = false;
 
-    // The program up to D_FILE, as far as the file goes.
-    const std::size_t programAt = zx81::kProg - zx81::kSavedFrom;
-    const std::size_t programWant = l.dFile - zx81::kProg;
-    const std::size_t programHave = std::min(programWant, data.size() - programAt);
-    p.basic.assign(data.begin() + programAt, data.begin() + static_cast<std::ptrdiff_t>(programAt + programHave));
-
-    const std::size_t want = inOrder(l) ? l.eLine - zx81::kSavedFrom : l.dFile - zx81::kSavedFrom;
-    if (data.size() < want) p.missing = bytesMissing(data.size(), want);
-    if (inOrder(l) && data.size() > std::size_t{l.vars} - zx81::kSavedFrom) {
-        const std::size_t varsAt = l.vars - zx81::kSavedFrom;
-        const std::size_t varsEnd = std::min<std::size_t>(data.size(), l.eLine - zx81::kSavedFrom);
-        p.variables.assign(data.begin() + static_cast<std::ptrdiff_t>(varsAt),
-                           data.begin() + static_cast<std::ptrdiff_t>(varsEnd));
-    }
-    Program::Zx81Saved& saved = p.zx81.emplace();
-    saved.systemVariables.assign(data.begin(), data.begin() + kZx81SystemBytes);
-    if (inOrder(l) && data.size() >= std::size_t{l.vars} - zx81::kSavedFrom)
-        saved.display.assign(data.begin() + static_cast<std::ptrdiff_t>(l.dFile - zx81::kSavedFrom),
-                             data.begin() + static_cast<std::ptrdiff_t>(l.vars - zx81::kSavedFrom));
-    if (inOrder(l) && data.size() > want) saved.beyond.assign(data.begin() + static_cast<std::ptrdiff_t>(want), data.end());
-    if (!inOrder(l))
-        catalogue.warnings.push_back("system variables out of order (D_FILE " + std::to_string(l.dFile) + ", VARS " +
-                                     std::to_string(l.vars) + ", E_LINE " + std::to_string(l.eLine) +
-                                     "): no variables shown");
-    else if (programHave == programWant && data.size() > programAt + programHave &&
-             data[programAt + programHave] != zx81::kNewline)
-        catalogue.warnings.push_back("D_FILE " + std::to_string(l.dFile) + " doesn't point at the display file");
-
+    const std::size_t want = readAreas(data, l, p, catalogue.warnings);
     const std::optional<u16> autostart = startLineOf(p.basic, readU16(data.data() + zx81_sys::kNxtLin));
     p.startLine = autostart.value_or(0);
     p.startsAtLineZero = autostart == 0;

@@ -23,18 +23,17 @@ using C = CatalogueScreen;
 constexpr int kFirstRow = 3;  // row 1 title, row 2 column heading
 constexpr int kWheelRows = 3;
 // Far enough to reach either end.
-constexpr int kFar = 1 << 30;
 
 const Command<C> kCatalogue[] = {
     {{{kEnter}, 1, "Open  ", "open the program or picture chosen (a code file: its disassembly)"}, [](C& s) { return s.openSelected(); }},
     {{{kEsc}, 2, "Quit  ", "quit", nullptr, nullptr, true}, [](C&) { return Reaction::close(); }},
     {{{kF10, 'q'}, 3, "Quit  ", "quit", nullptr, nullptr, true}, [](C&) { return Reaction::quit(); }},
-    {{{kUp, 'k'}, 0, nullptr, "the program before"}, [](C& s) { return s.moveBy(-1); }},
-    {{{kDown, 'j'}, 0, nullptr, "the next program"}, [](C& s) { return s.moveBy(1); }},
-    {{{kPgUp, 'b'}, 0, nullptr, "a page back"}, [](C& s) { return s.page(-1); }},
-    {{{kPgDn, ' '}, 0, nullptr, "a page on"}, [](C& s) { return s.page(1); }},
-    {{{kHome, 'g'}, 0, nullptr, "the first program"}, [](C& s) { return s.moveBy(-kFar); }},
-    {{{kEnd, 'G'}, 0, nullptr, "the last program"}, [](C& s) { return s.moveBy(kFar); }},
+    {{{kUp, 'k'}, 0, nullptr, "the program before"}, [](C& s) { return s.list().moveBy(-1); }},
+    {{{kDown, 'j'}, 0, nullptr, "the next program"}, [](C& s) { return s.list().moveBy(1); }},
+    {{{kPgUp, 'b'}, 0, nullptr, "a page back"}, [](C& s) { return s.list().page(-1); }},
+    {{{kPgDn, ' '}, 0, nullptr, "a page on"}, [](C& s) { return s.list().page(1); }},
+    {{{kHome, 'g'}, 0, nullptr, "the first program"}, [](C& s) { return s.list().toEnd(false); }},
+    {{{kEnd, 'G'}, 0, nullptr, "the last program"}, [](C& s) { return s.list().toEnd(true); }},
 };
 
 
@@ -85,21 +84,21 @@ const KeyBar& catalogueKeyBar() {
 
 CatalogueScreen::CatalogueScreen(OpenedFile& opened, std::string fileName, std::size_t selected,
                                  const ConfigBlock& config, const OutputFormat& saveFormat)
-    : opened_(opened), catalogue_(opened.catalogue), fileName_(std::move(fileName)), selected_(selected), config_(config),
-      saveFormat_(&saveFormat) {}
+    : opened_(opened),
+      catalogue_(opened.catalogue),
+      fileName_(std::move(fileName)),
+      list_(true, selected, [this](std::size_t i) { return opens(catalogue_.entries[i]); }),
+      config_(config),
+      saveFormat_(&saveFormat) {
+    list_.fit(catalogue_.entries.size(), static_cast<std::size_t>(rows()));
+}
 
 int CatalogueScreen::rows() const { return std::max(1, height_ - kFirstRow); }
-
-void CatalogueScreen::keepInView() {
-    const std::size_t rows = static_cast<std::size_t>(this->rows());
-    if (selected_ < top_) top_ = selected_;
-    if (selected_ >= top_ + rows) top_ = selected_ - rows + 1;
-}
 
 void CatalogueScreen::layOut(int width, int height) {
     width_ = width;
     height_ = height;
-    keepInView();
+    list_.fit(catalogue_.entries.size(), static_cast<std::size_t>(rows()));
 }
 
 void CatalogueScreen::draw() {
@@ -111,13 +110,13 @@ void CatalogueScreen::draw() {
     constexpr std::size_t kEntryLines = 2;
     putRow(2, text.size() > 1 ? text[1] : "", palette[Role::LineNumber], width_);
     for (int k = 0; k < rows(); ++k) {
-        const std::size_t i = top_ + static_cast<std::size_t>(k);
+        const std::size_t i = list_.first() + static_cast<std::size_t>(k);
         if (i >= catalogue_.entries.size() || i + kEntryLines >= text.size()) {
             putRow(kFirstRow + k, "", palette[Role::Text], width_);
             continue;
         }
         u8 attr = opens(catalogue_.entries[i]) ? palette[Role::Text] : dimmed(palette[Role::Text]);
-        if (i == selected_) attr = swapNibbles(palette[Role::Text]);
+        if (i == list_.selected()) attr = swapNibbles(palette[Role::Text]);
         putRow(kFirstRow + k, text[i + kEntryLines], attr, width_);
     }
     putKeyBar(height_, catalogueKeyBar(), palette);
@@ -128,50 +127,24 @@ bool CatalogueScreen::isWayOut(int key) const { return isWayOutIn(catalogueComma
 Reaction CatalogueScreen::onKey(int key) { return runCommand(catalogueCommands(), *this, key); }
 
 Reaction CatalogueScreen::openSelected() {
-    const CatalogueEntry& e = catalogue_.entries[selected_];
+    const std::size_t selected = list_.selected();
+    const CatalogueEntry& e = catalogue_.entries[selected];
     if (picture::isPictureEntry(e))
         return Reaction::open(std::make_unique<PictureScreen>(picture::pictureBytes(e), unpaddedName(e), config_.palette));
     if (!e.isBasic) return Reaction::open(codeFileScreen(e, config_.palette));
-    return Reaction::open(std::make_unique<ListingScreen>(*catalogue_.program(selected_), config_,
-                                                          saveAsFor(opened_, selected_, *saveFormat_)));
+    return Reaction::open(std::make_unique<ListingScreen>(*catalogue_.program(selected), config_,
+                                                          listingFileFor(opened_, selected, *saveFormat_)));
 }
-
-// The BASIC entry `steps` away from the selection (forward or back),
-// stopping at the last one there is.
-Reaction CatalogueScreen::moveBy(int steps) {
-    std::size_t at = selected_;
-    const auto& e = catalogue_.entries;
-    for (int n = 0; n < std::abs(steps); ++n) {
-        std::size_t i = at;
-        do i = steps > 0 ? i + 1 : i - 1;
-        while (i < e.size() && !opens(e[i]));
-        if (i >= e.size()) break;
-        at = i;
-    }
-    selected_ = at;
-    keepInView();
-    return Reaction::redraw();
-}
-
-Reaction CatalogueScreen::page(int pages) { return moveBy(pages * std::max(1, rows() - 1)); }
 
 Reaction CatalogueScreen::onPointer(const Pointer& p) {
     using conio::PointerAction;
-    if (p.action == PointerAction::WheelUp || p.action == PointerAction::WheelDown)
-        return moveBy(p.action == PointerAction::WheelUp ? -kWheelRows : kWheelRows);
-    const int barRow = height_ - 1;
-    if (p.action == PointerAction::Release) {
-        if (p.button != 1 || p.fromY != barRow || p.y != barRow) return Reaction::stay();
-        const int key = catalogueKeyBar().keyAt(p.x);
-        return key != 0 ? onKey(key) : Reaction::stay();
-    }
+    if (auto r = answerListPointer(*this, catalogueCommands(), p, height_ - 1, catalogueKeyBar(), kWheelRows))
+        return std::move(*r);
     if (p.action != PointerAction::Press) return Reaction::stay();
     if (p.button == 2) return Reaction::quit();
     const int row = p.y + 1 - kFirstRow;
     if (p.button != 1 || row < 0 || row >= rows()) return Reaction::stay();
-    const std::size_t i = top_ + static_cast<std::size_t>(row);
-    if (i >= catalogue_.entries.size() || !opens(catalogue_.entries[i])) return Reaction::stay();
-    selected_ = i;
+    if (!list_.selectShown(static_cast<std::size_t>(row))) return Reaction::stay();
     return openSelected();
 }
 

@@ -10,6 +10,7 @@
 #include "formats/catalogue.h"
 #include "export/output_format.h"
 #include "ui/commands.h"
+#include "ui/list_cursor.h"
 
 namespace ui {
 
@@ -32,18 +33,15 @@ public:
 
     // The commands.
     Reaction openSelected();
-    Reaction moveBy(int steps);
-    Reaction page(int pages);
+    ListCursor& list() { return list_; }
 
 private:
     int rows() const;
-    void keepInView();
 
     OpenedFile& opened_;
     const Catalogue& catalogue_;
     std::string fileName_;
-    std::size_t selected_;
-    std::size_t top_ = 0;  // first entry on the screen
+    ListCursor list_;
     const ConfigBlock& config_;
     const OutputFormat* saveFormat_;
     int width_ = 80, height_ = 25;

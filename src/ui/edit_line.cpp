@@ -7,7 +7,7 @@
 #include "basic/dialect.h"
 #include "basic/program_edit.h"
 #include "export/zmakebas.h"
-#include "ui/confirm.h"
+#include "ui/edits.h"
 #include "ui/field_dialog.h"
 #include "ui/listing_screen.h"
 
@@ -49,61 +49,64 @@ std::string notALine(std::span<const u8> basic, std::size_t at) {
     return what + "it stands behind a line the Spectrum's program ends at";
 }
 
-}  // namespace
-
-std::optional<std::size_t> ListingScreen::lineToEdit() const {
-    if (const Match* spot = v_.selectedSpot()) return spot->at.line;
-    if (v_.cur >= v_.programLines || v_.decoded.lines().empty()) return std::nullopt;
-    return v_.placeOf(v_.cur).line;
+// The line to edit: the selected target's, else the top one (decoded
+// line index); none among the variables.
+std::optional<std::size_t> lineToEdit(const Viewer& v) {
+    if (const Match* spot = v.selectedSpot()) return spot->at.line;
+    if (v.cur >= v.programLines || v.decoded.lines().empty()) return std::nullopt;
+    return v.placeOf(v.cur).line;
 }
 
-Reaction ListingScreen::editLine() {
+}  // namespace
+
+Reaction Edits::editLine(ListingScreen& s) {
+    Viewer& v = s.viewer();
     // Typed lines are tokenised with the 48K's and 128K's keywords; another
     // BASIC's line would come back changed.
-    const DialectId basic = v_.program.dialect->id;
+    const DialectId basic = v.program.dialect->id;
     if (basic != DialectId::Spectrum48 && basic != DialectId::Spectrum128) {
-        v_.notice = "Only a Spectrum 48K or 128K program's lines can be edited";
+        v.notice = "Only a Spectrum 48K or 128K program's lines can be edited";
         return Reaction::redraw();
     }
-    const std::optional<std::size_t> line = lineToEdit();
+    const std::optional<std::size_t> line = lineToEdit(v);
     if (!line) {
-        v_.notice = "Only the program's lines can be edited";
+        v.notice = "Only the program's lines can be edited";
         return Reaction::redraw();
     }
-    const std::size_t at = v_.decoded.lines()[*line].at;
-    if (const std::string refusal = notALine(v_.program.basic, at); !refusal.empty()) {
-        v_.notice = refusal;
+    const std::size_t at = v.decoded.lines()[*line].at;
+    if (const std::string refusal = notALine(v.program.basic, at); !refusal.empty()) {
+        v.notice = refusal;
         return Reaction::redraw();
     }
     editedAt_ = at;
-    return Reaction::open(editLineDialog(v_.palette, zmakebasLine(v_.program.basic, editedAt_), [this](const std::string& typed) {
-        lineEntered(typed);
+    return Reaction::open(editLineDialog(v.palette, zmakebasLine(v.program.basic, editedAt_), [this, &s](const std::string& typed) {
+        lineEntered(s, typed);
         return Reaction::redraw();
     }));
 }
 
 // The program changes in the viewer's copy only; the listing shows the
 // line entered on top (after a deletion, the line that followed it).
-void ListingScreen::lineEntered(const std::string& typed) {
-    EnteredLine entered = enterLine(v_.program.basic, editedAt_, typed, zmakebasLine(v_.program.basic, editedAt_));
+void Edits::lineEntered(ListingScreen& s, const std::string& typed) {
+    Viewer& v = s.viewer();
+    EnteredLine entered = enterLine(v.program.basic, editedAt_, typed, zmakebasLine(v.program.basic, editedAt_));
     if (!entered.error.empty()) {
-        v_.notice = entered.error;
+        v.notice = entered.error;
         return;
     }
     if (entered.unchanged) {
-        v_.notice = "The line is as it was: nothing changed";
+        v.notice = "The line is as it was: nothing changed";
         return;
     }
-    const Viewer::TopPlace top = v_.topPlace();
-    const Program before = v_.program;
-    v_.program.basic = std::move(entered.basic);
-    v_.messages = codeMoves(before, v_.program);
-    if (!v_.messages.empty())
-        v_.notice = std::to_string(v_.messages.size()) + (v_.messages.size() == 1 ? " call misses" : " calls miss") +
-                    " its code now: M lists " + (v_.messages.size() == 1 ? "it" : "them");
-    v_.markChanged();
-    v_.decode();
-    const auto& lines = v_.decoded.lines();
+    const Viewer::TopPlace top = v.topPlace();
+    const Program before = v.program;
+    v.program.basic = std::move(entered.basic);
+    messages_ = codeMoves(before, v.program);
+    if (!messages_.empty())
+        v.notice = std::to_string(messages_.size()) + (messages_.size() == 1 ? " call misses" : " calls miss") +
+                   " its code now: M lists " + (messages_.size() == 1 ? "it" : "them");
+    s.programChanged();
+    const auto& lines = v.decoded.lines();
     std::size_t shown = std::min(top.line, lines.empty() ? 0 : lines.size() - 1);
     const std::size_t at = entered.offset.value_or(editedAt_);
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -111,17 +114,7 @@ void ListingScreen::lineEntered(const std::string& typed) {
             shown = i;
             break;
         }
-    v_.putOnTop({shown});
-}
-
-Reaction ListingScreen::quit() {
-    if (!v_.changed) return Reaction::quit();
-    return Reaction::open(leaveChangedDialog(v_.palette, [] { return Reaction::quit(); }));
-}
-
-Reaction ListingScreen::leave() {
-    if (!v_.changed) return Reaction::close();
-    return Reaction::open(leaveChangedDialog(v_.palette, [] { return Reaction::close(); }));
+    v.putOnTop({shown});
 }
 
 }  // namespace ui

@@ -42,7 +42,7 @@ Reaction ListingScreen::switchAid(bool& aid) {
 
 Reaction ListingScreen::decodeKeepingTop() {
     const Viewer::TopPlace top = v_.topPlace();
-    v_.decode();
+    decode();
     v_.putOnTop(top);
     return Reaction::redraw();
 }
@@ -85,10 +85,10 @@ Reaction ListingScreen::move(int key) {
             cur = size - rows;
             return Reaction::redraw();
         case conio::kUp:
-            if (cur != 0) up(v_);
+            if (cur != 0) up(v_, highlights());
             return Reaction::stay();
         case conio::kDown:
-            if (linesLeft > rows) down(v_);
+            if (linesLeft > rows) down(v_, highlights());
             return Reaction::stay();
         case conio::kPgUp:
             if (cur == 0) return Reaction::stay();

@@ -1,5 +1,8 @@
-// The listing's commands for the machine code in the program: line
-// addresses, and the disassembly of the top line's REM or USR target.
+// The listing's part for the machine code in the program: line
+// addresses, the disassembly of the top line's REM or USR target, and the
+// picture it shows.
+#include "ui/listing_code.h"
+
 #include <optional>
 
 #include "analysis/machine_code.h"
@@ -31,70 +34,92 @@ std::string outsideNotice(u32 target) {
            ", outside the program";
 }
 
-}  // namespace
-
 // Addresses are a reading aid: the same BASIC line stays on top.
-Reaction ListingScreen::switchAddresses() {
-    std::optional<u16>& from = v_.flags.addressesFrom;
-    from = from ? std::nullopt : std::optional<u16>(v_.program.prog);
-    return decodeKeepingTop();
+Reaction switchAddresses(ListingScreen& s) {
+    std::optional<u16>& from = s.viewer().flags.addressesFrom;
+    from = from ? std::nullopt : std::optional<u16>(s.viewer().program.prog);
+    return s.decodeKeepingTop();
 }
 
-Reaction ListingScreen::openDisassembly() {
+Reaction openDisassembly(Viewer& v) {
     std::vector<LineSpan> lines;
-    const std::optional<std::size_t> line = lineActedOn(v_, lines);
-    if (!line) return Reaction::open(std::make_unique<DisassemblyScreen>(v_.program, v_.palette, std::nullopt, "No line on top"));
-    const std::optional<CodeBlock> rem = remBody(v_.program.basic, *line, *v_.program.dialect);
+    const std::optional<std::size_t> line = lineActedOn(v, lines);
+    if (!line) return Reaction::open(std::make_unique<DisassemblyScreen>(v.program, v.palette, std::nullopt, "No line on top"));
+    const std::optional<CodeBlock> rem = remBody(v.program.basic, *line, *v.program.dialect);
     return Reaction::open(std::make_unique<DisassemblyScreen>(
-        v_.program, v_.palette, rem ? std::optional<CodeArea>(areaOf(v_.program, *rem)) : std::nullopt,
+        v.program, v.palette, rem ? std::optional<CodeArea>(areaOf(v.program, *rem)) : std::nullopt,
         "Line " + std::to_string(lines[*line].number) + " has no REM"));
 }
 
 // A snapshot's screen: the picture the machine showed when it was taken.
 // Else the SCREEN$ the program loads: the one it has put on the screen by
 // the end of the line acted on, else the first it loads.
-Reaction ListingScreen::openPicture() {
-    if (!v_.program.screen.empty())
-        return Reaction::open(std::make_unique<PictureScreen>(v_.program.screen, v_.saveAs.name, v_.palette, v_.program.udgs));
+Reaction openPicture(Viewer& v) {
+    if (!v.program.screen.empty())
+        return Reaction::open(std::make_unique<PictureScreen>(v.program.screen, v.saveAs.name, v.palette, v.program.udgs));
     std::vector<LineSpan> lines;
-    const std::optional<std::size_t> line = lineActedOn(v_, lines);
-    const std::size_t upTo = line ? lines[*line].bodyEnd : v_.program.basic.size();
-    const std::optional<picture::LoadedPicture> loaded = picture::loadedPicture(v_.program, upTo);
+    const std::optional<std::size_t> line = lineActedOn(v, lines);
+    const std::size_t upTo = line ? lines[*line].bodyEnd : v.program.basic.size();
+    const std::optional<picture::LoadedPicture> loaded = picture::loadedPicture(v.program, upTo);
     if (!loaded) {
-        v_.notice = "No picture: no snapshot's screen, and no SCREEN$ loaded from the container";
+        v.notice = "No picture: no snapshot's screen, and no SCREEN$ loaded from the container";
         return Reaction::stay();
     }
-    return Reaction::open(std::make_unique<PictureScreen>(loaded->bytes, loaded->name, v_.palette));
+    return Reaction::open(std::make_unique<PictureScreen>(loaded->bytes, loaded->name, v.palette));
 }
 
 // The code runs from the call: of CODE files loaded over the same
 // addresses, the one loaded last before it is there.
-Reaction ListingScreen::openCodeAt(const UsrCall& call) {
+}  // namespace
+
+Reaction openCodeAt(Viewer& v, const UsrCall& call) {
     const u32 target = call.target;
-    std::optional<CodeArea> area = target <= 0xFFFF ? areaAt(v_.program, target, call.at) : std::nullopt;
+    std::optional<CodeArea> area = target <= 0xFFFF ? areaAt(v.program, target, call.at) : std::nullopt;
     if (!area) {
-        v_.notice = outsideNotice(target);
+        v.notice = outsideNotice(target);
         return Reaction::stay();
     }
     return Reaction::open(
-        std::make_unique<DisassemblyScreen>(v_.program, v_.palette, std::move(area), std::string(), static_cast<u16>(target)));
+        std::make_unique<DisassemblyScreen>(v.program, v.palette, std::move(area), std::string(), static_cast<u16>(target)));
 }
+
+namespace {
 
 // The selected USR call, else the first of the line acted on that goes
 // somewhere the program holds.
-Reaction ListingScreen::openUsrTarget() {
-    if (const UsrCall* call = v_.jumps.selectedUsr(); call && v_.selectedSpot()) return openCodeAt(*call);
+Reaction openUsrTarget(Viewer& v) {
+    if (const UsrCall* call = v.jumps.selectedUsr(); call && v.selectedSpot()) return openCodeAt(v, *call);
     std::vector<LineSpan> lines;
-    const std::optional<std::size_t> line = lineActedOn(v_, lines);
+    const std::optional<std::size_t> line = lineActedOn(v, lines);
     std::optional<UsrCall> first;
     if (line)
-        for (const UsrCall& call : v_.jumps.usr) {
+        for (const UsrCall& call : v.jumps.usr) {
             if (call.lineIndex != *line) continue;
-            if (call.target <= 0xFFFF && areaAt(v_.program, call.target, call.at)) return openCodeAt(call);
+            if (call.target <= 0xFFFF && areaAt(v.program, call.target, call.at)) return openCodeAt(v, call);
             if (!first) first = call;
         }
-    v_.notice = first ? outsideNotice(first->target) : "No USR call with a number in the top line";
+    v.notice = first ? outsideNotice(first->target) : "No USR call with a number in the top line";
     return Reaction::stay();
 }
+
+using L = ListingScreen;
+
+const Command<L> kCode[] = {
+    {{{'m'}, 0, nullptr, "show or hide each line's memory address; USR calls into the program marked", nullptr,
+      "memory addresses"},
+     switchAddresses},
+    {{{'d'}, 0, nullptr, "disassemble the REM of the selected or top line (there, a and v: after the program, variables)",
+      nullptr, "disassemble a REM"},
+     [](L& s) { return openDisassembly(s.viewer()); }},
+    {{{'D'}, 0, nullptr, "disassemble from where the selected USR call, or the top line's, goes", nullptr,
+      "disassemble a USR call"},
+     [](L& s) { return openUsrTarget(s.viewer()); }},
+    {{{'p'}, 0, nullptr, "the picture: a snapshot's screen, or the SCREEN$ the program loads", nullptr, "the picture"},
+     [](L& s) { return openPicture(s.viewer()); }},
+};
+
+}  // namespace
+
+std::span<const Command<ListingScreen>> codeCommands() { return kCode; }
 
 }  // namespace ui

@@ -1,6 +1,12 @@
 #include "ui/listing_commands.h"
 
+#include <vector>
+
 #include "console/driver.h"
+#include "ui/edits.h"
+#include "ui/find.h"
+#include "ui/follow.h"
+#include "ui/listing_code.h"
 
 namespace ui {
 
@@ -9,13 +15,14 @@ namespace {
 using namespace conio;
 using L = ListingScreen;
 
-// In the order the help window and --help list them. The key bar has ten
-// function-key buttons of eight cells; q, j, k, Space, b, g and G are the
-// keys terminal users' hands know from less. The help window (F1) has room
+// The listing's own rows and its parts', in the order the help window and
+// --help list them. The key bar has ten function-key buttons of eight
+// cells; q, j, k, Space, b, g and G are the keys terminal users' hands
+// know from less. The help window (F1) has room
 // for the function keys, the cursor keys and the pointer; h opens a window
 // of the others, each with its `more` text (at most 24 characters, the
 // room of a column there).
-const Command<L> kListing[] = {
+const Command<L> kMoving[] = {
     {{{kF1}, 1, "Help  ", "about kelmot and the keys", "F1 - already pressed"},
      [](L& s) { return s.openHelp(); }},
     {{{'h'}, 0, nullptr, "a window of the keys that F1 does not list", nullptr, "this window"},
@@ -43,13 +50,10 @@ const Command<L> kListing[] = {
     {{{kHome, 'g'}, 0, nullptr, "first page", "Home/End - go to top/end of file", "first page"},
      [](L& s) { return s.move(kHome); }},
     {{{kEnd, 'G'}, 0, nullptr, "last page", nullptr, "last page"}, [](L& s) { return s.move(kEnd); }},
-    {{{'/'}, 0, nullptr, "find a text, forward", nullptr, "find a text, forward"},
-     [](L& s) { return s.askFind(true); }},
-    {{{'?'}, 0, nullptr, "find a text, backward", nullptr, "find a text, backward"},
-     [](L& s) { return s.askFind(false); }},
-    {{{'n'}, 0, nullptr, "find again", nullptr, "find again"}, [](L& s) { return s.findAgain(true); }},
-    {{{'N'}, 0, nullptr, "find again, the other way", nullptr, "find again, other way"},
-     [](L& s) { return s.findAgain(false); }},
+};
+
+// Behind find's rows.
+const Command<L> kAids[] = {
     {{{'a'}, 0, nullptr, "mark the numbers whose digits hide another value", nullptr, "mark the lying numbers"},
      [](L& s) { return s.switchAid(s.viewer().flags.audit); }},
     {{{'['}, 0, nullptr, "the marked number before", nullptr, "marked number before"},
@@ -60,40 +64,6 @@ const Command<L> kListing[] = {
      [](L& s) { return s.switchAid(s.viewer().showVariables); }},
     {{{'u'}, 0, nullptr, "the Spectrum's own characters as it draws them", nullptr, "the Spectrum's glyphs"},
      [](L& s) { return s.switchAid(s.viewer().flags.spectrumChars); }},
-    {{{kTab}, 0, nullptr, "select the next jump target or USR address on the screen; Esc lets it go", nullptr,
-      "select next jump target"},
-     [](L& s) { return s.selectTarget(true); }},
-    {{{kBackTab}, 0, nullptr, "select the jump target before", nullptr, "select target before"},
-     [](L& s) { return s.selectTarget(false); }},
-    {{{kEnter}, 0, nullptr, "follow the jump selected: its line comes to the top; a USR address: its disassembly",
-      nullptr, "follow the jump selected"},
-     [](L& s) { return s.follow(); }},
-    {{{kBackspace}, 0, nullptr, "back to where the last jump was followed from", nullptr, "back from the jump"},
-     [](L& s) { return s.goBack(); }},
-    {{{'x'}, 0, nullptr, "list the lines that refer to the line on top", nullptr, "lines that refer to it"},
-     [](L& s) { return s.showReferrers(); }},
-    {{{'m'}, 0, nullptr, "show or hide each line's memory address; USR calls into the program marked", nullptr,
-      "memory addresses"},
-     [](L& s) { return s.switchAddresses(); }},
-    {{{'d'}, 0, nullptr, "disassemble the REM of the selected or top line (there, a and v: after the program, variables)",
-      nullptr, "disassemble a REM"},
-     [](L& s) { return s.openDisassembly(); }},
-    {{{'D'}, 0, nullptr, "disassemble from where the selected USR call, or the top line's, goes", nullptr,
-      "disassemble a USR call"},
-     [](L& s) { return s.openUsrTarget(); }},
-    {{{'p'}, 0, nullptr, "the picture: a snapshot's screen, or the SCREEN$ the program loads", nullptr, "the picture"},
-     [](L& s) { return s.openPicture(); }},
-    {{{'e'}, 0, nullptr, "edit the selected or top line (Enter enters it, as typed on the Spectrum)", nullptr,
-      "edit a line"},
-     [](L& s) { return s.editLine(); }},
-    {{{'R'}, 0, nullptr, "renumber the program (asks START,STEP; Enter confirms)", nullptr, "renumber the program"},
-     [](L& s) { return s.askRenumber(); }},
-    {{{'M'}, 0, nullptr, "the messages of the last renumbering or edit: references left alone, calls that miss their code",
-      nullptr, "last change's messages"},
-     [](L& s) { return s.openMessages(); }},
-    {{{'W'}, 0, nullptr, "write the program back into its TR-DOS or +3 disk image (asks first; the old image kept as FILE~, FILE.~1~, ...)",
-      nullptr, "write back into the disk"},
-     [](L& s) { return s.askWriteBack(); }},
 };
 
 constexpr int kFunctionKeys = 10;
@@ -101,7 +71,17 @@ constexpr int kButtonCells = 8;
 
 }  // namespace
 
-std::span<const Command<ListingScreen>> listingCommands() { return kListing; }
+std::span<const Command<ListingScreen>> listingCommands() {
+    static const std::vector<Command<L>> joined = [] {
+        std::vector<Command<L>> all;
+        for (const std::span<const Command<L>> part :
+             {std::span<const Command<L>>(kMoving), findCommands(), std::span<const Command<L>>(kAids), followCommands(),
+              codeCommands(), editCommands()})
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }();
+    return joined;
+}
 
 const KeyBar& listingKeyBar() {
     static const KeyBar bar(infosOf(listingCommands()), kFunctionKeys, kButtonCells);

@@ -1,19 +1,35 @@
-// The listing: title row, the program's display lines, key bar.
+// The listing: title row, the program's display lines, key bar. It keeps
+// the scrolling and the drawing; finding, following jumps, the machine
+// code and editing are its parts, each with its own state and rows, whose
+// tables it joins (ui/listing_commands.h).
 #pragma once
 
 #include <optional>
 
 #include "config/palette.h"
 #include "formats/program.h"
+#include "ui/edits.h"
+#include "ui/find.h"
 #include "ui/screen.h"
-#include "analysis/renumber.h"
+#include "ui/view.h"
 #include "ui/viewer.h"
 
 namespace ui {
 
+// What the listing is opened on besides the program: what F2 saves in,
+// and where W writes the program back.
+struct ListingFile {
+    SaveAs saveAs;
+    WriteBackTo into;
+};
+
+// What F2 and W write for entry `entry` of `opened`'s catalogue: W only
+// where the file's kind takes a program back.
+ListingFile listingFileFor(OpenedFile& opened, std::size_t entry, const OutputFormat& format);
+
 class ListingScreen : public Screen {
 public:
-    ListingScreen(const Program& program, const ConfigBlock& config, SaveAs saveAs = {});
+    ListingScreen(const Program& program, const ConfigBlock& config, ListingFile file = {});
 
     // The first call decodes the program at the console's width; later ones
     // lay it out again when the width changed, the BASIC line on top
@@ -29,72 +45,48 @@ public:
     bool isWayOut(int key) const override;
 
     Viewer& viewer() { return v_; }
+    Find& finder() { return find_; }
+    Edits& edits() { return edits_; }
+    // What the listing rows highlight: the match of a find, the jump
+    // target selected.
+    Highlights highlights() const { return {find_.match(), v_.selectedSpot()}; }
 
-    // The commands (see listing_commands.cpp).
-    Reaction openHelp();
-    Reaction openMoreKeys();
-    Reaction openMessages();
-    Reaction askSave();
-    Reaction askGoTo();
-    Reaction askRenumber();
-    // Writes the program back into the disk image it came from, after a
-    // yes; a notice says how it went.
-    Reaction askWriteBack();
-    Reaction askFind(bool forward);
-    Reaction findAgain(bool sameDirection);
-    Reaction switchFlag(bool& flag);
-    Reaction switchAid(bool& aid);
+    // The program was changed (an edit, a renumbering): the title marked,
+    // what was learnt of the old program forgotten, the lines decoded anew.
+    void programChanged();
     // Decodes again, the same BASIC line (by its place) staying on top.
     Reaction decodeKeepingTop();
+
+    // The listing's own commands (listing_commands.cpp, listing_actions.cpp).
+    Reaction openHelp();
+    Reaction openMoreKeys();
+    Reaction askSave();
+    Reaction askGoTo();
+    Reaction switchFlag(bool& flag);
+    Reaction switchAid(bool& aid);
     // Go-to: the first line numbered `number`; the same number again, the
     // next line so numbered.
     void goToLine(unsigned number);
     Reaction jumpToLying(bool next);
     Reaction move(int key);
-    // Jumps (see follow.cpp).
-    Reaction selectTarget(bool forward);
-    Reaction follow();
-    Reaction goBack();
-    Reaction showReferrers();
+    // Esc: lets go of a selected jump target first; without one, leaves.
     Reaction escape();
-    // Editing (edit_line.cpp): the selected or top line opened in a field;
-    // leaving a changed program asks first.
-    Reaction editLine();
+    // Leaving a changed program asks first.
     Reaction quit();
     Reaction leave();
-    // Machine code (listing_code.cpp).
-    Reaction switchAddresses();
-    Reaction openDisassembly();
-    Reaction openUsrTarget();
-    Reaction openPicture();
-    // The disassembly where a USR call goes, or a notice when the program
-    // and the files it loads do not hold that address.
-    Reaction openCodeAt(const UsrCall& call);
 
 private:
-    void writeBack();
-
     Reaction command(int key);
-    // Brings the BASIC line at `lineIndex` (program order) to the top,
-    // remembering the place left; `select` becomes the selected target.
-    // Where other lines share its number, the notice says which it is.
-    void jumpTo(std::size_t lineIndex, std::optional<std::size_t> select);
-    // The reference chosen in the window of referring lines (its index).
-    void followReferrer(std::size_t index);
-    // The line to edit: the selected target's, else the top one (decoded
-    // line index); none among the variables.
-    std::optional<std::size_t> lineToEdit() const;
-    // What the edit field closed with, entered into the program.
-    void lineEntered(const std::string& typed);
-    // Renumbers the program by the steps typed; none: they were no steps.
-    void renumberBy(std::optional<RenumberSteps> steps);
+    // One decoding pass with the switches of now (the find's text to look
+    // in read anew).
+    void decode();
 
     Viewer v_;
+    Find find_;
+    Edits edits_;
     bool laidOut_ = false;
     // The line (by its place) the last go-to brought to the top.
     std::optional<std::size_t> goneTo_;
-    // Where the line being edited starts in the program.
-    std::size_t editedAt_ = 0;
 };
 
 }  // namespace ui

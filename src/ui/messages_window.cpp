@@ -14,17 +14,16 @@ namespace {
 using namespace conio;
 using M = MessagesWindow;
 
-constexpr int kFar = 1 << 30;
 constexpr int kWidest = 76;
 
 const Command<M> kMessages[] = {
     {{{kEsc}, 2, "Close ", "close the window", nullptr, nullptr, true}, [](M&) { return Reaction::close(); }},
-    {{{kUp, 'k'}, 0, nullptr, "a row up"}, [](M& s) { return s.scroll(-1); }},
-    {{{kDown, 'j'}, 0, nullptr, "a row down"}, [](M& s) { return s.scroll(1); }},
-    {{{kPgUp, 'b'}, 0, nullptr, "a page up"}, [](M& s) { return s.scroll(-10); }},
-    {{{kPgDn, ' '}, 0, nullptr, "a page down"}, [](M& s) { return s.scroll(10); }},
-    {{{kHome, 'g'}, 0, nullptr, "the first row"}, [](M& s) { return s.scroll(-kFar); }},
-    {{{kEnd, 'G'}, 0, nullptr, "the last row"}, [](M& s) { return s.scroll(kFar); }},
+    {{{kUp, 'k'}, 0, nullptr, "a row up"}, [](M& s) { return s.list().moveBy(-1); }},
+    {{{kDown, 'j'}, 0, nullptr, "a row down"}, [](M& s) { return s.list().moveBy(1); }},
+    {{{kPgUp, 'b'}, 0, nullptr, "a page up"}, [](M& s) { return s.list().page(-1); }},
+    {{{kPgDn, ' '}, 0, nullptr, "a page down"}, [](M& s) { return s.list().page(1); }},
+    {{{kHome, 'g'}, 0, nullptr, "the first row"}, [](M& s) { return s.list().toEnd(false); }},
+    {{{kEnd, 'G'}, 0, nullptr, "the last row"}, [](M& s) { return s.list().toEnd(true); }},
 };
 
 // `text` cut into rows of at most `width` characters, at blanks where
@@ -68,7 +67,7 @@ void MessagesWindow::wrap() {
     const std::size_t width = static_cast<std::size_t>(std::max(10, windowWidth() - 3));
     for (const std::string& m : messages_)
         for (std::string& row : wrapped(m, width)) rows_.push_back(std::move(row));
-    first_ = std::min(first_, rows_.size() - static_cast<std::size_t>(shownRows()));
+    list_.fit(rows_.size(), static_cast<std::size_t>(shownRows()));
 }
 
 void MessagesWindow::layOut(int width, int height) {
@@ -84,7 +83,7 @@ void MessagesWindow::draw() {
     setWin(width_ / 2 - width / 2, height_ / 2 - (rows + 1) / 2, width, rows + 1, 0, colour, " Messages ");
     textattr(colour);
     for (int k = 0; k < rows; ++k) {
-        std::string text = " " + rows_[first_ + static_cast<std::size_t>(k)];
+        std::string text = " " + rows_[list_.first() + static_cast<std::size_t>(k)];
         text.resize(static_cast<std::size_t>(width - 1), ' ');
         putAt(2, k + 2, text.c_str());
     }
@@ -94,18 +93,9 @@ Reaction MessagesWindow::onKey(int key) { return runCommand(messagesCommands(), 
 
 bool MessagesWindow::isWayOut(int key) const { return isWayOutIn(messagesCommands(), key); }
 
-Reaction MessagesWindow::scroll(int rows) {
-    const long last = static_cast<long>(rows_.size()) - shownRows();
-    first_ = static_cast<std::size_t>(std::clamp(static_cast<long>(first_) + rows, 0L, std::max(0L, last)));
-    return Reaction::redraw();
-}
-
 Reaction MessagesWindow::onPointer(const Pointer& p) {
-    using conio::PointerAction;
-    if (p.action == PointerAction::WheelUp || p.action == PointerAction::WheelDown)
-        return scroll(p.action == PointerAction::WheelUp ? -1 : 1);
-    if (const int key = clickedKey(p, height_ - 1, messagesKeyBar())) return onKey(key);
-    if (p.action == PointerAction::Press && p.button == 2) return Reaction::close();
+    if (auto r = answerListPointer(*this, messagesCommands(), p, height_ - 1, messagesKeyBar())) return std::move(*r);
+    if (p.action == conio::PointerAction::Press && p.button == 2) return Reaction::close();
     return Reaction::stay();
 }
 

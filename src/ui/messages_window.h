@@ -10,6 +10,7 @@
 
 #include "config/palette.h"
 #include "ui/commands.h"
+#include "ui/list_cursor.h"
 
 namespace ui {
 
@@ -25,7 +26,7 @@ public:
     Reaction onPointer(const Pointer& p) override;
     bool isWayOut(int key) const override;
 
-    Reaction scroll(int rows);
+    ListCursor& list() { return list_; }
     // The rows as drawn, wrapped to the window (for tests).
     const std::vector<std::string>& rows() const { return rows_; }
 
@@ -37,7 +38,7 @@ private:
     std::vector<std::string> messages_;
     std::vector<std::string> rows_;
     Palette palette_;
-    std::size_t first_ = 0;
+    ListCursor list_{false};
     int width_ = 80, height_ = 25;
 };
 

@@ -19,10 +19,10 @@ u32 packed(int index) {
 
 // The colour most pixels of [x0, x1) x [y0, y1) have; ties go to the lower
 // index.
-int commonest(const std::vector<u8>& pixels, int width, int x0, int x1, int y0, int y1) {
+int commonest(const PixelGrid& pixels, int x0, int x1, int y0, int y1) {
     std::array<int, picture::kColours> count{};
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) ++count[pixels[static_cast<std::size_t>(y) * width + x] & 15];
+        for (int x = x0; x < x1; ++x) ++count[pixels.at(x, y) & 15];
     return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
 }
 
@@ -41,13 +41,13 @@ bool fitsAtFullSize(int width, int height, int columns, int rows) {
     return width <= columns && (height + 1) / 2 <= rows;
 }
 
-PictureCells fullSizeCells(const std::vector<u8>& pixels, int width, int height, int left, int top, int columns,
-                           int rows) {
+PictureCells fullSizeCells(const PixelGrid& pixels, int left, int top, int columns, int rows) {
+    const int width = pixels.width, height = pixels.height;
     PictureCells out;
     out.columns = std::clamp(width - left, 0, columns);
     out.rows = std::clamp((height + 1) / 2 - top, 0, rows);
     out.cells.reserve(static_cast<std::size_t>(out.columns) * out.rows);
-    const auto at = [&](int x, int y) { return y < height ? pixels[static_cast<std::size_t>(y) * width + x] : kBlack; };
+    const auto at = [&](int x, int y) { return y < height ? pixels.at(x, y) : kBlack; };
     for (int r = 0; r < out.rows; ++r)
         for (int c = 0; c < out.columns; ++c) {
             const int x = left + c, y = 2 * (top + r);
@@ -56,8 +56,9 @@ PictureCells fullSizeCells(const std::vector<u8>& pixels, int width, int height,
     return out;
 }
 
-PictureCells fittedCells(const std::vector<u8>& pixels, int width, int height, int columns, int rows) {
-    if (fitsAtFullSize(width, height, columns, rows)) return fullSizeCells(pixels, width, height, 0, 0, columns, rows);
+PictureCells fittedCells(const PixelGrid& pixels, int columns, int rows) {
+    const int width = pixels.width, height = pixels.height;
+    if (fitsAtFullSize(width, height, columns, rows)) return fullSizeCells(pixels, 0, 0, columns, rows);
     // Pixels of the picture per pixel shown, as a fraction num/den: the
     // larger of the two directions' needs.
     const long num = std::max(static_cast<long>(width) * 2 * rows, static_cast<long>(height) * columns);
@@ -69,7 +70,7 @@ PictureCells fittedCells(const std::vector<u8>& pixels, int width, int height, i
         if (j >= shownHigh) return kBlack;
         const int x0 = from(i, width), x1 = std::max(x0 + 1, from(i + 1, width));
         const int y0 = from(j, height), y1 = std::max(y0 + 1, from(j + 1, height));
-        return commonest(pixels, width, x0, std::min(x1, width), y0, std::min(y1, height));
+        return commonest(pixels, x0, std::min(x1, width), y0, std::min(y1, height));
     };
     PictureCells out;
     out.columns = shownWide;

@@ -97,7 +97,8 @@ void PictureScreen::drawBand() {
     const int rows = bandRows();
     for (int r = 0; r < rows; ++r) putRow(2 + r, "", kBackground, width_ + 1);
     if (showsUdgs_) {
-        putCells(fittedCells(picture::udgSheet(udgs_), picture::kUdgSheetWidth, picture::kUdgSheetHeight, width_, rows));
+        const std::vector<u8> sheet = picture::udgSheet(udgs_);
+        putCells(fittedCells({sheet, picture::kUdgSheetWidth, picture::kUdgSheetHeight}, width_, rows));
         return;
     }
     if (!picture_) {
@@ -105,8 +106,8 @@ void PictureScreen::drawBand() {
         return;
     }
     const PictureCells shown =
-        fullSize_ ? fullSizeCells(pixels_, picture::kWidth, picture::kHeight, left_, top_, width_, rows)
-                  : fittedCells(pixels_, picture::kWidth, picture::kHeight, width_, rows);
+        fullSize_ ? fullSizeCells({pixels_, picture::kWidth, picture::kHeight}, left_, top_, width_, rows)
+                  : fittedCells({pixels_, picture::kWidth, picture::kHeight}, width_, rows);
     putCells(shown);
 }
 

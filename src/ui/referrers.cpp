@@ -18,17 +18,16 @@ using R = ReferrersWindow;
 
 constexpr int kWidth = 44;
 constexpr int kMostRows = 10;
-constexpr int kFar = 1 << 30;
 
 const Command<R> kReferrers[] = {
     {{{kEnter}, 1, "GoTo  ", "go to the line chosen"}, [](R& s) { return s.choose(); }},
     {{{kEsc}, 2, "Close ", "close the window", nullptr, nullptr, true}, [](R&) { return Reaction::close(); }},
-    {{{kUp, 'k'}, 0, nullptr, "the line before"}, [](R& s) { return s.moveBy(-1); }},
-    {{{kDown, 'j'}, 0, nullptr, "the next line"}, [](R& s) { return s.moveBy(1); }},
-    {{{kPgUp, 'b'}, 0, nullptr, "a page back"}, [](R& s) { return s.page(-1); }},
-    {{{kPgDn, ' '}, 0, nullptr, "a page on"}, [](R& s) { return s.page(1); }},
-    {{{kHome, 'g'}, 0, nullptr, "the first line"}, [](R& s) { return s.moveBy(-kFar); }},
-    {{{kEnd, 'G'}, 0, nullptr, "the last line"}, [](R& s) { return s.moveBy(kFar); }},
+    {{{kUp, 'k'}, 0, nullptr, "the line before"}, [](R& s) { return s.list().moveBy(-1); }},
+    {{{kDown, 'j'}, 0, nullptr, "the next line"}, [](R& s) { return s.list().moveBy(1); }},
+    {{{kPgUp, 'b'}, 0, nullptr, "a page back"}, [](R& s) { return s.list().page(-1); }},
+    {{{kPgDn, ' '}, 0, nullptr, "a page on"}, [](R& s) { return s.list().page(1); }},
+    {{{kHome, 'g'}, 0, nullptr, "the first line"}, [](R& s) { return s.list().toEnd(false); }},
+    {{{kEnd, 'G'}, 0, nullptr, "the last line"}, [](R& s) { return s.list().toEnd(true); }},
 };
 
 }  // namespace
@@ -57,6 +56,7 @@ ReferrersWindow::ReferrersWindow(const CrossReferences& xref, std::span<const st
       palette_(palette),
       chosen_(std::move(chosen)) {
     for (std::size_t i : indices_) rows_.push_back(referrerRow(xref.references[i]));
+    list_.fit(rows_.size(), static_cast<std::size_t>(std::min<int>(kMostRows, static_cast<int>(rows_.size()))));
 }
 
 int ReferrersWindow::left() const { return width_ / 2 - kWidth / 2; }
@@ -74,8 +74,8 @@ void ReferrersWindow::draw() {
     putWindowKeyBar(referrerKeyBar(), palette_);
     setWin(left(), top(), kWidth, rows + 1, 0, color_, title_.c_str());
     for (int k = 0; k < rows; ++k) {
-        const std::size_t i = first_ + static_cast<std::size_t>(k);
-        textattr(i == selected_ ? swapNibbles(color_) : color_);
+        const std::size_t i = list_.first() + static_cast<std::size_t>(k);
+        textattr(i == list_.selected() ? swapNibbles(color_) : color_);
         const std::string text = " " + rows_[i].substr(0, kWidth - 3);
         putAt(2, k + 2, (text + std::string(static_cast<std::size_t>(kWidth - 1) - text.size(), ' ')).c_str());
     }
@@ -86,24 +86,11 @@ Reaction ReferrersWindow::onKey(int key) { return runCommand(referrerCommands(),
 
 bool ReferrersWindow::isWayOut(int key) const { return isWayOutIn(referrerCommands(), key); }
 
-Reaction ReferrersWindow::choose() { return closeWith(chosen_, indices_[selected_]); }
-
-Reaction ReferrersWindow::moveBy(int steps) {
-    const long last = static_cast<long>(rows_.size()) - 1;
-    selected_ = static_cast<std::size_t>(std::clamp(static_cast<long>(selected_) + steps, 0L, last));
-    const std::size_t rows = static_cast<std::size_t>(kMostRows);
-    if (selected_ < first_) first_ = selected_;
-    if (selected_ >= first_ + rows) first_ = selected_ + 1 - rows;
-    return Reaction::redraw();
-}
-
-Reaction ReferrersWindow::page(int pages) { return moveBy(pages * (kMostRows - 1)); }
+Reaction ReferrersWindow::choose() { return closeWith(chosen_, indices_[list_.selected()]); }
 
 Reaction ReferrersWindow::onPointer(const Pointer& p) {
     using conio::PointerAction;
-    if (p.action == PointerAction::WheelUp || p.action == PointerAction::WheelDown)
-        return moveBy(p.action == PointerAction::WheelUp ? -1 : 1);
-    if (const int key = clickedKey(p, height_ - 1, referrerKeyBar())) return onKey(key);
+    if (auto r = answerListPointer(*this, referrerCommands(), p, height_ - 1, referrerKeyBar())) return std::move(*r);
     if (p.action != PointerAction::Press) return Reaction::stay();
     if (p.button == 2) return Reaction::close();
     // Pointer cells are 0-based, the window's rows 1-based from its frame.
@@ -111,7 +98,7 @@ Reaction ReferrersWindow::onPointer(const Pointer& p) {
     const int rows = std::min<int>(kMostRows, static_cast<int>(rows_.size()));
     const int x = p.x + 1 - left();
     if (p.button != 1 || row < 0 || row >= rows || x < 1 || x > kWidth) return Reaction::stay();
-    selected_ = first_ + static_cast<std::size_t>(row);
+    if (!list_.selectShown(static_cast<std::size_t>(row))) return Reaction::stay();
     return choose();
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/references.h"
 #include "config/palette.h"
 #include "ui/commands.h"
+#include "ui/list_cursor.h"
 
 namespace ui {
 
@@ -31,8 +32,7 @@ public:
 
     // The commands.
     Reaction choose();
-    Reaction moveBy(int steps);
-    Reaction page(int pages);
+    ListCursor& list() { return list_; }
 
 private:
     int left() const;
@@ -44,8 +44,7 @@ private:
     u8 color_;
     Palette palette_;
     Then<std::size_t> chosen_;
-    std::size_t selected_ = 0;
-    std::size_t first_ = 0;  // the entry on the window's first row
+    ListCursor list_{true};
     int width_ = 80, height_ = 25;
 };
 

@@ -49,10 +49,11 @@ void highlightSpan(const Viewer& v, unsigned line, int row, const Match& span) {
 
 // The match of a find and the selected jump target, highlighted alike;
 // where the two overlap, their cells are highlighted once.
-void highlightLine(const Viewer& v, unsigned line, int row) {
-    const Match* selected = v.selectedSpot();
-    if (v.match && selected && v.match->at.line == selected->at.line) {
-        const std::size_t a0 = v.match->at.offset, a1 = a0 + v.match->length;
+void highlightLine(const Viewer& v, unsigned line, int row, Highlights marks) {
+    const Match* found = marks.found;
+    const Match* selected = marks.selected;
+    if (found && selected && found->at.line == selected->at.line) {
+        const std::size_t a0 = found->at.offset, a1 = a0 + found->length;
         const std::size_t b0 = selected->at.offset, b1 = b0 + selected->length;
         if (std::max(a0, b0) < std::min(a1, b1)) {
             const std::size_t from = std::min(a0, b0);
@@ -60,19 +61,19 @@ void highlightLine(const Viewer& v, unsigned line, int row) {
             return;
         }
     }
-    if (v.match) highlightSpan(v, line, row, *v.match);
+    if (found) highlightSpan(v, line, row, *found);
     if (selected) highlightSpan(v, line, row, *selected);
 }
 
 }  // namespace
 
-void showLine(const Viewer& v, unsigned line, int row) {
+void showLine(const Viewer& v, unsigned line, int row, Highlights marks) {
     gotoxy(1, row);
     showString(v.listing.list[line], v.palette);
-    highlightLine(v, line, row);
+    highlightLine(v, line, row, marks);
 }
 
-void show(const Viewer& v) {
+void show(const Viewer& v, Highlights marks) {
     window(1, 2, v.winCols, v.winRows + 1);
     textattr(v.palette[Role::Text]);
     clrscr();
@@ -80,7 +81,7 @@ void show(const Viewer& v) {
     const SList& list = v.listing.list;
     long n = static_cast<long>(list.size()) - static_cast<long>(v.cur);
     if (n > v.winRows) n = v.winRows;
-    for (long k = 0; k < n; ++k) showLine(v, v.cur + static_cast<unsigned>(k), static_cast<int>(k) + 2);
+    for (long k = 0; k < n; ++k) showLine(v, v.cur + static_cast<unsigned>(k), static_cast<int>(k) + 2, marks);
 }
 
 // The row that a one-line scroll uncovers is cleared in the listing colour,
@@ -95,18 +96,18 @@ void clearRow(const Viewer& v, int row) {
 
 }  // namespace
 
-void down(Viewer& v) {
+void down(Viewer& v, Highlights marks) {
     movetext(1, 3, v.winCols, v.winRows + 1, 1, 2);
     clearRow(v, v.winRows + 1);
-    showLine(v, v.cur + static_cast<unsigned>(v.winRows), v.winRows + 1);
+    showLine(v, v.cur + static_cast<unsigned>(v.winRows), v.winRows + 1, marks);
     ++v.cur;
 }
 
-void up(Viewer& v) {
+void up(Viewer& v, Highlights marks) {
     movetext(1, 2, v.winCols, v.winRows, 1, 3);
     clearRow(v, 2);
     --v.cur;
-    showLine(v, v.cur, 2);
+    showLine(v, v.cur, 2, marks);
 }
 
 void showTitle(const Viewer& v) {

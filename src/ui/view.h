@@ -6,19 +6,26 @@
 
 namespace ui {
 
+// What the listing rows highlight besides the text's own colours: the
+// match of a find and the selected jump target (either may be none).
+struct Highlights {
+    const Match* found = nullptr;
+    const Match* selected = nullptr;
+};
+
 // Writes a display line at the cursor; bytes 1..8 select palette.colors[byte-1],
 // byte 9 the characters' colours with the nibbles exchanged.
 void showString(const u8* ptr, const Palette& palette);
 // Writes display line `line` on screen row `row`, the match of a find
 // highlighted.
-void showLine(const Viewer& v, unsigned line, int row);
+void showLine(const Viewer& v, unsigned line, int row, Highlights marks = {});
 // Repaints the listing band from display line `cur`; leaves the whole
 // screen as the active window.
-void show(const Viewer& v);
+void show(const Viewer& v, Highlights marks = {});
 // Scrolls the band one line up (next line appears at the bottom); cur+1.
-void down(Viewer& v);
+void down(Viewer& v, Highlights marks = {});
 // Scrolls the band one line down (previous line appears at the top); cur-1.
-void up(Viewer& v);
+void up(Viewer& v, Highlights marks = {});
 // Draws the title row.
 void showTitle(const Viewer& v);
 // Draws the key-bar row: the notice when there is one, else the key bar.

@@ -11,7 +11,6 @@
 #include "basic/audit.h"
 #include "basic/decoder.h"
 #include "basic/variables.h"
-#include "export/into_image.h"
 #include "formats/hobeta.h"
 
 namespace {
@@ -73,7 +72,6 @@ std::string viewerTitle(const Program& program) {
 // notice, and what of its data is missing.
 Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, int winRows)
     : program(program),
-      opened(program),
       flags(config.flags),
       palette(config.palette),
       winCols(winCols),
@@ -81,17 +79,6 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
       title(viewerTitle(program)),
       notice(openingNotice(program)) {
     flags.dialect = program.dialect;
-}
-
-SaveAs saveAsFor(OpenedFile& opened, std::size_t entry, const OutputFormat& format) {
-    SaveAs saveAs;
-    saveAs.format = &format;
-    saveAs.name = opened.catalogue.entries[entry].name;
-    if (opened.writesBack()) {
-        saveAs.file = &opened;
-        saveAs.entry = entry;
-    }
-    return saveAs;
 }
 
 void Viewer::markSaved() {
@@ -106,8 +93,6 @@ void Viewer::markChanged() {
     title.erase(title.find_last_not_of(' ') + 1);
     title += "  CHANGED";
     jumps = Jumps{};
-    searchIndexReady = false;
-    match.reset();
 }
 
 void Viewer::decodeProgram() {
@@ -166,9 +151,6 @@ void Viewer::decode() {
     decodeProgram();
     layOutAll();
     cur = 0;
-    // The text looked in may read differently now.
-    searchIndexReady = false;
-    match.reset();
 }
 
 unsigned Viewer::displayLineOf(std::size_t line, std::size_t offset) const {

@@ -10,12 +10,10 @@
 #include "basic/decoded.h"
 #include "basic/flags.h"
 #include "basic/listing.h"
-#include "basic/search.h"
 #include "config/palette.h"
 #include "export/output_format.h"
 #include "formats/catalogue.h"
 #include "formats/program.h"
-#include "export/opened_file.h"
 #include "ui/jumps.h"
 
 // What F2 saves: a row of the output formats (the listing as text unless
@@ -24,24 +22,11 @@
 struct SaveAs {
     const OutputFormat* format = &textFormat();
     std::string name;
-    // Where W writes the program back: the TR-DOS image or +3 disk it came
-    // from, as it was opened (none for any other container), and its
-    // catalogue entry.
-    OpenedFile* file = nullptr;
-    std::size_t entry = 0;
 };
-
-// What F2 and W write for entry `entry` of `opened`'s catalogue: W only
-// for a TR-DOS image or a +3 disk.
-SaveAs saveAsFor(OpenedFile& opened, std::size_t entry, const OutputFormat& format);
 
 struct Viewer {
     // The viewer's own copy, which editing a line changes.
     Program program;
-    // The program as it was opened: what writing back changes of it.
-    Program opened;
-    // What the last renumbering or edit had to say (M shows it).
-    std::vector<std::string> messages;
     // A line was edited since the program was opened or last saved in a
     // program format (the title keeps saying CHANGED).
     bool changed = false;
@@ -59,13 +44,6 @@ struct Viewer {
     int winRows = 23;
     std::string title;
 
-    // Find: the text looked for, its direction, the match shown (if any),
-    // and the decoded text it is looked for in (built when first needed).
-    std::string findText;
-    bool findForward = true;
-    std::optional<Match> match;
-    TextIndex searchIndex;
-    bool searchIndexReady = false;
     // Whether the variables saved with the program follow the listing.
     bool showVariables = false;
     // Where the lying numbers stand while the audit is on, in program order.
@@ -85,7 +63,7 @@ struct Viewer {
     Viewer& operator=(const Viewer&) = delete;
 
     // After an edit: the title marked, what was learnt of the old program
-    // (jumps, the find index, the match) forgotten.
+    // (its jumps) forgotten.
     void markChanged();
     // After the program itself was saved (written back, or F2 in a
     // program's format): nothing to lose on leaving, the title unmarked.

@@ -15,6 +15,8 @@ namespace ui {
 // of a single-line separator, 0 for none; `title` is centred on the top
 // line in `color` with its nibbles exchanged. On return the frame rectangle
 // is the active window, the attribute is `color` and _wscroll is 1.
+// (Seven parameters: the frame's place and size, separator, colour and
+// title, in the order every dialog of the viewer calls it.)
 void setWin(int X, int Y, int width, int height, int sep, u8 color, const char* title);
 
 // Writes `text` at column x, row y of the active window.

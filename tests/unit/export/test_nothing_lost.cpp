@@ -18,6 +18,7 @@
 #include "container_helpers.h"
 #include "disk_view.h"
 #include "export/into_image.h"
+#include "export/opened_file.h"
 #include "export/output_format.h"
 #include "formats/hobeta.h"
 #include "formats/plus3dos.h"
@@ -256,6 +257,14 @@ std::string expectedReason(const std::string& disk, const std::string& program, 
     return {};
 }
 
+// The copy of a disk opened as the command line opens it.
+OpenedFile openedCopy(const std::string& path) {
+    std::string error;
+    std::optional<OpenedFile> opened = openFile(path, {}, error);
+    EXPECT_TRUE(opened) << error;
+    return opened ? std::move(*opened) : OpenedFile{};
+}
+
 TEST(NothingLost, EveryProgramOfEveryDiskWrittenBackUnchangedOrRenumbered) {
     std::size_t checked = 0;
     for (const Disk& disk : disks()) {
@@ -271,7 +280,7 @@ TEST(NothingLost, EveryProgramOfEveryDiskWrittenBackUnchangedOrRenumbered) {
             SCOPED_TRACE(name);
             clearBackups(copy);
             writeFile(fs::path(copy).filename().string(), image);
-            const IntoImageResult same = writeIntoImage(ImageTarget{copy, nullptr, identityOf(copy)}, i, catalogue.entries.size(), entry.program);
+            const IntoImageResult same = openedCopy(copy).replace(i, entry.program);
             EXPECT_EQ(same.status, IntoImageStatus::NothingToWrite) << same.error;
             EXPECT_EQ(readFile(copy), image) << "written back unchanged, the image changed";
             EXPECT_TRUE(backupsOf(copy).empty()) << "a backup of nothing written";
@@ -283,7 +292,7 @@ TEST(NothingLost, EveryProgramOfEveryDiskWrittenBackUnchangedOrRenumbered) {
                 if (!renumber(program, steps, warnings).empty()) continue;
                 clearBackups(copy);
                 writeFile(fs::path(copy).filename().string(), image);
-                const IntoImageResult r = writeIntoImage(ImageTarget{copy, nullptr, identityOf(copy)}, i, catalogue.entries.size(), program);
+                const IntoImageResult r = openedCopy(copy).replace(i, program);
                 const std::vector<u8> now = readFile(copy);
                 bool known = false;
                 const std::string reason = expectedReason(disk.what, name, steps, known);

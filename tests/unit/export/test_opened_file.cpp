@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,27 @@ TEST(OpenedFile, ReplacesItsEntryAgainAndAgainButNotOverAnotherWrite) {
     const IntoImageResult late = opened->replace(0, renumbered(opened->catalogue.entries[0].program, 400));
     EXPECT_EQ(late.status, IntoImageStatus::Refused);
     EXPECT_EQ(late.error, "it changed on disk since it was opened");
+    EXPECT_EQ(readFile(path), theirs);
+}
+
+TEST(OpenedFile, AChangeTheFileTimesCannotTellIsStillSeen) {
+    // On FAT, times are kept to two seconds: a change made within them, of
+    // the same size, leaves the file's identity as it was.
+    const std::string path = makeImage("trd", "same_time.trd", "-n menu -a 10 menu.raw");
+    std::string error;
+    std::optional<OpenedFile> opened = openFile(path, {}, error);
+    ASSERT_TRUE(opened) << error;
+    const auto when = std::filesystem::last_write_time(path);
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(0x8F5);  // a byte of the disk label
+        f.put('X');
+    }
+    std::filesystem::last_write_time(path, when);
+    const std::vector<u8> theirs = readFile(path);
+    const IntoImageResult r = opened->replace(0, renumbered(opened->catalogue.entries[0].program, 100));
+    EXPECT_EQ(r.status, IntoImageStatus::Refused);
+    EXPECT_EQ(r.error, "it changed on disk since it was opened");
     EXPECT_EQ(readFile(path), theirs);
 }
 

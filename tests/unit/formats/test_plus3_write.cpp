@@ -24,6 +24,15 @@ using namespace containers;
 
 namespace {
 
+// `program` written in place of entry `entry` as the disk's catalogue
+// lists it.
+ImageWriteResult writeInto(const std::vector<u8>& image, std::size_t entry, const Program& program) {
+    const std::optional<DskImage> disk = readDsk(image);
+    const Catalogue catalogue = disk ? readPlus3Disk(*disk) : Catalogue{};
+    const CatalogueEntry listed = entry < catalogue.entries.size() ? catalogue.entries[entry] : CatalogueEntry{};
+    return writeIntoPlus3Disk(image, entry, listed, program);
+}
+
 // A program of exactly `size` bytes: lines of REM and filler.
 Program programOfSize(std::size_t size, u16 startLine = 0) {
     Program p;
@@ -95,7 +104,7 @@ TEST(Plus3Write, KeepsTheFilesBlocksFreesOrTakesThemAndChangesNothingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<u8> image = readFile(makeImage("dsk", "write.dsk", c.args));
-        const ImageWriteResult r = writeIntoPlus3Disk(image, c.entry, c.program);
+        const ImageWriteResult r = writeInto(image, c.entry, c.program);
         ASSERT_EQ(r.error, "");
         ASSERT_EQ(r.image.size(), image.size());
         const Catalogue before = readPlus3Disk(readDsk(image).value());
@@ -162,7 +171,7 @@ TEST(Plus3Write, KeepsTheOldHeadersOwnBytesAndTheLastRecordCount) {
     // What cpmtools stores in S1 of MENU.BAS's entry.
     image[view.slotAt(image, 0) + 13] = static_cast<u8>((kPlus3HeaderSize + fixtures().menu.size()) % 128);
     const Program longer = programOfSize(17000, 5);
-    const ImageWriteResult r = writeIntoPlus3Disk(image, 0, longer);
+    const ImageWriteResult r = writeInto(image, 0, longer);
     ASSERT_EQ(r.error, "");
 
     std::vector<u8> file;
@@ -232,12 +241,12 @@ TEST(Plus3Write, RefusesWhatCannotBeWritten) {
         SCOPED_TRACE(c.what);
         std::vector<u8> image = readFile(makeImage("dsk", "refuse.dsk", c.args));
         if (c.patch) c.patch(image);
-        const ImageWriteResult r = writeIntoPlus3Disk(image, c.entry, c.program);
+        const ImageWriteResult r = writeInto(image, c.entry, c.program);
         EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error) << r.error;
         EXPECT_TRUE(r.image.empty());
     }
     const std::vector<u8> notDisk(4096, 0);
-    EXPECT_EQ(writeIntoPlus3Disk(notDisk, 0, menu).error, "not a CPCEMU disk image");
+    EXPECT_EQ(writeInto(notDisk, 0, menu).error, "not a CPCEMU disk image");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ std::vector<u8> blocks() {
 
 TEST(PictureCells, AtFullSizeEachCellHoldsItsUpperAndLowerPixel) {
     const std::vector<u8> p = blocks();
-    const ui::PictureCells cells = ui::fullSizeCells(p, 256, 192, 10, 20, 80, 23);
+    const ui::PictureCells cells = ui::fullSizeCells({p, 256, 192}, 10, 20, 80, 23);
     ASSERT_EQ(cells.columns, 80);
     ASSERT_EQ(cells.rows, 23);
     for (int r = 0; r < cells.rows; ++r)
@@ -43,7 +43,7 @@ TEST(PictureCells, AtFullSizeEachCellHoldsItsUpperAndLowerPixel) {
             EXPECT_EQ(cell.attr, (picture::consoleColour(p[(y + 1) * 256 + x]) << 4) | picture::consoleColour(p[y * 256 + x]));
         }
     // Near the edge only what is left of the picture.
-    const ui::PictureCells corner = ui::fullSizeCells(p, 256, 192, 250, 90, 80, 23);
+    const ui::PictureCells corner = ui::fullSizeCells({p, 256, 192}, 250, 90, 80, 23);
     EXPECT_EQ(corner.columns, 6);
     EXPECT_EQ(corner.rows, 6);
 }
@@ -54,7 +54,7 @@ TEST(PictureCells, ScaledDownEachHalfCellKeepsAColourOfThePixelsItCovers) {
         int columns, rows;
     };
     for (const Size s : {Size{80, 23}, Size{100, 40}, Size{40, 60}, Size{132, 43}}) {
-        const ui::PictureCells cells = ui::fittedCells(p, 256, 192, s.columns, s.rows);
+        const ui::PictureCells cells = ui::fittedCells({p, 256, 192}, s.columns, s.rows);
         ASSERT_LE(cells.columns, s.columns);
         ASSERT_LE(cells.rows, s.rows);
         // Square pixels: the picture's 4:3 kept to within a cell.
@@ -86,7 +86,7 @@ TEST(PictureCells, TheCommonestColourWinsAHalfCell) {
     // 4x4 pixels in one cell's upper half: ten of colour 6, six of colour 3.
     std::vector<u8> p(16, 6);
     for (int i : {0, 3, 5, 9, 12, 15}) p[i] = 3;
-    const ui::PictureCells cells = ui::fittedCells(p, 4, 4, 1, 1);
+    const ui::PictureCells cells = ui::fittedCells({p, 4, 4}, 1, 1);
     ASSERT_EQ(cells.cells.size(), 1u);
     EXPECT_EQ(cells.cells[0].fgRgb, rgbOf(6));
 }
@@ -96,8 +96,8 @@ TEST(PictureCells, APictureThatFitsIsShownAtFullSize) {
     EXPECT_TRUE(ui::fitsAtFullSize(256, 192, 256, 96));
     EXPECT_FALSE(ui::fitsAtFullSize(256, 192, 255, 96));
     EXPECT_FALSE(ui::fitsAtFullSize(256, 192, 256, 95));
-    const ui::PictureCells cells = ui::fittedCells(p, 256, 192, 300, 100);
+    const ui::PictureCells cells = ui::fittedCells({p, 256, 192}, 300, 100);
     EXPECT_EQ(cells.columns, 256);
     EXPECT_EQ(cells.rows, 96);
-    EXPECT_EQ(cells.cells, ui::fullSizeCells(p, 256, 192, 0, 0, 256, 96).cells);
+    EXPECT_EQ(cells.cells, ui::fullSizeCells({p, 256, 192}, 0, 0, 256, 96).cells);
 }
