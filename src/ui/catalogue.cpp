@@ -93,7 +93,12 @@ CatalogueScreen::CatalogueScreen(OpenedFile& opened, std::string fileName, std::
     list_.fit(catalogue_.entries.size(), static_cast<std::size_t>(rows()));
 }
 
-int CatalogueScreen::rows() const { return std::max(1, height_ - kFirstRow); }
+bool CatalogueScreen::hasBlocksRow() const {
+    return std::any_of(catalogue_.entries.begin(), catalogue_.entries.end(),
+                       [](const CatalogueEntry& e) { return !e.recorded.empty(); });
+}
+
+int CatalogueScreen::rows() const { return std::max(1, height_ - kFirstRow - (hasBlocksRow() ? 1 : 0)); }
 
 void CatalogueScreen::layOut(int width, int height) {
     width_ = width;
@@ -118,6 +123,12 @@ void CatalogueScreen::draw() {
         u8 attr = opens(catalogue_.entries[i]) ? palette[Role::Text] : dimmed(palette[Role::Text]);
         if (i == list_.selected()) attr = swapNibbles(palette[Role::Text]);
         putRow(kFirstRow + k, text[i + kEntryLines], attr, width_);
+    }
+    if (hasBlocksRow()) {
+        const std::size_t chosen = list_.selected();
+        const std::string blocks = blockStates(catalogue_.entries[chosen].recorded);
+        putRow(height_ - 1, "#" + std::to_string(chosen + 1) + " blocks: " + (blocks.empty() ? "none" : blocks),
+               palette[Role::LineNumber], width_);
     }
     putKeyBar(height_, catalogueKeyBar(), palette);
 }

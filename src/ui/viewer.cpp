@@ -1,5 +1,7 @@
 #include "ui/viewer.h"
 
+#include <cstdint>
+
 #include <algorithm>
 
 #include <map>
@@ -121,6 +123,18 @@ void Viewer::decodeProgram() {
     decoder.decodeBasic();
     jumps.afterDecoding(decoded);
     if (program.stop) markStop(program.stop->line);
+}
+
+bool Viewer::doubtful(unsigned line) const {
+    const std::vector<ByteRange>& ranges = program.doubtful;
+    if (ranges.empty()) return false;
+    // The variables' lines: any doubtful byte past the text.
+    if (line >= programLines) return line < listing.list.size() && overlapsAny(ranges, program.basic.size(), SIZE_MAX);
+    const std::vector<DecodedProgram::Line>& lines = decoded.lines();
+    const std::size_t logical = listing.programLineOf(line);
+    if (logical >= lines.size()) return false;
+    const std::size_t end = logical + 1 < lines.size() ? lines[logical + 1].at : program.basic.size();
+    return end > lines[logical].at && overlapsAny(ranges, lines[logical].at, end - 1);
 }
 
 void Viewer::markStop(u16 line) {
