@@ -3,7 +3,6 @@
 
 #include "formats/little_endian.h"
 #include "formats/pzx.h"
-#include "sound/pulse_list.h"
 #include "sound/tape_signal.h"
 
 namespace {
@@ -12,7 +11,7 @@ class PzxOut {
 public:
     // Starts a block tagged `tag`; its size is filled in by end().
     void begin(const char* tag) {
-        bytes_.insert(bytes_.end(), tag, tag + 4);
+        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<u8>(tag[i]));
         sizeAt_ = bytes_.size();
         number(0, 4);
     }
@@ -106,23 +105,65 @@ void writePause(double tstates, PzxOut& out) {
     }
 }
 
-// A kept TZX block as the pulses and silences it plays.
+// A kept TZX block as the pulses and silences it plays, written as they
+// come: a PULS block for each stretch of pulses (a run of equal ones as
+// one entry), a PAUS block for each silence. Nothing is held but the run
+// under way, however long the recording.
+class PlayedBlock : public PulseSink {
+public:
+    explicit PlayedBlock(PzxOut& out) : out_(out) {}
+    void pulse(double tstates) override {
+        const u32 t = static_cast<u32>(std::min(tstates + 0.5, double{0x7FFFFFFF}));
+        if (run_.count > 0 && run_.tstates == t && run_.count < 0x7FFF) {
+            ++run_.count;
+            return;
+        }
+        flushRun();
+        run_ = {t, 1};
+    }
+    void silence(double tstates) override {
+        endPuls();
+        writePause(tstates, out_);
+    }
+    void finish() { endPuls(); }
+
+private:
+    void flushRun() {
+        if (run_.count == 0) return;
+        if (!open_) {
+            // As writePuls: a PULS block starts low, and the first pulse
+            // must start with an edge.
+            out_.begin("PULS");
+            first_ = !out_.high;
+            if (first_) out_.number(0, 2);
+            open_ = true;
+            pulses_ = 0;
+        }
+        if (run_.count > 1 || run_.tstates > 0xFFFF) out_.number(0x8000 | run_.count, 2);
+        writeDuration(run_.tstates, out_);
+        pulses_ += run_.count;
+        run_ = {0, 0};
+    }
+    void endPuls() {
+        flushRun();
+        if (!open_) return;
+        out_.end();
+        out_.high = pulses_ % 2 == 1 ? first_ : !first_;
+        open_ = false;
+    }
+
+    PzxOut& out_;
+    PulseRun run_{0, 0};
+    bool open_ = false, first_ = false;
+    unsigned long long pulses_ = 0;
+};
+
 void writePlayed(const TapeBlock& b, PzxOut& out) {
-    PulseList played;
+    PlayedBlock played(out);
     Edges edges(played);
     playBlock(b, edges);
     edges.finish();
-    std::vector<PulseRun> runs;
-    for (const Pulse& p : played.pulses) {
-        if (!p.silence) {
-            runs.push_back({static_cast<u32>(p.tstates + 0.5), 1});
-            continue;
-        }
-        writePuls(runs, out);
-        runs.clear();
-        writePause(p.tstates, out);
-    }
-    writePuls(runs, out);
+    played.finish();
 }
 
 }  // namespace

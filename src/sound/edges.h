@@ -26,13 +26,14 @@ public:
 
     bool high() const { return high_; }
     // Past the longest signal a tape holds (kLongestSignal, or
-    // kMostEdges edges): a source stops playing, as a hostile file of
+    // kMostEdges edges: two hours of edges 9,000 a second, more than a
+    // recording's hiss gives): a source stops playing, as a hostile file of
     // tiny blocks each asking for 65,535 pulses would otherwise play for
     // days.
     bool full() const { return elapsed_ > kLongestSignal || edges_ > kMostEdges; }
 
     static constexpr double kLongestSignal = 2.0 * 3600 * kTstatesPerSecond;
-    static constexpr unsigned long long kMostEdges = 1ULL << 28;
+    static constexpr unsigned long long kMostEdges = 1ULL << 26;
 
 private:
     void emitDone();
