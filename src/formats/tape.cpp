@@ -215,10 +215,11 @@ std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSiz
     return withStartLine(text, startLine);
 }
 
-Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks) {
+Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks, std::vector<std::size_t>* firstBlocks) {
     Catalogue catalogue;
     catalogue.setKind(InputKind::Tape);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (firstBlocks != nullptr) firstBlocks->push_back(i);
         if (!isHeader(blocks[i])) {
             catalogue.entries.push_back(headerlessEntry(blocks[i]));
             continue;
@@ -243,11 +244,33 @@ bool looksLikeTap(std::span<const u8> file) {
     return at == file.size() && checksumSeen;
 }
 
+namespace {
+
+// Each entry's note names the timings of its blocks that the ROM does not
+// play as its own (a turbo block, pure data).
+void noteTimings(Catalogue& catalogue, const std::vector<const TapeBlock*>& data, const std::vector<std::size_t>& first) {
+    for (std::size_t e = 0; e < catalogue.entries.size(); ++e) {
+        const std::size_t end = e + 1 < first.size() ? first[e + 1] : data.size();
+        std::string& note = catalogue.entries[e].note;
+        for (std::size_t b = first[e]; b < end; ++b)
+            if (const std::string timings = timingsOf(*data[b]); !timings.empty())
+                note += (note.empty() ? "" : "; ") + timings;
+    }
+}
+
+}  // namespace
+
 Catalogue tapeCatalogueOf(TapeRead read) {
-    std::vector<std::vector<u8>> data;
+    std::vector<std::vector<u8>> bytes;
+    std::vector<const TapeBlock*> data;
     for (const TapeBlock& block : read.blocks)
-        if (block.holdsData()) data.push_back(block.bytes);
-    Catalogue catalogue = tapeCatalogue(data);
+        if (block.holdsData()) {
+            bytes.push_back(block.bytes);
+            data.push_back(&block);
+        }
+    std::vector<std::size_t> first;
+    Catalogue catalogue = tapeCatalogue(bytes, &first);
+    noteTimings(catalogue, data, first);
     catalogue.tape = std::move(read.blocks);
     if (read.unknown > 0) catalogue.warnings.push_back("skipped " + std::to_string(read.unknown) + " unknown TZX blocks");
     if (read.empty > 0) catalogue.warnings.push_back("skipped " + std::to_string(read.empty) + " empty blocks");

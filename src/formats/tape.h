@@ -25,8 +25,9 @@ inline constexpr unsigned kNoTapeAutostart = 32768;
 // flag byte first and its checksum byte last. Every header makes an entry
 // with the data block after it (a header with none, or with a short one,
 // is an entry with a note); a data block without a header is an entry of
-// its own.
-Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks);
+// its own. With `firstBlocks`, the index of each entry's first block is
+// added to it.
+Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks, std::vector<std::size_t>* firstBlocks = nullptr);
 
 // The catalogue of a tape read as blocks: its data blocks made into
 // entries as tapeCatalogue makes them, every block kept for the writers of

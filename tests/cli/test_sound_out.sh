@@ -101,7 +101,8 @@ cmp -s whole.tap played.tap || fail "libspectrum played our pzx as another tape:
 tzxlist whole.tzx | grep -c 'Standard Speed Data' | matches -x 6 || fail "not six standard blocks: $(tzxlist whole.tzx)"
 
 # A turbo block (pilot 1500 x 2000, sync 400/450, bits 500/1000) stays
-# one, with its timings, through kelmot's TZX; its WAV has it at that speed.
+# one, with its timings, through kelmot's TZX; --list names them; its WAV
+# has it at that speed.
 perl -e 'print "ZXTape!\x1a\x01\x14"' > turbo.tzx
 head -c 23 game.tap | tail -c 21 | perl -e 'local $/; my $d = <STDIN>;
     print "\x10", pack("v v", 1000, length $d), $d' >> turbo.tzx
@@ -110,6 +111,9 @@ tail -c +24 game.tap | tail -c +3 | perl -e 'local $/; my $d = <STDIN>;
 "$KELMOT" --format=tzx turbo.tzx > turbo-again.tzx || fail "--format=tzx of a turbo tape failed"
 cmp -s turbo.tzx turbo-again.tzx || fail "the turbo tape was not written as it was read: $(cmp turbo.tzx turbo-again.tzx)"
 tzxlist turbo-again.tzx | matches 'Turbo Speed Data' || fail "no turbo block: $(tzxlist turbo-again.tzx)"
+# --list names the turbo block's timings beside its file.
+"$KELMOT" --list turbo.tzx | matches -F 'turbo: pilot 1500 x 2000, sync 400/450, bits 500/1000 T-states' ||
+    fail "--list of the turbo tape: $("$KELMOT" --list turbo.tzx)"
 "$KELMOT" --format=wav turbo.tzx > turbo.wav || fail "--format=wav of a turbo tape failed"
 short=$(( ($(stat -c %s turbo.wav) - 44) / 2 ))
 "$KELMOT" --format=wav game.tap > rom.wav
