@@ -31,12 +31,11 @@ void WavWriter::fillTo(double until, int level) {
     if (target <= written_) return;
     const std::size_t count = static_cast<std::size_t>(target - written_);
     if (look_.bits == 8) {
-        samples_.append(count, static_cast<char>(128 + level * kAmplitude8));
+        file_.append(count, static_cast<char>(128 + level * kAmplitude8));
     } else {
         const u16 sample = static_cast<u16>(static_cast<int16_t>(level * kAmplitude16));
         const char bytes[2] = {static_cast<char>(sample & 0xFF), static_cast<char>(sample >> 8)};
-        samples_.reserve(samples_.size() + 2 * count);
-        for (std::size_t i = 0; i < count; ++i) samples_.append(bytes, 2);
+        for (std::size_t i = 0; i < count; ++i) file_.append(bytes, 2);
     }
     written_ = target;
 }
@@ -62,19 +61,21 @@ void WavWriter::silence(double tstates) {
 std::string WavWriter::finish() {
     if (level_ != 0) silence(kEdgeHold);
     const unsigned bytesPerSample = look_.bits / 8;
-    std::string file = "RIFF";
-    appendLittleEndian(file, static_cast<u32>(36 + samples_.size()), 4);
-    file += "WAVEfmt ";
-    appendLittleEndian(file, 16, 4);
-    appendLittleEndian(file, 1, 2);  // PCM
-    appendLittleEndian(file, 1, 2);  // mono
-    appendLittleEndian(file, look_.rate, 4);
-    appendLittleEndian(file, look_.rate * bytesPerSample, 4);
-    appendLittleEndian(file, bytesPerSample, 2);
-    appendLittleEndian(file, look_.bits, 2);
-    file += "data";
-    appendLittleEndian(file, static_cast<u32>(samples_.size()), 4);
-    return file + samples_;
+    const u32 samples = static_cast<u32>(file_.size() - kHeaderSize);
+    std::string header = "RIFF";
+    appendLittleEndian(header, 36 + samples, 4);
+    header += "WAVEfmt ";
+    appendLittleEndian(header, 16, 4);
+    appendLittleEndian(header, 1, 2);  // PCM
+    appendLittleEndian(header, 1, 2);  // mono
+    appendLittleEndian(header, look_.rate, 4);
+    appendLittleEndian(header, look_.rate * bytesPerSample, 4);
+    appendLittleEndian(header, bytesPerSample, 2);
+    appendLittleEndian(header, look_.bits, 2);
+    header += "data";
+    appendLittleEndian(header, samples, 4);
+    file_.replace(0, kHeaderSize, header);
+    return std::move(file_);
 }
 
 std::string wavOfTape(std::span<const TapeBlock> blocks, WavLook look) {

@@ -20,7 +20,7 @@ struct WavLook {
 // The samples of a signal handed over as pulses, then the whole file.
 class WavWriter : public PulseSink {
 public:
-    explicit WavWriter(WavLook look) : look_(look) {}
+    explicit WavWriter(WavLook look) : look_(look), file_(kHeaderSize, '\0') {}
 
     void pulse(double tstates) override;
     void silence(double tstates) override;
@@ -33,8 +33,11 @@ private:
     // Samples at `level` (-1, 0 or 1) up to the time `until`.
     void fillTo(double until, int level);
 
+    // The RIFF header before the samples, filled in by finish().
+    static constexpr std::size_t kHeaderSize = 44;
+
     WavLook look_;
-    std::string samples_;
+    std::string file_;  // the header's room, then the samples
     double now_ = 0;  // T-states from the start
     unsigned long long written_ = 0;
     int level_ = 0;  // 0 in a silence
