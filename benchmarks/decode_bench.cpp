@@ -49,7 +49,7 @@ void runPasses(benchmark::State& state, const std::vector<u8>& program) {
     DecodedProgram decoded;
     Listing listing;
     for (auto _ : state) {
-        decodeBasic(program, flags, decoded);
+        decodeBasic(program, spectrum48(), flags, decoded);
         layOut(decoded, 80, listing);
         benchmark::DoNotOptimize(listing.list.size());
     }
@@ -69,7 +69,7 @@ void BM_DecodeOnlyRealistic40K(benchmark::State& state) {
     const DisplayFlags flags = switches(state);
     DecodedProgram decoded;
     for (auto _ : state) {
-        decodeBasic(realistic40K(), flags, decoded);
+        decodeBasic(realistic40K(), spectrum48(), flags, decoded);
         benchmark::DoNotOptimize(decoded.lines().size());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * realistic40K().size()));
@@ -84,11 +84,10 @@ void BM_DecodeRealistic40KInDialect(benchmark::State& state) {
         state.SkipWithError("no such dialect in this build");
         return;
     }
-    DisplayFlags flags{.comments = true};
-    flags.dialect = dialect;
+    const DisplayFlags flags{.comments = true};
     DecodedProgram decoded;
     for (auto _ : state) {
-        decodeBasic(realistic40K(), flags, decoded);
+        decodeBasic(realistic40K(), *dialect, flags, decoded);
         benchmark::DoNotOptimize(decoded.lines().size());
     }
     state.SetLabel(std::string(dialect->name));
@@ -103,7 +102,7 @@ BENCHMARK(BM_DecodeRealistic40KInDialect)
 void BM_LayOutAgainRealistic40K(benchmark::State& state) {
     const DisplayFlags flags = switches(state);
     DecodedProgram decoded;
-    decodeBasic(realistic40K(), flags, decoded);
+    decodeBasic(realistic40K(), spectrum48(), flags, decoded);
     Listing listing;
     int width = 80;
     for (auto _ : state) {
@@ -181,7 +180,7 @@ void BM_PrintRealistic40K(benchmark::State& state) {
     Listing listing;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        listProgram(realistic40K(), flags, LineBuilder::kNoWrap, listing);
+        listProgram(realistic40K(), spectrum48(), flags, LineBuilder::kNoWrap, listing);
         std::string text;
         appendPrinted(listing.list, colours, text);
         bytes = text.size();
@@ -204,7 +203,7 @@ namespace {
 // viewer does on the first search after a decoding pass).
 void BM_FindNextRealistic40K(benchmark::State& state) {
     DecodedProgram decoded;
-    decodeBasic(realistic40K(), DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
+    decodeBasic(realistic40K(), spectrum48(), DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
     TextIndex index;
     index.build(decoded);
     const TextPos end{index.lines() - 1, 0};
@@ -218,7 +217,7 @@ BENCHMARK(BM_FindNextRealistic40K)->Unit(benchmark::kMillisecond);
 
 void BM_SearchIndexRealistic40K(benchmark::State& state) {
     DecodedProgram decoded;
-    decodeBasic(realistic40K(), DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
+    decodeBasic(realistic40K(), spectrum48(), DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
     TextIndex index;
     for (auto _ : state) {
         index.build(decoded);

@@ -93,8 +93,7 @@ inline void checkProgram(const Program& program) {
     require(program.title.size() < 80);
     DecodedProgram decoded;
     Listing listing;
-    decodeBasic(program.basic,
-                DisplayFlags{.numbers = true, .codes = true, .comments = true, .dialect = program.dialect}, decoded);
+    decodeBasic(program.basic, *program.dialect, DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
     layOut(decoded, 80, listing);
     // A dialect with a character set of its own always shows it.
     checkListing(listing, 80, !program.dialect->spectrumCharacters);

@@ -16,6 +16,7 @@
 
 #include "analysis/code_areas.h"
 #include "analysis/disassembly_text.h"
+#include "analysis/listing_model.h"
 #include "analysis/machine_code.h"
 #include "analysis/references.h"
 #include "analysis/xref_text.h"
@@ -23,9 +24,11 @@
 #include "basic/decoder.h"
 #include "basic/linebuilder.h"
 #include "basic/listing.h"
+#include "basic/search.h"
 #include "basic/variables.h"
 #include "config/palette.h"
 #include "export/asm_source.h"
+#include "export/html_links.h"
 #include "formats/hobeta.h"
 #include "formats/plus3dos.h"
 #include "fuzz_checks.h"
@@ -121,6 +124,35 @@ void checkMachineCode(const Program& program) {
     checkFlow(program);
 }
 
+// The listing model with every aid, as the viewer and the web page read
+// it: each place stands inside its line's text, each USR call's row inside
+// the disassembly; each link of the page lies on one display line, inside
+// its characters, and goes to an anchor the page has.
+void checkModel(const Program& program, const DisplayFlags& flags, int width) {
+    ListingModel model;
+    model.build(program, flags, ListingModel::Aids{.places = true, .marks = true, .code = true});
+    TextIndex text;
+    text.build(model.decoded);
+    for (const std::vector<Match>* spots : {&model.spots, &model.usrSpots})
+        for (const Match& spot : *spots)
+            require(spot.length == 0 || (spot.at.line < text.lines() &&
+                                         spot.at.offset + spot.length <= text.line(spot.at.line).size()));
+    for (const std::optional<std::size_t>& row : model.usrRows) require(!row || *row < model.code.rows.size());
+    Listing listing;
+    layOut(model.decoded, width, listing);
+    const FormatPart part{.program = &program, .lines = &listing.list, .after = model.code.rows, .model = &model,
+                          .layout = &listing};
+    const HtmlLinks links = htmlLinks(part, 1);
+    std::vector<std::string> ids(links.lineIds);
+    ids.insert(ids.end(), links.afterIds.begin(), links.afterIds.end());
+    for (const HtmlLink& link : links.links) {
+        require(link.line < listing.list.size() && link.from < link.to);
+        std::size_t chars = 0;
+        for (const u8* p = listing.list[link.line]; *p != 0; ++p) chars += *p > 10;
+        require(link.to <= chars && std::find(ids.begin(), ids.end(), link.target) != ids.end());
+    }
+}
+
 void checkVariables(std::span<const u8> area) {
     for (const std::string& line : describeVariables(area)) checkText(line, false);
 }
@@ -147,9 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     flags.comments = (choice >> 2) & 1;
     flags.spectrumChars = (choice >> 3) & 1;
     flags.audit = (choice >> 4) & 1;
-    flags.dialect = loaded.program.dialect;
     DecodedProgram decoded;
-    Decoder decoder(loaded.program.basic, flags, decoded);
+    Decoder decoder(loaded.program.basic, *loaded.program.dialect, flags, decoded);
     // The audit marks the digits of lying numbers as the viewer does.
     decoder.onNumber([&](const NumberSite&) {
         if (flags.audit) decoded.recolourLast(1, kHighlightMarker);
@@ -163,6 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkReferences(loaded.program.basic, *loaded.program.dialect);
     checkVariables(loaded.program.variables);
     checkMachineCode(loaded.program);
+    checkModel(loaded.program, flags, width);
     if (choice & 0x80) checkVariables(loaded.program.basic);
     return 0;
 }

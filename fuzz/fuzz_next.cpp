@@ -24,12 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     program.basic.assign(data + 1, data + size);
     program.dialect = &nextBasic();
     const DisplayFlags flags{.numbers = (choice & 1) != 0, .codes = (choice & 2) != 0, .comments = (choice & 4) != 0,
-                             .addressesFrom = (choice & 8) ? std::optional<u16>(23755) : std::nullopt,
-                             .dialect = program.dialect};
+                             .addressesFrom = (choice & 8) ? std::optional<u16>(23755) : std::nullopt};
     const int width = (choice & 16) ? 132 : 80;
     DecodedProgram decoded;
     Listing listing;
-    decodeBasic(program.basic, flags, decoded);
+    decodeBasic(program.basic, *program.dialect, flags, decoded);
     layOut(decoded, width, listing);
     fuzz_checks::checkListing(listing, width);
     for (const AuditEntry& entry : auditProgram(program.basic, nextBasic())) (void)entry;

@@ -27,9 +27,7 @@ void decodeEach(const Catalogue& catalogue, u8 choice) {
         if (program == nullptr) continue;
         DecodedProgram decoded;
         Listing listing;
-        DisplayFlags shown = flags;
-        shown.dialect = program->dialect;
-        decodeBasic(program->basic, shown, decoded);
+        decodeBasic(program->basic, *program->dialect, flags, decoded);
         layOut(decoded, width, listing);
         fuzz_checks::checkListing(listing, width, !program->dialect->spectrumCharacters);
     }

@@ -88,6 +88,20 @@ std::vector<CodeArea> codeAreas(const Program& program) {
     return areas;
 }
 
+std::optional<std::size_t> listedAreaAt(const Program& program, std::span<const CodeArea> areas, u32 address,
+                                        std::size_t from) {
+    // The areas of the program's own bytes come first, the CODE files last.
+    const std::size_t inProgram = areas.size() - std::min(areas.size(), program.codeFiles.size());
+    if (blockAt(program, address)) {
+        for (std::size_t i = 0; i < inProgram; ++i)
+            if (areas[i].holds(address)) return i;
+        return std::nullopt;
+    }
+    const std::optional<std::size_t> file = codeFileAt(program, address, from);
+    if (!file || inProgram + *file >= areas.size()) return std::nullopt;
+    return inProgram + *file;
+}
+
 std::optional<CodeArea> areaAt(const Program& program, u32 address, std::optional<std::size_t> from) {
     if (std::optional<CodeBlock> block = blockAt(program, address)) {
         // A REM body, the bytes after the program and the variables are

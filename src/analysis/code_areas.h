@@ -43,6 +43,14 @@ CodeArea codeFileArea(const Program& program, std::size_t index);
 // CODE file the program loads.
 std::vector<CodeArea> codeAreas(const Program& program);
 
+// Which of codeAreas(program) (`areas` of them) a call to `address` from
+// offset `from` of the program text runs: the REM or the bytes after the
+// program that hold it, else the CODE file codeFileAt() finds; none when
+// the address is elsewhere (the variables, another part of the program,
+// outside both).
+std::optional<std::size_t> listedAreaAt(const Program& program, std::span<const CodeArea> areas, u32 address,
+                                        std::size_t from);
+
 // The CODE file the processor finds at `address` when it comes there from
 // offset `from` of the program text: of the files that hold it, the one
 // whose LOAD stands last before `from`, else (the program comes round to

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/split_lines.h"
+
 namespace {
 
 constexpr std::size_t kMnemonicWidth = 33;
@@ -68,13 +70,32 @@ std::vector<std::string> hexRows(std::span<const u8> bytes, u16 origin) {
     return rows;
 }
 
+Disassembly disassemble(const Program& program) {
+    Disassembly code;
+    code.areas = codeAreas(program);
+    for (const CodeArea& area : code.areas) {
+        if (!code.rows.empty()) code.rows.emplace_back();
+        code.rows.push_back(area.heading);
+        code.firstRow.push_back(code.rows.size());
+        TracedCode& traced = code.traced.emplace_back(area.trace());
+        for (std::string& row : codeRows(traced, area.bytes)) code.rows.push_back(std::move(row));
+    }
+    if (code.rows.empty()) return code;
+    code.rows.emplace_back();
+    for (std::string& row : splitLines(kFlowRule)) code.rows.push_back(std::move(row));
+    return code;
+}
+
+std::optional<std::size_t> Disassembly::rowAt(std::size_t area, u32 address) const {
+    if (area >= traced.size()) return std::nullopt;
+    const std::vector<CodeLine>& lines = traced[area].lines;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].address == address) return firstRow[area] + i;
+    return std::nullopt;
+}
+
 std::string disassemblyText(const Program& program) {
     std::string text;
-    for (const CodeArea& area : codeAreas(program)) {
-        if (!text.empty()) text += '\n';
-        text += area.heading + '\n';
-        for (const std::string& row : codeRows(area.trace(), area.bytes)) text += row + '\n';
-    }
-    if (!text.empty()) text += '\n' + std::string(kFlowRule) + '\n';
+    for (const std::string& row : disassemble(program).rows) text += row + '\n';
     return text;
 }

@@ -5,6 +5,8 @@
 // of its own.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,7 +30,22 @@ std::vector<std::string> hexRows(std::span<const u8> bytes, u16 origin);
 // How code is told from data, said below every disassembly.
 extern const char* const kFlowRule;
 
-// Every REM that holds code, the bytes after the program and the CODE
-// files it loads, each its heading then its rows, a blank line between;
-// then the rule.
+// The disassembly of every code area of a program: every REM that holds
+// code, the bytes after the program and the CODE files it loads (in the
+// order of codeAreas()), each its heading then its rows, a blank row
+// between; then the rule's rows. None at all without code.
+struct Disassembly {
+    std::vector<std::string> rows;
+    // The areas, each traced, and the row of its first traced line.
+    std::vector<CodeArea> areas;
+    std::vector<TracedCode> traced;
+    std::vector<std::size_t> firstRow;
+
+    // The row where the code at `address` of area `area` starts (its
+    // label's, when it has one), if a row starts there.
+    std::optional<std::size_t> rowAt(std::size_t area, u32 address) const;
+};
+Disassembly disassemble(const Program& program);
+
+// The rows of disassemble(), each ended by a line end.
 std::string disassemblyText(const Program& program);

@@ -251,10 +251,9 @@ CrossReferences ReferenceCollector::finish(const DecodedProgram& decoded) {
 CrossReferences collectReferences(std::span<const u8> program, const Dialect& dialect) {
     // With every other switch off the pass shows the least and passes over
     // comments; it keeps a reference to the switches.
-    DisplayFlags flags;
-    flags.dialect = &dialect;
+    const DisplayFlags flags;
     DecodedProgram scratch;
-    Decoder decoder(program, flags, scratch);
+    Decoder decoder(program, dialect, flags, scratch);
     ReferenceCollector collector(program, dialect);
     decoder.onKeyword([&](const KeywordSite& site) { collector.keyword(site); });
     decoder.decodeBasic();

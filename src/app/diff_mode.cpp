@@ -56,10 +56,8 @@ std::string listSide(const Side& side, const ConfigBlock& config, const Options&
     if (choice.entries.size() > 1) return "kelmot: " + shown + " holds several programs; name the one to compare after the file";
     const Program& program = *opened.catalogue->program(choice.entries[0]);
     name = shown + (side.program ? ":" + shownText(*side.program) : "");
-    DisplayFlags flags = config.flags;
-    flags.dialect = program.dialect;
     DecodedProgram decoded;
-    decodeBasic(program.basic, flags, decoded);
+    decodeBasic(program.basic, *program.dialect, config.flags, decoded);
     Listing listing;
     layOut(decoded, LineBuilder::kNoWrap, listing);
     for (std::size_t k = 0; k < decoded.lines().size(); ++k) {

@@ -157,10 +157,8 @@ LineFinder::LineFinder(std::string pattern, bool regex) : pattern_(std::move(pat
 }
 
 std::vector<FoundLine> LineFinder::find(const Program& program, const DisplayFlags& flags, const Palette* colours) const {
-    DisplayFlags inItsBasic = flags;
-    inItsBasic.dialect = program.dialect;
     DecodedProgram decoded;
-    decodeBasic(program.basic, inItsBasic, decoded);
+    decodeBasic(program.basic, *program.dialect, flags, decoded);
     TextIndex index;
     index.build(decoded);
     const SpansByLine found = expression_ ? regexMatches(index, *expression_) : textMatches(index, pattern_);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <list>
 
-#include "analysis/disassembly_text.h"
 #include "analysis/references.h"
 #include "analysis/stop_state.h"
 #include "analysis/xref_text.h"
@@ -16,7 +15,6 @@
 #include "app/trouble.h"
 #include "base/cp437.h"
 #include "base/shown.h"
-#include "base/split_lines.h"
 #include "export/export.h"
 #include "export/print.h"
 #include "export/safe_write.h"
@@ -43,12 +41,6 @@ int writeOrReport(std::string_view text, const ProcessIo& io) {
     return kExitFailure;
 }
 
-// The switches with the program's own BASIC.
-DisplayFlags programFlags(const Program& program, DisplayFlags flags) {
-    flags.dialect = program.dialect;
-    return flags;
-}
-
 bool printsInColour(ColorMode mode, const ProcessIo& io) {
     switch (mode) {
         case ColorMode::Always:
@@ -61,12 +53,14 @@ bool printsInColour(ColorMode mode, const ProcessIo& io) {
     return io.outIsTerminal && !io.noColor;
 }
 
-// Saves the listing of `program` as F2 on a screen `width` columns wide
-// does, in a format with a printed form of its own (the text file).
-int saveAsViewed(const Program& program, const OutputFormat& format, const DisplayFlags& flags, int width,
-                 const std::string& path, TextOut& err) {
+// Saves the listing of `program` to --save's file as F2 on a screen
+// --width columns wide does, in a format with a printed form of its own
+// (the text file).
+int saveAsViewed(const Program& program, const DisplayFlags& flags, const Options& options, TextOut& err) {
+    const OutputFormat& format = *options.format;
+    const std::string& path = *options.save;
     Listing listing;
-    listProgram(program.basic, programFlags(program, flags), width, listing);
+    listProgram(program.basic, *program.dialect, flags, options.width.value_or(kSaveWidth), listing);
     const FormatPart part{.program = &program, .lines = &listing.list};
     std::string error;
     if (saveFileBytes(format.file(FormatInput{.parts = {&part, 1}}).bytes, path, program.file, error)) return kExitOk;
@@ -81,35 +75,43 @@ int writeWritten(const Written& made, const FileIdentity& input, const Options& 
     return writeFormatted(made.bytes, input, options, io);
 }
 
-// `program` as `format` takes it: for a listing format its lines as
+// `program` as --format takes it: for a listing format its lines as
 // --print lays them out (the Spectrum's characters drawn when the format
-// draws them), kept in `printed`.
-FormatPart printedPart(const Program& program, std::string_view name, const OutputFormat& format,
-                       const DisplayFlags& flags, const Options& options, PrintedListing& printed) {
+// draws them), kept in `printed`, with their model when the format links
+// them.
+FormatPart printedPart(const Program& program, std::string_view name, const DisplayFlags& flags,
+                       const Options& options, PrintedListing& printed) {
+    const OutputFormat& format = *options.format;
     FormatPart part{.program = &program, .name = name, .heading = cp437::toUtf8(program.title),
                     .picture = program.screen};
     if (format.writes != Writes::Listing) return part;
     DisplayFlags shown = flags;
     if (format.spectrumChars) shown.spectrumChars = true;
-    listPrinted(program, shown, options, printed);
+    listPrinted(program, shown, options, printed, format.links);
     part.lines = &printed.listing.list;
     part.before = printed.before;
     part.after = printed.after;
+    if (format.links) {
+        part.model = &printed.model;
+        part.layout = &printed.listing;
+        part.codeAt = printed.codeAt;
+    }
     return part;
 }
 
-void listPrinted(const Program& program, const DisplayFlags& flags, const Options& options, PrintedListing& printed) {
-    DisplayFlags shown = programFlags(program, flags);
+void listPrinted(const Program& program, const DisplayFlags& flags, const Options& options, PrintedListing& printed,
+                 bool links) {
+    DisplayFlags shown = flags;
     if (options.addresses) shown.addressesFrom = program.prog;
     if (program.stop) printed.before.push_back(stopHeading(*program.stop));
-    listProgram(program.basic, shown, options.width.value_or(LineBuilder::kNoWrap), printed.listing);
+    printed.model.build(program, shown, ListingModel::Aids{.places = links, .code = options.disassemble});
+    layOut(printed.model.decoded, options.width.value_or(LineBuilder::kNoWrap), printed.listing);
     if (options.vars) printed.after = variablesSection(program.variables, program.variablesSavedWithoutMarker,
                                                       *program.dialect->variables);
-    if (options.disassemble) {
-        const std::vector<std::string> code = splitLines(disassemblyText(program));
-        if (!code.empty()) printed.after.emplace_back();
-        printed.after.insert(printed.after.end(), code.begin(), code.end());
-    }
+    const std::vector<std::string>& code = printed.model.code.rows;
+    if (!code.empty()) printed.after.emplace_back();
+    printed.codeAt = printed.after.size();
+    printed.after.insert(printed.after.end(), code.begin(), code.end());
 }
 
 int writeFormatted(std::string_view bytes, const FileIdentity& input, const Options& options, const ProcessIo& io) {
@@ -142,17 +144,17 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
     }
     PrintedListing printed;
     if (format.printed == nullptr) {
-        const FormatPart part = printedPart(program, name, format, config.flags, options, printed);
+        const FormatPart part = printedPart(program, name, config.flags, options, printed);
         const FormatInput input{
             .parts = {&part, 1}, .title = part.heading, .palette = &config.palette, .sound = soundLook(options)};
         return writeWritten(format.file(input), program.file, options, io);
     }
     int status = kExitOk;
     if (options.save)
-        status = saveAsViewed(program, format, config.flags, options.width.value_or(kSaveWidth), *options.save, io.err);
+        status = saveAsViewed(program, config.flags, options, io.err);
     // --save alone prints nothing; with --print, or without either, the listing is printed.
     if (options.save && !options.print) return status;
-    const FormatPart part = printedPart(program, name, format, config.flags, options, printed);
+    const FormatPart part = printedPart(program, name, config.flags, options, printed);
     const Palette* colours = printsInColour(options.color, io) ? &config.palette : nullptr;
     const FormatInput input{.parts = {&part, 1}, .title = part.heading, .palette = &config.palette, .colours = colours};
     const int shown = writeOrReport(format.printed(input).bytes, io);
@@ -175,13 +177,14 @@ int runWholeTape(const Catalogue& catalogue, const FileIdentity& input, const Op
 }
 
 int runOnePage(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-               const Options& options, const ProcessIo& io, const std::string& fileName) {
+               const Options& options, const ProcessIo& io) {
+    const std::string fileName = shownPath(*options.file);
     const OutputFormat& format = *options.format;
     std::list<PrintedListing> listings;  // the parts point into these
     std::vector<FormatPart> parts;
     for (std::size_t entry : chosen) {
         FormatPart& part = parts.emplace_back(printedPart(*catalogue.program(entry), catalogue.entries[entry].name,
-                                                          format, config.flags, options, listings.emplace_back()));
+                                                          config.flags, options, listings.emplace_back()));
         if (chosen.size() > 1) part.heading = "#" + std::to_string(entry + 1) + "  " + part.heading;
     }
     // A tape's or disk's loading screen stands above its first program.

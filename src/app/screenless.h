@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/listing_model.h"
 #include "base/text_out.h"
 #include "basic/flags.h"
 #include "basic/listing.h"
@@ -46,13 +47,19 @@ bool printsInColour(ColorMode mode, const ProcessIo& io);
 // display lines with `flags`, wrapped as --width says (not at all without
 // it), each line's address with --addresses, a snapshot's stop state
 // before them, and after them the lines of its variables (--vars) and of
-// the disassembly of its code (--disassemble).
+// the disassembly of its code (--disassemble). The lines are laid out from
+// the program's listing model, whose places are found when `links` asks
+// for them (a format that links the listing).
 struct PrintedListing {
     std::vector<std::string> before;  // a snapshot's stop state
+    ListingModel model;
     Listing listing;
     std::vector<std::string> after;
+    // The line of `after` where the disassembly rows begin.
+    std::size_t codeAt = 0;
 };
-void listPrinted(const Program& program, const DisplayFlags& flags, const Options& options, PrintedListing& printed);
+void listPrinted(const Program& program, const DisplayFlags& flags, const Options& options, PrintedListing& printed,
+                 bool links = false);
 
 // The bytes of a format other than text, as --save and --print take them:
 // saved to --save's file (never over `input`, the program's own file),
@@ -85,9 +92,9 @@ int runWholeTape(const Catalogue& catalogue, const FileIdentity& input, const Op
 // A format that puts every program of a file in one document (a web page):
 // the programs `chosen` of `catalogue`, their listings as --print writes
 // them, each under its title row; with several programs each heading starts
-// with its row number and the document is named after `fileName`. Printed
+// with its row number and the document is named after the FILE. Printed
 // or saved as --print and --save say; returns the exit status.
 int runOnePage(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,
-               const Options& options, const ProcessIo& io, const std::string& fileName);
+               const Options& options, const ProcessIo& io);
 
 }  // namespace app

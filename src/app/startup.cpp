@@ -95,7 +95,7 @@ int runScreenlessAll(const Catalogue& catalogue, const std::vector<std::size_t>&
     }
     // The page holds every program, each in its section.
     if (options.format->onePage && options.report() == app::Options::Report::Listing) {
-        const int status = app::runOnePage(catalogue, chosen, config, options, io, shown);
+        const int status = app::runOnePage(catalogue, chosen, config, options, io);
         if (status != kExitOk) return status;
         for (std::size_t entry : chosen) told(entry);
         return trouble ? kExitFailure : kExitOk;

@@ -117,10 +117,9 @@ void forEachNumber(std::span<const u8> program, const Dialect& dialect, Use use)
     // The decoder decides which markers are numbers. With every switch off
     // it shows the least and passes over comments. It keeps a reference to
     // the switches: they must outlive it.
-    DisplayFlags allOff;
-    allOff.dialect = &dialect;
+    const DisplayFlags allOff;
     DecodedProgram scratch;
-    Decoder decoder(program, allOff, scratch);
+    Decoder decoder(program, dialect, allOff, scratch);
     decoder.onNumber([&](const NumberSite& site) {
         if (!inIntegerExpression(program, dialect, site)) use(entryAt(program, dialect, site));
     });

@@ -40,11 +40,11 @@ PieceText lineNumberText(u16 number) {
 
 }  // namespace
 
-Decoder::Decoder(std::span<const u8> program, const DisplayFlags& flags, DecodedProgram& out)
+Decoder::Decoder(std::span<const u8> program, const Dialect& dialect, const DisplayFlags& flags, DecodedProgram& out)
     : programBegin(program.data()),
       programEnd(program.data() + program.size()),
       flags(flags),
-      d(*flags.dialect),
+      d(dialect),
       out(out),
       ptr(program.data()) {}
 
@@ -277,6 +277,6 @@ void Decoder::decodeBasic() {
     }
 }
 
-void decodeBasic(std::span<const u8> program, const DisplayFlags& flags, DecodedProgram& out) {
-    Decoder(program, flags, out).decodeBasic();
+void decodeBasic(std::span<const u8> program, const Dialect& dialect, const DisplayFlags& flags, DecodedProgram& out) {
+    Decoder(program, dialect, flags, out).decodeBasic();
 }

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "basic/decoded.h"
+#include "basic/dialect.h"
 #include "basic/flags.h"
 #include "config/palette.h"
 #include "types.h"
@@ -47,7 +48,10 @@ struct KeywordSite {
 
 class Decoder {
 public:
-    Decoder(std::span<const u8> program, const DisplayFlags& flags, DecodedProgram& out);
+    // `dialect`: the BASIC the program is written in, the program's own
+    // (the 128K's lists bytes 163 and 164 as SPECTRUM and PLAY, not the
+    // graphics characters T and U).
+    Decoder(std::span<const u8> program, const Dialect& dialect, const DisplayFlags& flags, DecodedProgram& out);
 
     // One full pass over the program: empties the output and fills it again.
     void decodeBasic();
@@ -59,7 +63,7 @@ public:
     // Two bytes by GC, less significant first; count + 2.
     u16 GW();
 
-    // The BASIC the pass reads (from the switches).
+    // The BASIC the pass reads.
     const Dialect& dialect() const { return d; }
 
     using NumberHook = std::function<void(const NumberSite&)>;
@@ -124,5 +128,5 @@ private:
     StringHook stringHook;
 };
 
-// Decodes `program` with the switches `flags` into `out`.
-void decodeBasic(std::span<const u8> program, const DisplayFlags& flags, DecodedProgram& out);
+// Decodes `program`, written in `dialect`, with the switches `flags` into `out`.
+void decodeBasic(std::span<const u8> program, const Dialect& dialect, const DisplayFlags& flags, DecodedProgram& out);

@@ -3,7 +3,6 @@
 
 #include <optional>
 
-#include "basic/dialect.h"
 #include "types.h"
 
 struct DisplayFlags {
@@ -23,8 +22,4 @@ struct DisplayFlags {
     // Each line's memory address before its number, counted from this
     // PROG; none shown when empty.
     std::optional<u16> addressesFrom = std::nullopt;
-    // The BASIC the program is written in (set from the program, not by a
-    // key): the 128K's, for one, lists bytes 163 and 164 as SPECTRUM and
-    // PLAY instead of the graphics characters T and U.
-    const Dialect* dialect = &spectrum48();
 };

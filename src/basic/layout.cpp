@@ -56,8 +56,9 @@ std::size_t Listing::programLineOf(unsigned line) const {
     return after == firstLine.begin() ? 0 : static_cast<std::size_t>(after - firstLine.begin() - 1);
 }
 
-void listProgram(std::span<const u8> basic, const DisplayFlags& flags, int winCols, Listing& listing) {
+void listProgram(std::span<const u8> basic, const Dialect& dialect, const DisplayFlags& flags, int winCols,
+                 Listing& listing) {
     DecodedProgram decoded;
-    decodeBasic(basic, flags, decoded);
+    decodeBasic(basic, dialect, flags, decoded);
     layOut(decoded, winCols, listing);
 }

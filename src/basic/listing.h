@@ -5,6 +5,7 @@
 #include <span>
 
 #include "basic/decoded.h"
+#include "basic/dialect.h"
 #include "basic/flags.h"
 #include "basic/islist.h"
 #include "basic/slist.h"
@@ -38,4 +39,5 @@ void layOut(const DecodedProgram& decoded, int winCols, Listing& listing);
 
 // One decoding pass over the tokenised `basic` with `flags`, laid out at
 // `winCols` as layOut() does.
-void listProgram(std::span<const u8> basic, const DisplayFlags& flags, int winCols, Listing& listing);
+void listProgram(std::span<const u8> basic, const Dialect& dialect, const DisplayFlags& flags, int winCols,
+                 Listing& listing);

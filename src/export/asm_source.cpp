@@ -93,8 +93,7 @@ void addProgram(std::string& out, const Program& program) {
     Listing listing;
     DisplayFlags flags;
     flags.comments = true;
-    flags.dialect = program.dialect;
-    listProgram(program.basic, flags, LineBuilder::kNoWrap, listing);
+    listProgram(program.basic, *program.dialect, flags, LineBuilder::kNoWrap, listing);
     const std::vector<LineSpan> lines = programLines(program.basic);
     const std::vector<CodeBlock> rems = codeRems(program);
     const std::size_t end = endOfLines(program.basic);

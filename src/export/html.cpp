@@ -36,6 +36,8 @@ std::string style(const Palette& palette) {
     css += "h2{font-size:1em;font-weight:normal;white-space:pre;margin:1em 0 0;padding:0 .5ch;" + colours(palette[Role::Title]) +
            "}\n";
     css += "pre{margin:0;font-family:inherit;line-height:1.2}\n";
+    // A link keeps its characters' colours, underlined.
+    css += "a{color:inherit}\n";
     for (std::size_t m = 1; m <= kMarkers; ++m)
         css += std::string(".") + kMarkerClass[m - 1] + "{" + colours(markerAttr(m, palette)) + "}\n";
     return css;
@@ -51,23 +53,58 @@ void appendEscaped(char32_t c, std::string& out) {
     }
 }
 
+void appendAnchor(const std::string& id, std::string& out) {
+    if (!id.empty()) out += "<a id=\"" + id + "\"></a>";
+}
+
 // One display line: a span for each run of characters in one marker's
-// colour, closed at the line's end.
-void appendLine(const u8* line, std::string& out) {
+// colour, closed at the line's end; the characters of each of `links` (on
+// this line, in order) inside an <a>, around which the spans are closed and
+// opened again, so that the elements nest.
+void appendLine(const u8* line, std::span<const HtmlLink> links, std::string& out) {
     std::size_t open = 0;    // the marker of the open span, 0 for none
     std::size_t wanted = 0;  // the marker of the characters to come
+    std::size_t column = 0;
+    bool linked = false;  // the <a> of links.front() is open
+    const auto closeSpan = [&] {
+        if (open != 0) out += "</span>";
+        open = 0;
+    };
     walkDisplayLine(
         line, [&](u8 marker) { wanted = marker <= kMarkers ? marker : wanted; },
         [&](char32_t c) {
+            if (linked && column == links.front().to) {
+                closeSpan();
+                out += "</a>";
+                linked = false;
+                links = links.subspan(1);
+            }
+            if (!linked && !links.empty() && column == links.front().from) {
+                closeSpan();
+                out += "<a href=\"#" + links.front().target + "\">";
+                linked = true;
+            }
             if (wanted != open) {
-                if (open != 0) out += "</span>";
+                closeSpan();
                 out += std::string("<span class=\"") + kMarkerClass[wanted - 1] + "\">";
                 open = wanted;
             }
             appendEscaped(c, out);
+            ++column;
         });
-    if (open != 0) out += "</span>";
+    closeSpan();
+    if (linked) out += "</a>";
     out += '\n';
+}
+
+// The links of display line `line`, taken from the front of `links`.
+std::span<const HtmlLink> linksOn(unsigned line, std::span<const HtmlLink>& links) {
+    while (!links.empty() && links.front().line < line) links = links.subspan(1);
+    std::size_t n = 0;
+    while (n < links.size() && links[n].line == line) ++n;
+    const std::span<const HtmlLink> on = links.first(n);
+    links = links.subspan(n);
+    return on;
 }
 
 void appendBase64(std::string_view bytes, std::string& out) {
@@ -91,10 +128,18 @@ void appendSection(const HtmlSection& section, std::string& out) {
         out += "\">\n";
     }
     out += "<pre>\n";  // a parser drops the line end right after <pre>
+    const HtmlLinks& links = section.links;
+    std::span<const HtmlLink> left = links.links;
     if (section.lines != nullptr)
-        for (unsigned i = 0; i < section.lines->size(); ++i) appendLine((*section.lines)[i], out);
-    for (const std::string& line : section.after) {
-        appendHtmlEscaped(line, out);
+        for (unsigned i = 0; i < section.lines->size(); ++i) {
+            if (i < links.lineIds.size()) appendAnchor(links.lineIds[i], out);
+            appendLine((*section.lines)[i], linksOn(i, left), out);
+        }
+    if (section.lines != nullptr && section.lines->size() < links.lineIds.size())
+        appendAnchor(links.lineIds[section.lines->size()], out);
+    for (std::size_t i = 0; i < section.after.size(); ++i) {
+        if (i < links.afterIds.size()) appendAnchor(links.afterIds[i], out);
+        appendHtmlEscaped(section.after[i], out);
         out += '\n';
     }
     out += "</pre>\n</section>\n";

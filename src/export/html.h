@@ -12,6 +12,28 @@
 #include "basic/slist.h"
 #include "config/palette.h"
 
+// A link on a display line: the characters in columns [from, to) of line
+// `line` (as the page shows them, a continuation's indent counted) lead to
+// the anchor `target` of the page.
+struct HtmlLink {
+    unsigned line;
+    std::size_t from;
+    std::size_t to;
+    std::string target;
+};
+
+// The anchors and links of one program's part of the page; all empty for a
+// listing that links nothing.
+struct HtmlLinks {
+    // The id of the anchor before each display line (empty for none), then
+    // of the one behind the last.
+    std::vector<std::string> lineIds;
+    // The id of the anchor before each line after the listing.
+    std::vector<std::string> afterIds;
+    // In the order of their lines and columns.
+    std::vector<HtmlLink> links;
+};
+
 // One program's part of the page.
 struct HtmlSection {
     // The section's heading (UTF-8 text; escaped on the way in).
@@ -23,6 +45,7 @@ struct HtmlSection {
     // A picture above the listing (a snapshot's screen, a loading screen):
     // the bytes of a PNG, embedded as a data: URL. Empty for none.
     std::string png = {};
+    HtmlLinks links = {};
 };
 
 // The CSS colour ("#rrggbb") of DOS colour `dos` (0-15) as a VGA card
@@ -37,5 +60,6 @@ void appendHtmlEscaped(std::string_view text, std::string& out);
 // entry of `sections`, each a heading and a <pre> of its lines. Every
 // display line is one line of the <pre>, its text exactly what --print
 // writes for it; each colour marker's run is a <span> of the marker's
-// palette role.
+// palette role; each link an <a> around its characters, and each anchor an
+// empty <a> with its id, which add no text.
 std::string htmlPage(std::string_view title, std::span<const HtmlSection> sections, const Palette& palette);

@@ -8,6 +8,7 @@
 #include "export/asm_source.h"
 #include "export/export.h"
 #include "export/html.h"
+#include "export/html_links.h"
 #include "export/print.h"
 #include "export/zmakebas.h"
 #include "picture/screen_picture.h"
@@ -49,14 +50,16 @@ std::string screenPngOf(std::span<const u8> bytes, const picture::PngLook& look 
     return screen ? picture::screenPng(*screen, look) : std::string();
 }
 
-// One section per program, where it stopped behind its heading; the page
-// is named after its only program, or by the title given.
+// One section per program, where it stopped behind its heading, its
+// links numbered by its place on the page; the page is named after its
+// only program, or by the title given.
 Written htmlDocument(const FormatInput& input) {
     std::vector<HtmlSection> sections;
     for (const FormatPart& part : input.parts) {
         std::string heading = part.heading;
         for (const std::string& line : part.before) heading += "  " + line;
-        sections.push_back({std::move(heading), part.lines, part.after, screenPngOf(part.picture)});
+        sections.push_back({std::move(heading), part.lines, part.after, screenPngOf(part.picture),
+                            htmlLinks(part, sections.size() + 1)});
     }
     const std::string_view title = sections.size() == 1 ? std::string_view(sections[0].heading) : input.title;
     return {htmlPage(title, sections, *input.palette), {}};
@@ -146,7 +149,7 @@ constexpr OutputFormat kFormats[] = {
      .headingMark = "# ", .refuses = spectrumOnly,
      .help = "text that zmakebas turns back into the program; what cannot go back is told on standard error"},
     {.name = "html", .writes = Writes::Listing, .prompt = "Save HTML page as:", .file = htmlDocument,
-     .spectrumChars = true, .onePage = true, .help = "one standalone web page in the palette's colours"},
+     .spectrumChars = true, .links = true, .onePage = true, .help = "one standalone web page in the palette's colours"},
     {.name = "asm", .writes = Writes::Listing, .prompt = "Save assembler source as:", .file = asmText,
      .headingMark = "; ", .help = "source that pasmo assembles back into the program and the CODE files it loads"},
     {.name = "tap", .writes = Writes::Program, .prompt = "Save tape as:", .file = programFile<tapOfProgram>,

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/listing_model.h"
+#include "basic/listing.h"
 #include "basic/slist.h"
 #include "config/palette.h"
 #include "formats/program.h"
@@ -37,6 +39,13 @@ struct FormatPart {
     // A SCREEN$ (its bytes): the picture a picture format writes; above a
     // page's listing, a snapshot's screen or the file's loading screen.
     std::span<const u8> picture = {};
+    // For a format that links the listing: the model the lines were laid
+    // out from (its places found), that layout (`lines` is its list), and
+    // the line of `after` where the model's disassembly rows begin (with
+    // --disassemble). None when the lines come alone.
+    const ListingModel* model = nullptr;
+    const Listing* layout = nullptr;
+    std::size_t codeAt = 0;
 };
 
 struct FormatInput {
@@ -81,6 +90,9 @@ struct OutputFormat {
     FormatWriter printed = nullptr;
     // A listing format whose lines draw the Spectrum's own characters.
     bool spectrumChars = false;
+    // A listing format that links each jump to its line and each USR call
+    // to its code: its parts come with their model.
+    bool links = false;
     // All the programs of a file go into one document, each in its section.
     bool onePage = false;
     // What goes before a heading line between programs, so that the

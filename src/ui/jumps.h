@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/listing_model.h"
 #include "analysis/machine_code.h"
 #include "analysis/references.h"
-#include "basic/decoder.h"
 #include "basic/search.h"
 
 // Where the reader was before a jump: the top listing row as a place in
@@ -27,15 +27,18 @@ struct Jumps {
     // Places kept to come back to; the oldest goes first.
     static constexpr std::size_t kHistoryDepth = 64;
 
-    CrossReferences xref;
-    // For every reference, the characters of its target in the decoded
-    // text (length 0: not shown, never selected).
-    std::vector<Match> spots;
-    // The literal USR calls, and where each one's address stands in the
-    // decoded text: they are selected and followed as the references are,
-    // numbered behind them.
-    std::vector<UsrCall> usr;
-    std::vector<Match> usrSpots;
+    explicit Jumps(const ListingModel& model)
+        : xref(model.xref), spots(model.spots), usr(model.usr), usrSpots(model.usrSpots) {}
+
+    // The listing model's references, and for every one the characters of
+    // its target in the decoded text (length 0: not shown, never selected).
+    const CrossReferences& xref;
+    const std::vector<Match>& spots;
+    // The model's literal USR calls, and where each one's address stands in
+    // the decoded text: they are selected and followed as the references
+    // are, numbered behind them.
+    const std::vector<UsrCall>& usr;
+    const std::vector<Match>& usrSpots;
     // The reference (or USR call) selected with Tab, if any.
     std::optional<std::size_t> selected;
 
@@ -49,20 +52,8 @@ struct Jumps {
     }
     std::vector<Place> history;
 
-    // Has `decoder` report where each target lands in `decoded` while it
-    // decodes `program` (tokenised BASIC). The first time, the references
-    // themselves are collected in the same pass, which afterDecoding()
-    // then completes: the viewer reads the program once at its start.
-    void mapDuring(Decoder& decoder, std::span<const u8> program, const DecodedProgram& decoded);
-    void afterDecoding(const DecodedProgram& decoded);
-
     void remember(Place place);
     std::optional<Place> takeBack();
-
-private:
-    // While the first pass collects the references.
-    std::optional<ReferenceCollector> collector_;
-    bool collected_ = false;
 };
 
 // What following `reference` says on the notice row: the hidden number

@@ -1,7 +1,6 @@
 #include "ui/save.h"
 
 #include "base/cp437.h"
-#include "basic/decoder.h"
 #include "export/export.h"
 #include "ui/field_dialog.h"
 #include "ui/message_window.h"
@@ -51,16 +50,24 @@ std::unique_ptr<Screen> saveError(const Palette& palette, const std::string& sho
 // The listing as shown, but with the Spectrum's characters drawn or not
 // as `spectrumChars` says: the text file holds the listing's own bytes
 // (the characters by code, as always, even while the screen draws them as
-// glyphs); the web page draws them.
-const SList& listingToSave(const Viewer& v, Listing& plain, bool spectrumChars = false) {
-    if (v.flags.spectrumChars == spectrumChars) return v.listing.list;
+// glyphs); the web page draws them. The part gets the lines with the model
+// they were laid out from, and its layout (a listing made anew goes to
+// `model` and `plain`).
+void listingToSave(const Viewer& v, const OutputFormat& format, ListingModel& model, Listing& plain, FormatPart& part) {
+    if (v.flags.spectrumChars == format.spectrumChars) {
+        part.lines = &v.listing.list;
+        part.model = &v.model;
+        part.layout = &v.listing;
+        return;
+    }
     DisplayFlags flags = v.flags;
-    flags.spectrumChars = spectrumChars;
-    DecodedProgram decoded;
-    decodeBasic(v.program.basic, flags, decoded);
-    layOut(decoded, v.winCols, plain);
+    flags.spectrumChars = format.spectrumChars;
+    model.build(v.program, flags, ListingModel::Aids{.places = format.links});
+    layOut(model.decoded, v.winCols, plain);
     if (v.showVariables) addVariables(v.program, v.winCols, plain);
-    return plain.list;
+    part.lines = &plain.list;
+    part.model = &model;
+    part.layout = &plain;
 }
 
 }  // namespace
@@ -83,9 +90,10 @@ Reaction saveListing(Viewer& v, const std::string& typedName) {
     // saw, in the encoding the file system expects.
     const std::string path = cp437::toUtf8(typedName);
     const OutputFormat& format = *v.saveAs.format;
+    ListingModel model;
     Listing plain;
     FormatPart part{.program = &v.program, .name = v.saveAs.name, .heading = cp437::toUtf8(v.title)};
-    if (format.writes == Writes::Listing) part.lines = &listingToSave(v, plain, format.spectrumChars);
+    if (format.writes == Writes::Listing) listingToSave(v, format, model, plain, part);
     const Written made = format.file(FormatInput{.parts = {&part, 1}, .title = part.heading, .palette = &v.palette});
     std::string error;
     const bool saved = saveFileBytes(made.bytes, path, v.program.file, error);

@@ -4,14 +4,7 @@
 
 #include <algorithm>
 
-#include <map>
-#include <span>
-#include <string_view>
-
-#include "analysis/machine_code.h"
 #include "analysis/stop_state.h"
-#include "basic/audit.h"
-#include "basic/decoder.h"
 #include "basic/variables.h"
 #include "formats/hobeta.h"
 
@@ -22,34 +15,6 @@ namespace {
 std::string withStop(std::string title, const Program::StopState& stop) {
     title.erase(title.find_last_not_of(' ') + 1);
     return title + "  " + stopTitle(stop);
-}
-
-// The digits as the listing shows them (after BIN, only the 0s and 1s).
-std::size_t shownDigits(const AuditEntry& entry) {
-    const std::string_view bin = "BIN ";
-    std::string_view digits = entry.digits;
-    if (digits.starts_with(bin)) digits.remove_prefix(bin.size());
-    return digits.size();
-}
-
-// The USR calls that go into the program, by where the decoder meets the
-// end of their address: the number's marker (USR n), or the closing quote
-// (USR VAL "n"); how many characters before it to mark: the digits, or the
-// string with its quotes.
-std::map<std::size_t, std::size_t> usrIntoProgram(const Program& program) {
-    std::map<std::size_t, std::size_t> marks;
-    const std::span<const u8> basic = program.basic;
-    for (const UsrCall& call : usrCalls(basic, *program.dialect)) {
-        if (!blockAt(program, call.target)) continue;
-        if (call.marker != 0) {
-            marks[call.marker] = call.digits;
-            continue;
-        }
-        std::size_t open = call.at + 1;
-        while (open < basic.size() && basic[open] != '"') ++open;
-        marks[open + 1 + call.digits] = call.digits + 2;
-    }
-    return marks;
 }
 
 std::string openingNotice(const Program& program) {
@@ -79,9 +44,7 @@ Viewer::Viewer(const Program& program, const ConfigBlock& config, int winCols, i
       winCols(winCols),
       winRows(winRows),
       title(viewerTitle(program)),
-      notice(openingNotice(program)) {
-    flags.dialect = program.dialect;
-}
+      notice(openingNotice(program)) {}
 
 void Viewer::markSaved() {
     changed = false;
@@ -94,36 +57,12 @@ void Viewer::markChanged() {
     title = viewerTitle(program);
     title.erase(title.find_last_not_of(' ') + 1);
     title += "  CHANGED";
-    jumps = Jumps{};
+    model.forget();
+    jumps.selected.reset();
+    jumps.history.clear();
 }
 
-void Viewer::decodeProgram() {
-    lying.clear();
-    Decoder decoder(program.basic, flags, decoded);
-    std::map<std::size_t, std::size_t> lies;  // marker offset -> digits shown
-    if (flags.audit)
-        for (const AuditEntry& entry : auditProgram(program.basic, *program.dialect)) lies[entry.marker] = shownDigits(entry);
-    // While addresses are shown, so are the USR calls into the program.
-    const std::map<std::size_t, std::size_t> usr = flags.addressesFrom ? usrIntoProgram(program) : decltype(usr){};
-    if (!lies.empty() || !usr.empty()) {
-        decoder.onStringEnd([&](std::size_t closingQuote) {
-            if (const auto call = usr.find(closingQuote); call != usr.end())
-                decoded.recolourLast(std::min(call->second, decoded.lineTextSize()), kHighlightMarker);
-        });
-        decoder.onNumber([&](const NumberSite& site) {
-            if (const auto call = usr.find(site.marker); call != usr.end())
-                decoded.recolourLast(std::min(call->second, decoded.lineTextSize()), kHighlightMarker);
-            const auto it = lies.find(site.marker);
-            if (it == lies.end()) return;
-            decoded.recolourLast(it->second, kHighlightMarker);
-            lying.push_back({site.lineIndex, decoded.lineTextSize() - std::min(it->second, decoded.lineTextSize())});
-        });
-    }
-    jumps.mapDuring(decoder, program.basic, decoded);
-    decoder.decodeBasic();
-    jumps.afterDecoding(decoded);
-    if (program.stop) markStop(program.stop->line);
-}
+void Viewer::decodeProgram() { model.build(program, flags, ListingModel::Aids{.places = true, .marks = true}); }
 
 bool Viewer::doubtful(unsigned line) const {
     const std::vector<ByteRange>& ranges = program.doubtful;
@@ -135,15 +74,6 @@ bool Viewer::doubtful(unsigned line) const {
     if (logical >= lines.size()) return false;
     const std::size_t end = logical + 1 < lines.size() ? lines[logical + 1].at : program.basic.size();
     return end > lines[logical].at && overlapsAny(ranges, lines[logical].at, end - 1);
-}
-
-void Viewer::markStop(u16 line) {
-    const std::vector<DecodedProgram::Line>& lines = decoded.lines();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].basicLine == line) {
-            decoded.recolourFirst(i, kHighlightMarker);
-            return;
-        }
 }
 
 void Viewer::layOutAll() {

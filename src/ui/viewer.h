@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/listing_model.h"
 #include "basic/decoded.h"
 #include "basic/flags.h"
 #include "basic/listing.h"
@@ -34,7 +35,11 @@ struct Viewer {
     // Console attributes, one per screen role (see config/palette.h).
     Palette palette;
 
-    DecodedProgram decoded;
+    // The decoded lines and the reading aids of the program (see
+    // analysis/listing_model.h); the lines under the name the screens read
+    // them by.
+    ListingModel model;
+    const DecodedProgram& decoded = model.decoded;
     Listing listing;
     // Index of the display line shown on the first listing row.
     unsigned cur = 0;
@@ -47,12 +52,12 @@ struct Viewer {
     // Whether the variables saved with the program follow the listing.
     bool showVariables = false;
     // Where the lying numbers stand while the audit is on, in program order.
-    std::vector<TextPos> lying;
+    const std::vector<TextPos>& lying = model.lying;
     // Display lines that belong to the program (the variables follow).
     unsigned programLines = 0;
 
     // The jump targets, the one selected and the way back (see jumps.h).
-    Jumps jumps;
+    Jumps jumps{model};
 
     SaveAs saveAs;
     // A short message shown on the key bar row until the next key.
@@ -77,9 +82,6 @@ struct Viewer {
 
     // The decoding pass with the switches and aids of now.
     void decodeProgram();
-    // Marks the number of the first line numbered `line` (where a
-    // snapshot stopped).
-    void markStop(u16 line);
     // Lays the decoded lines out at winCols, the variables behind them.
     void layOutAll();
 

@@ -23,6 +23,7 @@ for quit in Escape F10; do
     keys "$quit"
     [ "$(last_status)" = 0 ] || fail "status after $quit is not 0"
     expect_clean_terminal
-    pane | matches "kelmot $sample" || fail "the shell's screen did not come back"
+    # -J joins a command line long enough to wrap (a deep checkout).
+    pane -J | matches "kelmot $sample" || fail "the shell's screen did not come back"
 done
 echo "ok"

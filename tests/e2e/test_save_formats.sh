@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --format given when the viewer opens: F2's dialog names the format and
 # the file holds what --format prints (zmakebas text that zmakebas turns
-# back into the program; the web page), where plain F2 saves the text file.
+# back into the program; the web page, its jump linked), where plain F2
+# saves the text file.
 . "$(dirname "$0")/lib.sh"
 needs zmakebas
 
@@ -24,6 +25,8 @@ done
 zmakebas -r -o again.raw saved.zmakebas && cmp -s prog.raw again.raw ||
     fail "zmakebas made another program of the saved text: $(cat saved.zmakebas)"
 grep -q '<span class="code">A</span>' saved.html || fail "the UDG is not marked in the page"
+grep -q '<a href="#P1-L10"><span class="text">10</span></a>' saved.html && grep -q '<a id="P1-L10"></a>' saved.html ||
+    fail "the page does not link GO TO 10 to line 10"
 
 # Without --format, F2 saves the text file as ever.
 run_cmd "$KELMOT prog.tap"

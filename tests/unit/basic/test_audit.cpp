@@ -141,7 +141,7 @@ TEST(Lies, WhenDigitsAndValuePrintDifferently) {
 // The numbers the audit finds are the ones the listing shows values for.
 std::vector<std::size_t> decodedNumbersPerLine(const std::vector<u8>& program) {
     DecodedProgram decoded;
-    decodeBasic(program, DisplayFlags{.numbers = true, .comments = true}, decoded);
+    decodeBasic(program, spectrum48(), DisplayFlags{.numbers = true, .comments = true}, decoded);
     std::vector<std::size_t> counts;
     const auto& stream = decoded.stream();
     for (const auto& line : decoded.lines()) {

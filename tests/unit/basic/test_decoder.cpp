@@ -306,7 +306,7 @@ TEST_F(DecodePass, ReadsOnlyTheBytesItIsGiven) {
     const std::size_t size = program.size();
     const auto extra = printString(20, 1);
     program.insert(program.end(), extra.begin(), extra.end());
-    decodeBasic(std::span<const u8>(program.data(), size), flagsOf(kAllOff), decoded);
+    decodeBasic(std::span<const u8>(program.data(), size), spectrum48(), flagsOf(kAllOff), decoded);
     layOut(decoded, 80, listing);
     EXPECT_EQ(listing.list.size(), 1u);
 }

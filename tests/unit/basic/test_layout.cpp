@@ -45,7 +45,7 @@ TEST_P(LayoutWidths, OneDecodingGivesEachWidthsLines) {
     const std::vector<u8> program = programOf(GetParam().program);
     ASSERT_FALSE(program.empty());
     DecodedProgram decoded;
-    decodeBasic(program, decode_helpers::flagsOf(kAllOn), decoded);
+    decodeBasic(program, spectrum48(), decode_helpers::flagsOf(kAllOn), decoded);
     const std::vector<u8> stream = decoded.stream();
 
     for (const auto& [width, file] : GetParam().widths) {

@@ -63,8 +63,7 @@ TEST(Zx81Characters, KeywordsAndFunctionCharacters) {
 class Zx81Pass : public ::testing::Test {
 protected:
     std::vector<std::string> decode(const std::vector<u8>& program, DisplayFlags flags = {.comments = true}) {
-        flags.dialect = &zx81Basic();
-        decodeBasic(program, flags, decoded);
+        decodeBasic(program, zx81Basic(), flags, decoded);
         layOut(decoded, 80, listing);
         std::vector<std::string> lines;
         for (unsigned i = 0; i < listing.list.size(); ++i)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "config/palette.h"
 #include "container_helpers.h"
 #include "export/html.h"
+#include "formats/program.h"
+#include "formats/tape.h"
+#include "spectrum_bytes.h"
 #include "viewer_harness.h"
 
 using namespace harness;
@@ -158,3 +163,169 @@ TEST(Html, SeveralProgramsOneSectionEach) {
 }
 
 }  // namespace
+
+namespace {
+
+using spectrum_bytes::chars;
+using spectrum_bytes::line;
+using spectrum_bytes::number;
+
+constexpr u8 kGoTo = 236, kGoSub = 237, kRun = 247, kRestore = 229, kList = 240, kVal = 176, kPrint = 245,
+             kRandomize = 249, kUsr = 192, kRem = 234;
+
+// Every link of `page` in its order: the text it shows and the anchor it
+// goes to.
+std::vector<std::pair<std::string, std::string>> linksOf(const std::string& page) {
+    std::vector<std::pair<std::string, std::string>> links;
+    const std::string open = "<a href=\"#";
+    for (std::size_t at = page.find(open); at != std::string::npos; at = page.find(open, at)) {
+        at += open.size();
+        const std::size_t quote = page.find('"', at);
+        const std::size_t text = page.find('>', quote) + 1;
+        const std::size_t close = page.find("</a>", text);
+        links.emplace_back(shownText(page.substr(text, close - text)), page.substr(at, quote - at));
+        at = close;
+    }
+    return links;
+}
+
+// How many times each anchor's id stands on `page`.
+std::map<std::string, int> anchorsOf(const std::string& page) {
+    std::map<std::string, int> ids;
+    const std::string open = "<a id=\"";
+    for (std::size_t at = page.find(open); at != std::string::npos; at = page.find(open, at)) {
+        at += open.size();
+        ++ids[page.substr(at, page.find('"', at) - at)];
+    }
+    return ids;
+}
+
+std::vector<u8> tapeOf(std::initializer_list<std::vector<u8>> programs) {
+    std::vector<u8> tape;
+    for (const std::vector<u8>& basic : programs) {
+        Program program;
+        program.basic = basic;
+        const std::vector<u8> bytes = tapOfProgram(program, "prog");
+        tape.insert(tape.end(), bytes.begin(), bytes.end());
+    }
+    return tape;
+}
+
+// 10 GO TO 30, 20 GO SUB 25 (no such line), 30 RUN VAL "20", 40 GO TO 9999
+// (past the last line), 50 RESTORE 10: LIST 40, 60 GO TO 100*k
+// (computed), 70 GO TO 10 whose hidden number says 50.
+std::vector<u8> jumpsProgram() {
+    return containers::concat({line(10, {{kGoTo}, number(30)}), line(20, {{kGoSub}, number(25)}),
+                               line(30, {{kRun, kVal}, chars("\"20\"")}), line(40, {{kGoTo}, number(9999)}),
+                               line(50, {{kRestore}, number(10), chars(":"), {kList}, number(40)}),
+                               line(60, {{kGoTo}, number(100), chars("*k")}), line(70, {{kGoTo}, number("10", 50)})});
+}
+
+// 5 RANDOMIZE USR 23908 (line 10's REM body, PROG being TR-DOS's 23867),
+// 7 RANDOMIZE USR 15619 (the ROM), 10 REM with code: ld a,2 / out (254),a / ret.
+std::vector<u8> usrProgram() {
+    return containers::concat({line(5, {{kRandomize, kUsr}, number(23908)}), line(7, {{kRandomize, kUsr}, number(15619)}),
+                               line(10, {{kRem, 0x3E, 0x02, 0xD3, 0xFE, 0xC9}})});
+}
+
+}  // namespace
+
+namespace {
+
+using Links = std::vector<std::pair<std::string, std::string>>;
+
+// A page, the links it should have in their order, and how many programs
+// it holds.
+struct LinkCase {
+    const char* what;
+    std::string file;
+    std::vector<std::string> args;
+    Links links;
+    unsigned programs = 1;
+};
+
+std::vector<LinkCase> linkCases() {
+    const Links jumps = {{"30", "P1-L30"},  {"25", "P1-L30"}, {"VAL \"20\"", "P1-L20"}, {"9999", "P1-end"},
+                         {"10", "P1-L10"},  {"40", "P1-L40"}, {"10", "P1-L50"}};
+    return {
+        {"existing, missing, past the last line, VAL, RUN, RESTORE, LIST, hidden, computed",
+         writeTemp("jumps.hobeta", hobetaFile(jumpsProgram())), {}, jumps},
+        {"the same with the values and codes shown", writeTemp("jumps.hobeta", hobetaFile(jumpsProgram())),
+         {"--show=numbers,codes"}, jumps},
+        {"the same with the addresses", writeTemp("jumps.hobeta", hobetaFile(jumpsProgram())), {"--addresses"}, jumps},
+        {"repeated numbers: the first of them",
+         writeTemp("repeated.hobeta", hobetaFile(containers::concat(
+                                          {line(10, {{kGoTo}, number(20)}), line(20, {{kPrint}, chars("1")}),
+                                           line(20, {{kPrint}, chars("2")}), line(30, {{kGoTo}, number(20)})}))),
+         {}, {{"20", "P1-L20"}, {"20", "P1-L20"}}},
+        {"out of order: the first line numbered as high or higher",
+         writeTemp("order.hobeta", hobetaFile(containers::concat({line(10, {{kGoTo}, number(20)}),
+                                                                   line(30, {{kPrint}, chars("1")}),
+                                                                   line(20, {{kPrint}, chars("2")})}))),
+         {}, {{"20", "P1-L30"}}},
+        {"a target cut by the wrap links on both lines",
+         writeTemp("wrap.hobeta",
+                   hobetaFile(containers::concat(
+                       {line(10, {{kPrint}, chars("\"" + std::string(56, 'a') + "\":"), {kGoTo}, number(1000)}),
+                        line(1000, {{kPrint}, chars("1")})}))),
+         {"--width=80"}, {{"10", "P1-L1000"}, {"00", "P1-L1000"}}},
+        {"several programs on one page", containers::writeFile("two.tap", tapeOf({jumpsProgram(), jumpsProgram()})),
+         {}, [&] {
+             Links both = jumps;
+             for (auto [text, target] : jumps) both.emplace_back(text, "P2" + target.substr(2));
+             return both;
+         }(), 2},
+        {"USR calls without the disassembly: nothing to link to",
+         writeTemp("usr.hobeta", hobetaFile(usrProgram())), {}, {}},
+        {"USR calls with it: the code in the program, not the ROM",
+         writeTemp("usr.hobeta", hobetaFile(usrProgram())), {"--disassemble"}, {{"23908", "P1-usr23908"}}},
+        {"USR VAL",
+         writeTemp("usrval.hobeta", hobetaFile(containers::concat({line(5, {{kRandomize, kUsr, kVal}, chars("\"23887\"")}),
+                                                                    line(10, {{kRem, 0xC9}})}))),
+         {"--disassemble"}, {{"VAL \"23887\"", "P1-usr23887"}}},
+    };
+}
+
+}  // namespace
+
+// Each jump links to the line the machine lands on, each USR call with
+// its code disassembled below to the row that code starts at; every
+// target is an anchor of the page, every anchor there once, and the text
+// is still what --print writes.
+TEST(Html, LinksGoWhereTheMachineGoes) {
+    for (const LinkCase& c : linkCases()) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> html = {"kelmot", "--format=html", c.file};
+        html.insert(html.end(), c.args.begin(), c.args.end());
+        const ViewerRun run = runWithArgs(html, {}, 80, 25, kPipe);
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(linksOf(run.out), c.links);
+        const std::map<std::string, int> anchors = anchorsOf(run.out);
+        for (const auto& [text, target] : c.links) EXPECT_EQ(anchors.count(target), 1u) << target;
+        for (const auto& [id, times] : anchors) EXPECT_EQ(times, 1) << id;
+        std::string printed;
+        for (unsigned k = 1; k <= c.programs; ++k) {
+            std::vector<std::string> print = {"kelmot", "--charset=spectrum", c.file};
+            if (c.programs > 1) print.push_back("#" + std::to_string(k));
+            print.insert(print.end(), c.args.begin(), c.args.end());
+            printed += runWithArgs(print, {}, 80, 25, kPipe).out;
+        }
+        EXPECT_EQ(preTexts(run.out), printed);
+    }
+}
+
+// Every BASIC line has its anchor, numbered within its program and told
+// apart where numbers repeat; the code row's anchor stands on its label.
+TEST(Html, AnchorsNameEachLineOnce) {
+    const std::string repeated =
+        writeTemp("anchors.hobeta", hobetaFile(containers::concat({line(10, {{kPrint}, chars("1")}),
+                                                                   line(10, {{kPrint}, chars("2")}),
+                                                                   line(0, {{kPrint}, chars("3")}),
+                                                                   line(10, {{kPrint}, chars("4")})})));
+    const std::string page0 = runWithArgs({"kelmot", "--format=html", repeated}, {}, 80, 25, kPipe).out;
+    EXPECT_EQ(anchorsOf(page0), (std::map<std::string, int>{
+                                    {"P1-L10", 1}, {"P1-L10-2", 1}, {"P1-L0", 1}, {"P1-L10-3", 1}, {"P1-end", 1}}));
+    const std::string usr = writeTemp("usr.hobeta", hobetaFile(usrProgram()));
+    const std::string page = runWithArgs({"kelmot", "--format=html", "--disassemble", usr}, {}, 80, 25, kPipe).out;
+    EXPECT_NE(page.find("\n<a id=\"P1-usr23908\"></a>            usr23908:\n"), std::string::npos);
+}

@@ -81,7 +81,7 @@ TEST(Print, LinesCharactersAndColourChanges) {
 // ends instead of CR LF.
 std::string exportedAsUtf8(const std::vector<u8>& basic, const DisplayFlags& flags, int width) {
     Listing listing;
-    listProgram(basic, flags, width, listing);
+    listProgram(basic, spectrum48(), flags, width, listing);
     const std::string exported = exportText(listing.list);
     std::string text;
     std::size_t start = 0;
@@ -149,7 +149,7 @@ TEST(Print, NoWrapJoinsTheContinuationLines) {
     EXPECT_EQ(splitLines(whole.out), joined);
     const LoadedFile tour = loadHoBeta(kTour.c_str());
     DecodedProgram decoded;
-    decodeBasic(tour.program.basic, DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
+    decodeBasic(tour.program.basic, *tour.program.dialect, DisplayFlags{.numbers = true, .codes = true, .comments = true}, decoded);
     EXPECT_EQ(joined.size(), decoded.lines().size());
 }
 

@@ -50,7 +50,7 @@ protected:
     // Runs one pass over `program` laid out at `cols` and returns the
     // display lines.
     std::vector<std::string> decode(const std::vector<u8>& program, Switches s, int cols = 80) {
-        decodeBasic(program, flagsOf(s), decoded);
+        decodeBasic(program, spectrum48(), flagsOf(s), decoded);
         layOut(decoded, cols, listing);
         return listed();
     }
