@@ -7,13 +7,9 @@
 #include "app/choice.h"
 #include "app/exit_status.h"
 #include "app/input_files.h"
-#include "base/cp437.h"
 #include "base/shown.h"
-#include "basic/decoder.h"
-#include "basic/linebuilder.h"
-#include "basic/listing.h"
 #include "export/line_diff.h"
-#include "export/print.h"
+#include "export/listed_lines.h"
 #include "formats/catalogue.h"
 #include "formats/detect.h"
 
@@ -56,17 +52,7 @@ std::string listSide(const Side& side, const ConfigBlock& config, const Options&
     if (choice.entries.size() > 1) return "kelmot: " + shown + " holds several programs; name the one to compare after the file";
     const Program& program = *opened.catalogue->program(choice.entries[0]);
     name = shown + (side.program ? ":" + shownText(*side.program) : "");
-    DecodedProgram decoded;
-    decodeBasic(program.basic, *program.dialect, config.flags, decoded);
-    Listing listing;
-    layOut(decoded, LineBuilder::kNoWrap, listing);
-    for (std::size_t k = 0; k < decoded.lines().size(); ++k) {
-        const unsigned end = k + 1 < listing.firstLine.size() ? listing.firstLine[k + 1] : listing.list.size();
-        std::string text;
-        for (unsigned i = listing.firstLine[k]; i < end; ++i)
-            walkDisplayLine(listing.list[i], [](u8) {}, [&text](char32_t c) { cp437::appendUtf8(text, c); });
-        lines.push_back({decoded.lines()[k].basicLine, std::move(text)});
-    }
+    lines = listedLines(program, config.flags);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "app/mode.h"
 
 #include "app/in_place.h"
+#include "app/index_mode.h"
 #include "app/several_files.h"
 
 namespace app {
@@ -8,6 +9,7 @@ namespace app {
 Mode modeOf(const Options& options, bool outIsTerminal) {
     if (options.help) return Mode::Help;
     if (options.version) return Mode::Version;
+    if (asksIndex(options)) return Mode::Index;
     if (options.diff) return Mode::Diff;
     if (readsSeveralFiles(options)) return Mode::SeveralFiles;
     if (options.list) return Mode::List;
@@ -19,7 +21,8 @@ Mode modeOf(const Options& options, bool outIsTerminal) {
 }
 
 std::string usageRefusal(const Options& options, bool outIsTerminal) {
-    if (options.help || options.version) return {};
+    // The index's own command lines are its mode's to judge.
+    if (options.help || options.version || asksIndex(options)) return {};
     if (!options.file) return "kelmot: no file named; see 'kelmot --help'";
     if ((options.regex || options.count) && !options.find)
         return "kelmot: --regex and --count go with --find; see 'kelmot --help'";

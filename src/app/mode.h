@@ -10,6 +10,7 @@ namespace app {
 enum class Mode {
     Help,          // --help
     Version,       // --version
+    Index,         // --index and its questions: the archive index
     Diff,          // --diff: two programs' listings compared
     SeveralFiles,  // --find, -r, or printing several FILEs or a directory
     List,          // --list: the catalogue of one FILE

@@ -266,6 +266,29 @@ constexpr Row kRows[] = {
      "of its own file, every other byte kept (nothing\nchanged: nothing written); FILE is replaced\n"
      "atomically and the old one kept as FILE~, later\nones as FILE.~1~, FILE.~2~, ...",
      [](Options& o, const char*) { o.inPlace = true; return std::string(); }},
+    {"index", 0, Value::Required, "DB",
+     "the archive index: with directories (or files),\nrecord in the SQLite database DB every container,\n"
+     "file and BASIC program under them (again: only\nwhat changed); with a question, answer it from DB",
+     [](Options& o, const char* db) { o.index = db; return std::string(); }},
+    {"copies", 0, Value::None, nullptr,
+     "--index: the programs found in more than one place,\nin groups: 'PATH<tab>#N<tab>NAME'",
+     [](Options& o, const char*) { o.copies = true; return std::string(); }},
+    {"identical", 0, Value::None, nullptr,
+     "--index: the containers with the same bytes, in\ngroups: 'PATH' ('PATH<tab>MEMBER' in an archive)",
+     [](Options& o, const char*) { o.identical = true; return std::string(); }},
+    {"versions", 0, Value::None, nullptr,
+     "--index: the programs that are versions of one\nanother (70% of the smaller's lines shared), in\n"
+     "groups: 'PATH<tab>#N<tab>NAME<tab>SHARE%'",
+     [](Options& o, const char*) { o.versions = true; return std::string(); }},
+    {"dat", 0, Value::Required, "FILE",
+     "--index: name each container from TOSEC DAT files\n(FILE and the arguments): 'PATH<tab>NAME' or\n"
+     "'PATH<tab>not in the DAT'; the names are kept in DB",
+     [](Options& o, const char* dat) { o.dats.emplace_back(dat); return std::string(); }},
+    {"merge", 0, Value::Required, "OTHER",
+     "--index: add the rows of the index OTHER to DB, its\npaths as stored (a file both hold: OTHER's)",
+     [](Options& o, const char* other) { o.merges.emplace_back(other); return std::string(); }},
+    {"json", 0, Value::None, nullptr, "--index: answer as JSON",
+     [](Options& o, const char*) { o.json = true; return std::string(); }},
     {"help", 'h', Value::None, nullptr, "show this help and exit",
      [](Options& o, const char*) { o.help = true; return std::string(); }},
     {"version", 0, Value::None, nullptr, "show the version and exit",
@@ -314,9 +337,12 @@ std::string shortOptions() {
 
 // Abbreviations that named one option before a later one shared them, and
 // still do: --force's before --format came, --print's before --prog,
-// --audit's before --addresses.
+// --audit's before --addresses, --in-place's before --index, --version's
+// before --versions.
 constexpr std::pair<std::string_view, const char*> kKeptAbbreviations[] = {
-    {"--f", "force"}, {"--fo", "force"}, {"--for", "force"}, {"--p", "print"}, {"--pr", "print"}, {"--a", "audit"}};
+    {"--f", "force"}, {"--fo", "force"}, {"--for", "force"}, {"--p", "print"}, {"--pr", "print"}, {"--a", "audit"},
+    {"--i", "in-place"}, {"--in", "in-place"}, {"--ve", "version"}, {"--ver", "version"}, {"--vers", "version"},
+    {"--versi", "version"}, {"--versio", "version"}};
 
 const Row* keptAbbreviation(std::string_view arg) {
     for (const auto& [abbreviation, name] : kKeptAbbreviations)

@@ -99,6 +99,16 @@ struct Options {
     // Write the program (renumbered when asked) back into FILE, a disk
     // image, in place of its own file, keeping the old FILE as FILE~.
     bool inPlace = false;
+    // The archive index (app/index_mode.h): its database, what to ask it
+    // (one question at a time), the DAT files to name its containers from
+    // and the indexes to merge into it; answers as JSON.
+    std::optional<std::string> index;
+    bool copies = false;
+    bool identical = false;
+    bool versions = false;
+    std::vector<std::string> dats;
+    std::vector<std::string> merges;
+    bool json = false;
     // Positional arguments: the file, then the program within it (by its
     // name as the catalogue shows it, or #N).
     std::optional<std::string> file;

@@ -15,6 +15,7 @@
 #include "console/conio.h"
 #include "app/choice.h"
 #include "app/diff_mode.h"
+#include "app/index_mode.h"
 #include "app/several_files.h"
 #include "app/trouble.h"
 #include "app/in_place.h"
@@ -164,6 +165,8 @@ int runHelp(const Start& s) { return app::writeOrReport(app::helpText(), s.io); 
 
 int runVersion(const Start& s) { return app::writeOrReport(app::versionLine(), s.io); }
 
+int runIndex(const Start& s) { return app::runIndexMode(s.options, s.io); }
+
 int runSeveral(const Start& s) {
     if (const std::string refused = app::severalFilesRefusal(s.options, s.io.outIsTerminal); !refused.empty()) {
         s.io.err << refused << '\n';
@@ -290,6 +293,7 @@ int runMode(app::Mode mode, const Start& s) {
     switch (mode) {
         case Mode::Help: return runHelp(s);
         case Mode::Version: return runVersion(s);
+        case Mode::Index: return runIndex(s);
         case Mode::Diff: return runDiffMode(s);
         case Mode::SeveralFiles: return runSeveral(s);
         case Mode::List: return runOnOneFile(s, runList, false);

@@ -34,6 +34,11 @@ constexpr const char* kIntro =
     "on standard error and the rest go on. A second argument naming an existing\n"
     "file is a FILE, not a PROGRAM.\n"
     "\n"
+    "   or: kelmot --index=DB [DIR]... [--merge=OTHER]...\n"
+    "              [--copies|--identical|--versions|--dat=FILE...] [--json]\n"
+    "Records every container, file and program under the DIRs in the index DB\n"
+    "(only what changed, when run again), and answers the question from it.\n"
+    "\n"
     "Options:\n";
 
 constexpr const char* kStatuses =
@@ -47,6 +52,9 @@ constexpr const char* kStatuses =
     "         the configuration block or the terminal failed\n"
     "  2      the command line was not understood or named no file\n"
     "  128+N  ended by signal N; 141 when the reader of the output went away\n"
+    "With --index, as grep: 0 a question found something (or the index was\n"
+    "built or merged into), 1 it found nothing, 2 an index that cannot be read\n"
+    "or written, a file or directory that cannot be read.\n"
     "With --find, as grep: 0 a line matched and nothing went wrong, 1 no line\n"
     "matched and nothing went wrong, 2 any trouble (a file refused or\n"
     "unreadable, a program cut short, a write error) or a command line not\n"

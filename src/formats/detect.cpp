@@ -74,6 +74,19 @@ Catalogue mergedArchive(std::vector<std::pair<std::string, Catalogue>>& opened) 
     return merged;
 }
 
+}  // namespace
+
+bool forEachOpenedZipMember(std::span<const u8> bytes, std::string_view shown, const OpenOptions& options,
+                            const std::function<void(const ZipMember&, OpenResult&)>& visit) {
+    return forEachZipMember(bytes, options.maxBytes, kMaxZipFiles, [&](ZipMember& member) {
+        OpenResult result = openZipMember(member, shown, options);
+        visit(member, result);
+        return false;
+    });
+}
+
+namespace {
+
 // Every file of the archive that opens (up to kMaxZipFiles files); or why
 // none did.
 OpenResult openZip(std::span<const u8> bytes, std::string_view shown, const OpenOptions& options) {
@@ -81,12 +94,10 @@ OpenResult openZip(std::span<const u8> bytes, std::string_view shown, const Open
     std::vector<std::pair<std::string, Catalogue>> opened;
     OpenResult firstFailure;
     std::size_t tried = 0;
-    const bool readable = forEachZipMember(bytes, options.maxBytes, kMaxZipFiles, [&](ZipMember& member) {
-        OpenResult result = openZipMember(member, shown, options);
+    const bool readable = forEachOpenedZipMember(bytes, shown, options, [&](const ZipMember& member, OpenResult& result) {
         if (result.catalogue) opened.emplace_back(shownPath(member.name), std::move(*result.catalogue));
         else if (tried == 0) firstFailure = std::move(result);
         ++tried;
-        return false;
     });
     if (!readable) return failure(std::string(shown) + " is a damaged zip file");
     const std::string limit = tried == kMaxZipFiles ? " (kelmot reads the first " + std::to_string(kMaxZipFiles) + ")" : "";

@@ -7,12 +7,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "formats/catalogue.h"
+#include "formats/decompress.h"
 #include "types.h"
 
 // The most a container may take in memory, read or expanded.
@@ -75,3 +77,10 @@ OpenResult openContainerAt(int dirFd, const std::string& name, const std::string
 // that the file went on beyond these bytes.
 OpenResult openContainerBytes(std::span<const u8> bytes, std::string_view name, std::string_view shown,
                               const OpenOptions& options = {}, bool truncated = false);
+
+// Each file of the zip archive `bytes` (up to the first 1,024), as opening
+// the archive reads them: the file as expanded, and what opening it gave
+// (a member packed with gzip or bzip2 expanded again). False when the
+// archive cannot be read; the zip reader must have loaded.
+bool forEachOpenedZipMember(std::span<const u8> bytes, std::string_view shown, const OpenOptions& options,
+                            const std::function<void(const ZipMember&, OpenResult&)>& visit);

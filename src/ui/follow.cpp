@@ -100,7 +100,7 @@ Reaction showReferrers(Viewer& v) {
         v.notice = "No line refers to line " + std::to_string(number);
         return Reaction::stay();
     }
-    return Reaction::open(std::make_unique<ReferrersWindow>(v.jumps.xref, referrers, number, v.palette,
+    return Reaction::open(referrersWindow(v.jumps.xref, referrers, number, v.palette,
                                                             [&v](std::size_t index) {
                                                                 // The referring line comes to the top with its
                                                                 // reference selected, so that Enter leads back

@@ -6,6 +6,7 @@
 #include "ui/edits.h"
 #include "ui/find.h"
 #include "ui/follow.h"
+#include "ui/index_finds.h"
 #include "ui/listing_code.h"
 
 namespace ui {
@@ -76,7 +77,7 @@ std::span<const Command<ListingScreen>> listingCommands() {
         std::vector<Command<L>> all;
         for (const std::span<const Command<L>> part :
              {std::span<const Command<L>>(kMoving), findCommands(), std::span<const Command<L>>(kAids), followCommands(),
-              codeCommands(), editCommands()})
+              codeCommands(), editCommands(), indexCommands()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();

@@ -18,13 +18,13 @@ constexpr int kInitialRows = 23;
 }  // namespace
 
 ListingFile listingFileFor(OpenedFile& opened, std::size_t entry, const OutputFormat& format) {
-    ListingFile file{SaveAs{&format, opened.catalogue.entries[entry].name}, {}};
+    ListingFile file{SaveAs{&format, opened.catalogue.entries[entry].name}, {}, entry};
     if (opened.writesBack()) file.into = WriteBackTo{&opened, entry};
     return file;
 }
 
 ListingScreen::ListingScreen(const Program& program, const ConfigBlock& config, ListingFile file)
-    : v_(program, config, kInitialCols, kInitialRows), edits_(program, file.into) {
+    : v_(program, config, kInitialCols, kInitialRows), edits_(program, file.into), index_{std::nullopt, file.entry} {
     v_.saveAs = std::move(file.saveAs);
 }
 
@@ -70,6 +70,8 @@ Reaction ListingScreen::command(int key) {
 }
 
 Reaction ListingScreen::onKey(int key) { return command(key); }
+
+Reaction ListingScreen::onShown() { return lookUpInIndex(v_, index_); }
 
 Reaction ListingScreen::onPointer(const Pointer& p) {
     using conio::PointerAction;

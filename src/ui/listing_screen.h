@@ -10,6 +10,7 @@
 #include "formats/program.h"
 #include "ui/edits.h"
 #include "ui/find.h"
+#include "ui/index_finds.h"
 #include "ui/screen.h"
 #include "ui/view.h"
 #include "ui/viewer.h"
@@ -21,6 +22,8 @@ namespace ui {
 struct ListingFile {
     SaveAs saveAs;
     WriteBackTo into;
+    // The program's entry in its file, which the index's finds leave out.
+    std::size_t entry = 0;
 };
 
 // What F2 and W write for entry `entry` of `opened`'s catalogue: W only
@@ -36,6 +39,9 @@ public:
     // staying there.
     void layOut(int width, int height) override;
     void draw() override;
+    // With KELMOT_INDEX naming an index: the program's copies and versions
+    // in it, looked up once the listing is seen and told in a notice.
+    Reaction onShown() override;
     Reaction onKey(int key) override;
     // Wheel: three lines. Left press: up in the upper half of the listing,
     // down in the lower; pressed on the title, the middle or the key-bar
@@ -47,6 +53,7 @@ public:
     Viewer& viewer() { return v_; }
     Find& finder() { return find_; }
     Edits& edits() { return edits_; }
+    IndexLookup& index() { return index_; }
     // What the listing rows highlight: the match of a find, the jump
     // target selected.
     Highlights highlights() const { return {find_.match(), v_.selectedSpot()}; }
@@ -84,6 +91,7 @@ private:
     Viewer v_;
     Find find_;
     Edits edits_;
+    IndexLookup index_;
     bool laidOut_ = false;
     // The line (by its place) the last go-to brought to the top.
     std::optional<std::size_t> goneTo_;

@@ -21,6 +21,7 @@ public:
         takeSize(ti.screenwidth, ti.screenheight);
         push(std::move(first));
         drawAll();
+        shown();
     }
 
     // Reads and handles input until no screen is left.
@@ -49,6 +50,14 @@ private:
     void push(std::unique_ptr<Screen> screen) {
         screen->layOut(width_, height_);
         screens_.push_back(std::move(screen));
+        fresh_ = screens_.back().get();
+    }
+
+    // A screen just opened and drawn is told so.
+    void shown() {
+        Screen* fresh = fresh_;
+        fresh_ = nullptr;
+        if (fresh != nullptr && !screens_.empty() && fresh == &top()) apply(top().onShown());
     }
 
     void resized(int width, int height) {
@@ -119,6 +128,7 @@ private:
             case Kind::Quit: screens_.clear(); return;
         }
         drawAll();
+        shown();
     }
 
     // What lay beneath a closed screen is drawn again, whatever the screen
@@ -134,6 +144,7 @@ private:
     bool fits_ = true;
     Mouse mouse_;
     const Screen* pressedBy_ = nullptr;
+    Screen* fresh_ = nullptr;
     Pointer press_;
 };
 

@@ -75,6 +75,10 @@ public:
     // screen leaves it in place when it draws.
     virtual bool showsCursor() const { return false; }
 
+    // Once, after the screen was first drawn: what it looks up only once
+    // it is seen (so that opening it pays nothing for it).
+    virtual Reaction onShown() { return Reaction::stay(); }
+
     virtual Reaction onKey(int key) = 0;
     virtual Reaction onPointer(const Pointer&) { return Reaction::stay(); }
     // Whether `key` still works while the terminal is too small: only the
