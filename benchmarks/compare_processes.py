@@ -7,7 +7,10 @@ For each kelmot binary given (by default BUILD_DIR/kelmot), side by side:
   2. launch to the first screen at 80x25 in a pseudo-terminal against less
      on a text file of the same size, and the peak memory of both;
   3. -r --find over 100, 1,000 and 10,000 containers made from a few
-     real-looking ones (mkimage, mkhobeta, zmakebas).
+     real-looking ones (mkimage, mkhobeta, zmakebas);
+  4. --list of a 10-minute recording of a tape (tape2wav, sox: 44.1 kHz
+     16-bit mono) against audio2tape on the same file, and the peak memory
+     of both.
 Runs alternate A B A B; medians are quoted. Figures only: nothing here
 passes or fails.
 """
@@ -147,6 +150,18 @@ def collection(work, count):
     return top
 
 
+def ten_minute_recording(work):
+    """A recording of about 10 minutes: the small program's tape, again and again."""
+    one = os.path.join(work, "small.wav")
+    subprocess.run(["tape2wav", os.path.join(work, "small.tap"), one], check=True)
+    sixteen = os.path.join(work, "small16.wav")
+    subprocess.run(["sox", "-D", one, "-b", "16", sixteen], check=True)
+    seconds = float(subprocess.run(["soxi", "-D", sixteen], capture_output=True, check=True, text=True).stdout)
+    ten = os.path.join(work, "ten-minutes.wav")
+    subprocess.run(["sox", "-D"] + [sixteen] * int(600 / seconds + 1) + [ten], check=True)
+    return ten
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -170,6 +185,10 @@ def main():
             side_by_side("first screen at 80x25 against less on a text file of the same size",
                          [kelmot, big], ["less", text], lambda cmd: first_screen(cmd, marker(cmd), b"q"),
                          lambda cmd: first_screen_peak_kb(cmd, marker(cmd), b"q"))
+            recording = ten_minute_recording(work)
+            side_by_side("--list of a 10-minute recording against audio2tape on the same file",
+                         [kelmot, "--list", recording], ["audio2tape", recording, os.path.join(work, "out.tzx")],
+                         run_once, peak_kb)
             for count in (100, 1000, 10000):
                 top = collection(work, count)
                 run_once([kelmot, "-r", "--find=poke 23606", top])  # warm-up

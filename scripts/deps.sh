@@ -13,6 +13,6 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake make g++ pkg-config libncurses-dev libspectrum-dev zlib1g-dev libbz2-dev libzip-dev libsqlite3-dev)
+BUILD_PACKAGES=(cmake make g++ pkg-config libncurses-dev libspectrum-dev zlib1g-dev libbz2-dev libzip-dev libsqlite3-dev libsndfile1-dev)
 # What benchmarks/compare_processes.py compares with: listbasic.
 BENCH_PACKAGES=(fuse-emulator-utils zmakebas less time)

@@ -4,7 +4,8 @@
 # decoding, the default), containers (recognition and every reader), trdos
 # (TR-DOS image and SCL readers), disks (the .fdi, .udi, .td0, .mgt and
 # .mdr readers), blocks (our walk over tape blocks and
-# snapshot memory) or options (the command-line parser).
+# snapshot memory), options (the command-line parser) or sound (recordings
+# and the tape signal decoder).
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET] [extra libFuzzer flags]
 # New inputs go to build-fuzz/corpus-TARGET (seeded from the checked-in
 # corpus); a crashing input is written to build-fuzz/crash-*: copy a small,
@@ -17,7 +18,7 @@ seconds=${1:-60}
 shift || true
 target=load
 case "${1:-}" in
-    load | containers | trdos | disks | plus3 | blocks | options) target=$1; shift ;;
+    load | containers | trdos | disks | plus3 | blocks | options | zx81 | next | sound) target=$1; shift ;;
 esac
 case "$target" in
     load) seeds=("$top"/fuzz/corpus/*) ;;

@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev zmakebas z80dasm pasmo tmux procps \
-    dpkg-dev file groff-base strace chromium cpmtools libdsk-utils fuse-emulator-utils zip gzip valgrind python3-pil sqlite3
+    dpkg-dev file groff-base strace chromium cpmtools libdsk-utils fuse-emulator-utils zip gzip valgrind python3-pil sqlite3 sox libsox-fmt-mp3
 # The NextBASIC check compares with npm's txt2bas; a machine whose Node.js
 # came from elsewhere keeps its own npm, and without one the check is skipped.
 command -v npm > /dev/null || ensure_packages nodejs npm || echo "npm not installed: the NextBASIC check will be skipped"

@@ -248,6 +248,10 @@ constexpr Row kRows[] = {
     {"recursive", 'r', Value::None, nullptr,
      "read the files in the directories named and below\nthem, passing over what is no Spectrum file",
      [](Options& o, const char*) { o.recursive = true; return std::string(); }},
+    {"takes", 0, Value::None, nullptr,
+     "every FILE is a take of one tape (recordings): a block\ndamaged in one and whole in another is taken whole;\n"
+     "a last argument that is no file is the PROGRAM",
+     [](Options& o, const char*) { o.takes = true; return std::string(); }},
     {"basic", 0, Value::Required, nullptr,
      "list in this BASIC: the 48K's (bytes 163 and 164 the\ngraphics T and U), the 128K's (SPECTRUM and PLAY),\n"
      "NextBASIC or the ZX81's; by default next for programs\nwith a keyword only the Next has, 128 for programs\n"

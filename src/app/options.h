@@ -83,6 +83,10 @@ struct Options {
     bool disassemble = false;
     // Walk the directories named, and those below them.
     bool recursive = false;
+    // Every FILE is a take of one tape (recordings made into one); the
+    // takes, once settleTakes has told them from a PROGRAM after them.
+    bool takes = false;
+    std::vector<std::string> takePaths;
     // Print the BASIC lines whose text holds this (or, with `regex`, that
     // match this extended regular expression).
     std::optional<std::string> find;

@@ -4,6 +4,7 @@
 #include "app/exit_status.h"
 #include "app/find_text.h"
 #include "app/input_files.h"
+#include "app/progress.h"
 #include "app/trouble.h"
 #include "formats/detect.h"
 #include "formats/screen_file.h"
@@ -23,6 +24,7 @@ struct FileOutcome {
 
 bool readsSeveralFiles(const Options& options) {
     // The viewer, and a plain start into a pipe, keep reading FILE [PROGRAM].
+    if (options.takes) return false;  // several files, one tape
     if (options.find || options.recursive) return true;
     if (!options.asksToPrint()) return false;
     if (options.paths.size() > 2) return true;
@@ -66,7 +68,8 @@ public:
             failed_ = true;
             return kExitOk;
         }
-        OpenResult opened = openContainerAt(file.dirFd, file.name, file.path, OpenOptions{.force = options_.force});
+        const OpenOptions how{.force = options_.force, .progress = terminalProgress(shownPath(file.path))};
+        OpenResult opened = openContainerAt(file.dirFd, file.name, file.path, how);
         if (!opened.catalogue) {
             // Found in a directory, what is no Spectrum file, or one without
             // BASIC, is passed over.
@@ -78,6 +81,8 @@ public:
         }
         // A picture found in a directory holds no program to print or find.
         if (!file.named && opened.catalogue->kind == InputKind::ScreenFile) return kExitOk;
+        // As grep, --find's status tells of matches only.
+        if (reportSignalDamage(*opened.catalogue, shownPath(file.path), io_.err) && !options_.find) failed_ = true;
         const int status = show(*opened.catalogue, shownPath(file.path));
         // As grep: under --find any trouble, a failed write too, is 2.
         return options_.find && status == kExitFailure ? kExitUsage : status;

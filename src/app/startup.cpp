@@ -16,7 +16,9 @@
 #include "app/choice.h"
 #include "app/diff_mode.h"
 #include "app/index_mode.h"
+#include "app/progress.h"
 #include "app/several_files.h"
+#include "app/takes.h"
 #include "app/trouble.h"
 #include "app/in_place.h"
 #include "app/mode.h"
@@ -269,13 +271,17 @@ int runView(const OneFile& f) {
     return runOnConsole(ViewerStart{f.opened, *chosen, saveFormat, inCatalogue}, f.config, f.start.makeDriver, f.start.io);
 }
 
-// The modes of one FILE: it is opened (--prog applied to every program)
-// before the mode's function gets it.
+// The modes of one FILE (or the takes of one tape): it is opened (--prog
+// applied to every program) before the mode's function gets it. What a
+// recording's signal did not give whole is told first, off the screen, and
+// ends the mode with a failure.
 int runOnOneFile(const Start& s, int (*mode)(const OneFile&), bool onScreen) {
     TextOut& messages = onScreen ? s.io.out : s.io.err;
+    const std::string shown = shownPath(*s.options.file);
     std::string error;
+    const OpenOptions how{.force = s.options.force, .basic = s.options.basic, .progress = app::terminalProgress(shown)};
     std::optional<OpenedFile> opened =
-        openFile(*s.options.file, OpenOptions{.force = s.options.force, .basic = s.options.basic}, error);
+        s.options.takes ? openTakesFile(s.options.takePaths, how, error) : openFile(*s.options.file, how, error);
     if (!opened) {
         messages << error << '\n';
         return kExitFailure;
@@ -284,7 +290,10 @@ int runOnOneFile(const Start& s, int (*mode)(const OneFile&), bool onScreen) {
     if (!config) return kExitFailure;
     if (s.options.prog)
         for (CatalogueEntry& entry : opened->catalogue.entries) entry.program.prog = static_cast<u16>(*s.options.prog);
-    return mode(OneFile{s, *opened, *config, messages, shownPath(*s.options.file)});
+    const bool damaged = !onScreen && app::reportSignalDamage(opened->catalogue, shown, s.io.err);
+    if (!onScreen) app::reportTakes(opened->catalogue, shown, s.options.takes, s.io.err);
+    const int status = mode(OneFile{s, *opened, *config, messages, shown});
+    return status == kExitOk && damaged ? kExitFailure : status;
 }
 
 // Each mode's function.
@@ -331,11 +340,13 @@ int runCommandLine(int argc, char** argv, const DriverFactory& makeDriver, const
         io.err << parsed.error << '\n';
         return kExitUsage;
     }
-    if (const std::string refused = app::usageRefusal(parsed.options, io.outIsTerminal); !refused.empty()) {
+    app::Options options = parsed.options;
+    app::settleTakes(options);
+    if (const std::string refused = app::usageRefusal(options, io.outIsTerminal); !refused.empty()) {
         io.err << refused << '\n';
         return kExitUsage;
     }
-    return runMode(app::modeOf(parsed.options, io.outIsTerminal), Start{argv[0], parsed.options, io, makeDriver});
+    return runMode(app::modeOf(options, io.outIsTerminal), Start{argv[0], options, io, makeDriver});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "basic/variables.h"
 #include "formats/input_format.h"
+#include "sound/recorded_tape.h"
 
 namespace app {
 
@@ -35,6 +36,12 @@ bool reportMissingEntries(const Catalogue& catalogue, const std::string& shownFi
         if (catalogue.entries[i].missing)
             trouble = reportMissing(catalogue.entries[i].missing, programPlace(catalogue, i, shownFile), err) || trouble;
     return trouble;
+}
+
+bool reportSignalDamage(const Catalogue& catalogue, const std::string& shownFile, TextOut& err) {
+    const std::vector<std::string> lines = damageReport(catalogue);
+    for (const std::string& line : lines) err << "kelmot: " << shownFile << ": " << line << '\n';
+    return !lines.empty();
 }
 
 }  // namespace app

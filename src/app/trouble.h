@@ -32,4 +32,11 @@ bool reportTrouble(const Program& program, const Options& options, std::string_v
 // each on `err` ("disk.trd: UDGEdit: no data in the file"). True when any.
 bool reportMissingEntries(const Catalogue& catalogue, const std::string& shownFile, TextOut& err);
 
+// What stays damaged in a catalogue read from a tape's signal, one line
+// each on `err` in the words scripts read: "kelmot: FILE: block 3 (at 12.4
+// s): damaged: checksum off", then the lines of a program the damage falls
+// in ("kelmot: FILE: NAME: lines 120-140 may be damaged"). True when
+// anything is damaged: no print mode then ends with status 0.
+bool reportSignalDamage(const Catalogue& catalogue, const std::string& shownFile, TextOut& err);
+
 }  // namespace app

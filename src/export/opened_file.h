@@ -37,3 +37,7 @@ struct OpenedFile {
 
 // The file at `path` opened (openContainer), or why not in `error`.
 std::optional<OpenedFile> openFile(const std::string& path, const OpenOptions& options, std::string& error);
+
+// Recordings at `paths`, takes of one tape, opened as one (openTakes),
+// named by the first.
+std::optional<OpenedFile> openTakesFile(const std::vector<std::string>& paths, const OpenOptions& options, std::string& error);

@@ -12,6 +12,7 @@
 #include "formats/loaded_code.h"
 #include "formats/plus3_open.h"
 #include "formats/read_capped.h"
+#include "formats/recording_open.h"
 
 namespace {
 
@@ -150,15 +151,25 @@ OpenResult openContainer(const std::string& path, const OpenOptions& options) {
 
 OpenResult openContainerAt(int dirFd, const std::string& name, const std::string& path, const OpenOptions& options) {
     const std::string shown = shownPath(path);
-    const CappedRead read = readCappedAt(dirFd, name.c_str(), options.maxBytes);
-    if (read.wouldWait) return failure(shown + " can't be read without waiting");
-    if (!read.ok) return failure("Can't open file " + shown);
-    OpenResult result = openContainerBytes(read.bytes, path, shown, options, read.truncated);
+    std::shared_ptr<const FileHandle> file = openForReading(dirFd, name.c_str());
+    if (!file) return failure("Can't open file " + shown);
+    // A recording is read from the file as it goes, past the cap on what
+    // is held in memory: an hour of sound is hundreds of megabytes.
+    const FileIdentity identity = identityOf(file->fd());
+    std::optional<OpenResult> recording = openIfRecording(file->fd(), path, shown, options);
+    CappedRead read;
+    if (!recording) {
+        read = readCappedFd(file->fd(), options.maxBytes);
+        if (read.wouldWait) return failure(shown + " can't be read without waiting");
+        if (!read.ok) return failure("Can't open file " + shown);
+    }
+    OpenResult result = recording ? std::move(*recording) : openContainerBytes(read.bytes, path, shown, options, read.truncated);
     if (result.catalogue) {
+        if (recording) attachLoadedCode(*result.catalogue);
         for (CatalogueEntry& entry : result.catalogue->entries)
-            entry.program.file = read.identity;  // for files of code too: their pictures are saved
-        result.catalogue->source = read.handle;
-        result.identity = read.identity;
+            entry.program.file = identity;  // for files of code too: their pictures are saved
+        result.catalogue->source = std::move(file);
+        result.identity = identity;
         if (inputFormat(result.catalogue->kind).writeBack != WriteBack::None) result.bytes = std::move(read.bytes);
     }
     return result;

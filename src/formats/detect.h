@@ -29,6 +29,9 @@ struct OpenOptions {
     // The BASIC every program is listed in; unset, the program's origin
     // decides.
     std::optional<DialectId> basic = std::nullopt;
+    // Told how far the reading of a recording has come (bytes or samples
+    // read, and all there are); unset, nothing is.
+    std::function<void(double done, double total)> progress = {};
 };
 
 struct OpenResult {

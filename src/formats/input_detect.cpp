@@ -17,6 +17,7 @@
 #include "formats/plus3_open.h"
 #include "formats/plus3dos.h"
 #include "formats/pzx.h"
+#include "formats/recording_open.h"
 #include "formats/screen_file.h"
 #include "formats/sector_disk.h"
 #include "formats/snapshot.h"
@@ -28,6 +29,7 @@
 #include "formats/udi.h"
 #include "formats/zmakebas_text.h"
 #include "formats/zx81_file.h"
+#include "sound/recording.h"
 
 namespace {
 
@@ -232,8 +234,13 @@ OpenResult openMgt(const Probe& p) {
 }
 
 OpenResult openTape(const Probe& p, int type) {
-    std::optional<Catalogue> tape = readTape(p.bytes, type);
+    std::size_t soundBlocks = 0;
+    std::optional<Catalogue> tape = readTape(p.bytes, type, &soundBlocks);
     if (!tape) return fail(p, " is a damaged tape file");
+    // A tape of nothing but its signal, in which nothing was found, is no
+    // empty tape.
+    if (tape->entries.empty() && soundBlocks > 0)
+        return fail(p, ": no tape signal found in the " + std::to_string(soundBlocks) + " blocks that hold it as sound");
     return {std::move(tape), ""};
 }
 
@@ -241,6 +248,12 @@ OpenResult openZx81(const Probe& p) {
     Zx81File zx81 = readZx81File(p.bytes, baseName(p.name));
     if (!zx81.catalogue) return fail(p, " " + zx81.refusal);
     return {std::move(zx81.catalogue), ""};
+}
+
+// A recording in memory (inside an archive, or from a pipe).
+OpenResult openRecordingBytes(const Probe& p) {
+    MemorySource source(p.bytes);
+    return openRecording(source, p.bytes, p.shown, p.options);
 }
 
 OpenResult openForcedHoBeta(const Probe& p) {
@@ -264,6 +277,7 @@ struct Recogniser {
 constexpr Recogniser kRecognisers[] = {
     {[](const Probe& p) { const auto h = p.hobeta(); return h && isHoBetaBasic(*h); },
      [](const Probe& p) { return openHoBeta(p.bytes, p.shown); }, true},
+    {[](const Probe& p) { return looksLikeRecording(p.bytes, p.extension); }, openRecordingBytes},
     {[](const Probe& p) { return looksLikeScl(p.bytes); }, [](const Probe& p) { return OpenResult{readScl(p.bytes), ""}; }},
     {[](const Probe& p) { return looksLikeFdi(p.bytes); },
      [](const Probe& p) { return trdosDisk(p, readFdi(p.bytes), InputKind::FdiImage); }},

@@ -25,6 +25,8 @@ constexpr InputFormat kFormats[] = {
     {.kind = InputKind::Snapshot, .name = "snapshot", .extensions = "z80 slt sna snp szx sp", .mayHoldNext = true},
     {.kind = InputKind::ScreenFile, .name = "screen file", .extensions = "scr"},
     {.kind = InputKind::ZipArchive, .name = "zip archive", .extensions = "zip"},
+    {.kind = InputKind::Recording, .name = "recording",
+     .extensions = "wav csw flac ogg oga opus mp3 aif aiff aifc au snd voc w64 caf", .mayHoldNext = true},
 };
 
 }  // namespace

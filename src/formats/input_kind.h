@@ -26,6 +26,7 @@ enum class InputKind : std::uint8_t {
     Snapshot,
     ScreenFile,
     ZipArchive,
+    Recording,
 };
 
 // The name a catalogue's heading shows, as its kind's row gives it.

@@ -47,11 +47,17 @@ void waitForPipes(int fd) {
 
 CappedRead readCapped(const char* path, std::size_t cap) { return readCappedAt(AT_FDCWD, path, cap); }
 
-CappedRead readCappedAt(int dirFd, const char* name, std::size_t cap) {
+std::shared_ptr<const FileHandle> openForReading(int dirFd, const char* name) {
     // Non-blocking open: a FIFO without a writer must not hang the viewer.
     auto file = std::make_shared<const FileHandle>(::openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file->fd() < 0) return {};
+    if (file->fd() < 0) return nullptr;
     waitForPipes(file->fd());
+    return file;
+}
+
+CappedRead readCappedAt(int dirFd, const char* name, std::size_t cap) {
+    std::shared_ptr<const FileHandle> file = openForReading(dirFd, name);
+    if (!file) return {};
     CappedRead read = readCappedFd(file->fd(), cap);
     read.handle = std::move(file);
     return read;

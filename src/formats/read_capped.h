@@ -28,6 +28,11 @@ struct CappedRead {
     std::shared_ptr<const FileHandle> handle;
 };
 
+// The file `name` in the directory open as `dirFd`, opened for reading
+// without waiting for a FIFO's writer (a pipe's is waited for); null when
+// it cannot be opened.
+std::shared_ptr<const FileHandle> openForReading(int dirFd, const char* name);
+
 // Reads at most `cap` bytes of the file at `path` and tells whether there
 // was more.
 CappedRead readCapped(const char* path, std::size_t cap);

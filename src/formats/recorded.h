@@ -37,6 +37,9 @@ struct RecordedBlock {
     std::string timings = {};
     // Which take it was read from, counting from 1, when several were merged.
     std::size_t take = 1;
+    // When no take read it whole and its bytes were put together from
+    // several: those takes, in order (`take` is then the first).
+    std::vector<std::size_t> piecedFrom = {};
 
     bool whole() const { return damage.empty(); }
 };

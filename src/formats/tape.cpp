@@ -9,6 +9,8 @@
 #include "formats/little_endian.h"
 #include "formats/pzx.h"
 #include "formats/tzx.h"
+#include "sound/recorded_tape.h"
+#include "sound/signal_tape.h"
 #include "sound/tape_signal.h"
 
 namespace {
@@ -25,8 +27,6 @@ constexpr std::size_t kParam2At = 15;
 constexpr u8 kHeaderFlag = 0x00;
 constexpr u8 kDataFlag = 0xFF;
 constexpr u8 kProgramType = 0;
-
-bool isHeader(const std::vector<u8>& block) { return block.size() == kHeaderBlockSize && block[0] == kHeaderFlag; }
 
 char typeLetter(u8 type) {
     constexpr char kLetters[] = {'B', 'N', 'S', 'C'};
@@ -107,7 +107,7 @@ void dataBlocks(libspectrum_tape* tape, TapeRead& read) {
                 break;
             }
             default:
-                break;  // tones, pauses, comments, recorded signals: no bytes
+                break;  // tones, pauses, comments: no bytes
         }
     }
 }
@@ -215,19 +215,34 @@ std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSiz
     return withStartLine(text, startLine);
 }
 
-Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks, std::vector<std::size_t>* firstBlocks) {
-    Catalogue catalogue;
-    catalogue.setKind(InputKind::Tape);
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (firstBlocks != nullptr) firstBlocks->push_back(i);
-        if (!isHeader(blocks[i])) {
-            catalogue.entries.push_back(headerlessEntry(blocks[i]));
+bool isTapeHeader(const std::vector<u8>& block) { return block.size() == kHeaderBlockSize && block[0] == kHeaderFlag; }
+
+std::vector<TapeFile> tapeFiles(std::size_t blocks, const TapeBlockTest& isHeader, const TapeBlockTest& mayBeData) {
+    std::vector<TapeFile> files;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        if (!isHeader(i)) {
+            files.push_back({std::nullopt, i});
             continue;
         }
-        const bool hasData = i + 1 < blocks.size() && !isHeader(blocks[i + 1]);
-        catalogue.entries.push_back(headedEntry(blocks[i], hasData ? &blocks[i + 1] : nullptr));
+        const bool hasData = i + 1 < blocks && mayBeData(i + 1);
+        files.push_back({i, hasData ? std::optional<std::size_t>(i + 1) : std::nullopt});
         if (hasData) ++i;
     }
+    return files;
+}
+
+CatalogueEntry tapeFileEntry(const std::vector<u8>* header, const std::vector<u8>* data) {
+    return header != nullptr ? headedEntry(*header, data) : headerlessEntry(*data);
+}
+
+Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks) {
+    Catalogue catalogue;
+    catalogue.setKind(InputKind::Tape);
+    const auto isHeader = [&](std::size_t i) { return isTapeHeader(blocks[i]); };
+    const auto mayBeData = [&](std::size_t i) { return !isHeader(i); };
+    for (const TapeFile& file : tapeFiles(blocks.size(), isHeader, mayBeData))
+        catalogue.entries.push_back(tapeFileEntry(file.header ? &blocks[*file.header] : nullptr,
+                                                  file.data ? &blocks[*file.data] : nullptr));
     return catalogue;
 }
 
@@ -247,30 +262,40 @@ bool looksLikeTap(std::span<const u8> file) {
 namespace {
 
 // Each entry's note names the timings of its blocks that the ROM does not
-// play as its own (a turbo block, pure data).
-void noteTimings(Catalogue& catalogue, const std::vector<const TapeBlock*>& data, const std::vector<std::size_t>& first) {
-    for (std::size_t e = 0; e < catalogue.entries.size(); ++e) {
-        const std::size_t end = e + 1 < first.size() ? first[e + 1] : data.size();
+// play as its own (a turbo block, pure data): the entries are the tape's
+// files as tapeCatalogue pairs them.
+void noteTimings(Catalogue& catalogue, const std::vector<const TapeBlock*>& data) {
+    const auto isHeader = [&](std::size_t i) { return isTapeHeader(data[i]->bytes); };
+    const auto mayBeData = [&](std::size_t i) { return !isHeader(i); };
+    const std::vector<TapeFile> files = tapeFiles(data.size(), isHeader, mayBeData);
+    for (std::size_t e = 0; e < files.size() && e < catalogue.entries.size(); ++e) {
         std::string& note = catalogue.entries[e].note;
-        for (std::size_t b = first[e]; b < end; ++b)
-            if (const std::string timings = timingsOf(*data[b]); !timings.empty())
-                note += (note.empty() ? "" : "; ") + timings;
+        for (const std::optional<std::size_t>& b : {files[e].header, files[e].data})
+            if (b)
+                if (const std::string timings = timingsOf(*data[*b]); !timings.empty())
+                    note += (note.empty() ? "" : "; ") + ("turbo: " + timings);
     }
 }
 
 }  // namespace
 
 Catalogue tapeCatalogueOf(TapeRead read) {
-    std::vector<std::vector<u8>> bytes;
-    std::vector<const TapeBlock*> data;
-    for (const TapeBlock& block : read.blocks)
-        if (block.holdsData()) {
-            bytes.push_back(block.bytes);
-            data.push_back(&block);
-        }
-    std::vector<std::size_t> first;
-    Catalogue catalogue = tapeCatalogue(bytes, &first);
-    noteTimings(catalogue, data, first);
+    Catalogue catalogue;
+    if (signalBlocks(read.blocks) > 0) {
+        // Blocks held as a signal are read as a recording is, the data
+        // blocks beside them as they stand.
+        catalogue = recordedTapeCatalogue(readSignalTape(read.blocks));
+    } else {
+        std::vector<std::vector<u8>> bytes;
+        std::vector<const TapeBlock*> data;
+        for (const TapeBlock& block : read.blocks)
+            if (block.holdsData()) {
+                bytes.push_back(block.bytes);
+                data.push_back(&block);
+            }
+        catalogue = tapeCatalogue(bytes);
+        noteTimings(catalogue, data);
+    }
     catalogue.tape = std::move(read.blocks);
     if (read.unknown > 0) catalogue.warnings.push_back("skipped " + std::to_string(read.unknown) + " unknown TZX blocks");
     if (read.empty > 0) catalogue.warnings.push_back("skipped " + std::to_string(read.empty) + " empty blocks");
@@ -281,14 +306,27 @@ Catalogue tapeCatalogueOf(TapeRead read) {
     return catalogue;
 }
 
-std::optional<Catalogue> readTape(std::span<const u8> file, int type) {
+namespace {
+
+// A tape read by kelmot itself; `soundBlocks` the blocks held as a signal
+// when nothing at all was found in them.
+Catalogue ownTape(TapeRead read, std::size_t* soundBlocks) {
+    const std::size_t signal = signalBlocks(read.blocks);
+    Catalogue catalogue = tapeCatalogueOf(std::move(read));
+    if (soundBlocks != nullptr) *soundBlocks = catalogue.entries.empty() ? signal : 0;
+    return catalogue;
+}
+
+}  // namespace
+
+std::optional<Catalogue> readTape(std::span<const u8> file, int type, std::size_t* soundBlocks) {
     if (type == LIBSPECTRUM_ID_TAPE_TZX) {
         if (!hasTzxSignature(file)) return std::nullopt;
-        return tapeCatalogueOf(readTzx(file));
+        return ownTape(readTzx(file), soundBlocks);
     }
     if (type == LIBSPECTRUM_ID_TAPE_PZX) {
         if (!hasPzxSignature(file)) return std::nullopt;
-        return tapeCatalogueOf(readPzx(file));
+        return ownTape(readPzx(file), soundBlocks);
     }
     TapeRepair repair;
     if (type == LIBSPECTRUM_ID_TAPE_TAP) {

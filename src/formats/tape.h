@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -25,14 +26,33 @@ inline constexpr unsigned kNoTapeAutostart = 32768;
 // flag byte first and its checksum byte last. Every header makes an entry
 // with the data block after it (a header with none, or with a short one,
 // is an entry with a note); a data block without a header is an entry of
-// its own. With `firstBlocks`, the index of each entry's first block is
-// added to it.
-Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks, std::vector<std::size_t>* firstBlocks = nullptr);
+// its own.
+Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks);
 
 // The catalogue of a tape read as blocks: its data blocks made into
-// entries as tapeCatalogue makes them, every block kept for the writers of
-// a whole tape, and what the reader left out told in warnings.
+// entries as tapeCatalogue makes them (their timings noted where they are
+// not the ROM's) or, where some blocks hold the signal rather than bytes,
+// as a recording's catalogue is made, with each block's place and state;
+// every block kept for the writers of a whole tape, and what the reader
+// left out told in warnings.
 Catalogue tapeCatalogueOf(TapeRead read);
+
+// A block of 19 bytes with flag 0: a file's header.
+bool isTapeHeader(const std::vector<u8>& block);
+
+// How a tape's blocks make files: each header with the block after it as
+// its data (when that may be one), every other block a file alone.
+// `isHeader` and `mayBeData` tell of the blocks by index.
+struct TapeFile {
+    std::optional<std::size_t> header;
+    std::optional<std::size_t> data;
+};
+using TapeBlockTest = std::function<bool(std::size_t)>;
+std::vector<TapeFile> tapeFiles(std::size_t blocks, const TapeBlockTest& isHeader, const TapeBlockTest& mayBeData);
+
+// The entry of one such file: a header and its data block (null when
+// there is none), or a block without a header (`header` null).
+CatalogueEntry tapeFileEntry(const std::vector<u8>* header, const std::vector<u8>* data);
 
 // The 17 bytes of a Spectrum file header: type (0 program, 1 number
 // array, 2 character array, 3 code), name, data length, parameters 1 and 2.
@@ -72,4 +92,8 @@ bool looksLikeTap(std::span<const u8> file);
 // PZX files with kelmot's own readers, the others through libspectrum. Empty
 // blocks are passed over and the blocks after the first kMaxTapeBlocks
 // left out, each with a warning. Nothing when libspectrum refuses the image.
-std::optional<Catalogue> readTape(std::span<const u8> file, int type);
+// Blocks that hold the signal itself rather than its bytes (direct and CSW
+// recordings, generalised data, pulses) are read from it as a recording
+// is; `soundBlocks`, when given, is set to their number when nothing at
+// all was found in them, else to 0.
+std::optional<Catalogue> readTape(std::span<const u8> file, int type, std::size_t* soundBlocks = nullptr);

@@ -25,32 +25,6 @@ bool playsAsRom(const TapeBlock& block) {
 
 namespace {
 
-// "500/1000", or each bit's pulses where they are not two equal ones
-// ("300+600+300/1710+1710").
-std::string bitsText(const TapeBlock& b) {
-    const auto pulses = [](const std::vector<u16>& bit) {
-        if (bit.size() == 2 && bit[0] == bit[1]) return std::to_string(bit[0]);
-        std::string text;
-        for (const u16 p : bit) text += (text.empty() ? "" : "+") + std::to_string(p);
-        return text;
-    };
-    return pulses(b.zero) + "/" + pulses(b.one);
-}
-
-}  // namespace
-
-std::string timingsOf(const TapeBlock& b) {
-    if (!b.holdsData() || playsAsRom(b)) return {};
-    std::string text = "bits " + bitsText(b) + " T-states";
-    if (b.pulses.empty()) return "pure data: " + text;
-    const PulseRun& pilot = b.pulses.front();
-    std::string leader = "pilot " + std::to_string(pilot.tstates) + " x " + std::to_string(pilot.count);
-    if (b.pulses.size() == 3) leader += ", sync " + std::to_string(b.pulses[1].tstates) + "/" + std::to_string(b.pulses[2].tstates);
-    return "turbo: " + leader + ", " + text;
-}
-
-namespace {
-
 void playPulses(const std::vector<u16>& pulses, Edges& edges) {
     for (const u16 p : pulses) edges.edge(p);
 }

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <vector>
 
 #include "formats/tape_block.h"
@@ -32,12 +31,6 @@ TapeBlock romBlock(std::vector<u8> bytes, u32 pause = kOneSecond);
 // The block is played exactly as the ROM plays its bytes: a TZX file
 // holds it as a standard-speed block.
 bool playsAsRom(const TapeBlock& block);
-
-// The timings of a data block the ROM does not play as its own, for
-// people: "turbo: pilot 1500 x 2000, sync 400/450, bits 500/1000
-// T-states", "pure data: bits 855/1710 T-states"; empty for the ROM's
-// blocks and blocks of pulses alone.
-std::string timingsOf(const TapeBlock& block);
 
 // Plays one block through `edges`: its pulses, its bits, its tail, its
 // pause.

@@ -112,7 +112,7 @@ tail -c +24 game.tap | tail -c +3 | perl -e 'local $/; my $d = <STDIN>;
 cmp -s turbo.tzx turbo-again.tzx || fail "the turbo tape was not written as it was read: $(cmp turbo.tzx turbo-again.tzx)"
 tzxlist turbo-again.tzx | matches 'Turbo Speed Data' || fail "no turbo block: $(tzxlist turbo-again.tzx)"
 # --list names the turbo block's timings beside its file.
-"$KELMOT" --list turbo.tzx | matches -F 'turbo: pilot 1500 x 2000, sync 400/450, bits 500/1000 T-states' ||
+"$KELMOT" --list turbo.tzx | matches -F 'turbo: pilot 1500, sync 400/450, bits 500/1000 T-states' ||
     fail "--list of the turbo tape: $("$KELMOT" --list turbo.tzx)"
 "$KELMOT" --format=wav turbo.tzx > turbo.wav || fail "--format=wav of a turbo tape failed"
 short=$(( ($(stat -c %s turbo.wav) - 44) / 2 ))
