@@ -2,12 +2,15 @@
 # Tapes written as sound and as tape files, read back by fuse-utils:
 # --format=wav of a program (made by zmakebas) is read by audio2tape -r
 # into the very blocks of zmakebas's tape, at 16 and at 8 bits; of a whole
-# tape (FILE alone) every block, the CODE block too; --format=tzx and
+# tape (FILE alone) every block, the CODE block too, which kelmot's own
+# reader of recordings reads back as the same tape (as it reads a TZX of
+# direct recordings that tapeconv makes); --format=tzx and
 # --format=pzx of the whole tape are converted by tapeconv into the same
 # tape again, and kelmot lists them as it lists the tape; a turbo block
 # stays a turbo block with its timings.
 # Usage: test_sound_out.sh KELMOT
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/sound_lib.sh"
 needs zmakebas audio2tape tapeconv tape2wav tzxlist perl
 KELMOT=$1
 cd "$WORK"
@@ -69,12 +72,27 @@ done
 # 32768), then another program; FILE alone writes every block in order.
 code=$(perl -e 'print "f3" . "00" x 38 . "c9"')
 { cat loader.tap
-  tap_block 00 "03$(perl -e 'print unpack("H*", "screen    ")')28000080 0080"
+  tap_block 00 "03$(perl -e 'print unpack("H*", "screen    ")')280000800080"
   tap_block ff "$code"
   cat game.tap; } > whole.tap
 "$KELMOT" --format=wav whole.tap > whole.wav || fail "--format=wav of a whole tape failed"
 read_back whole.wav whole-back.tap
 cmp -s whole.tap whole-back.tap || fail "the whole tape's WAV read back as another tape: $(cmp whole.tap whole-back.tap)"
+# kelmot's own reader of recordings reads them as the tape: each program
+# named, and the whole tape written again as a TZX file from what it read.
+"$KELMOT" --format=tap whole.wav game > own-game.tap || fail "kelmot did not read its own WAV"
+cmp -s game.tap own-game.tap || fail "kelmot read another program from its WAV: $(cmp game.tap own-game.tap)"
+"$KELMOT" --format=tzx whole.wav > own.tzx || fail "--format=tzx of a recording failed"
+tapeconv own.tzx own.tap 2> /dev/null && cmp -s whole.tap own.tap ||
+    fail "the recording's tape is another one: $(cmp whole.tap own.tap)"
+# A TZX of direct recordings (tapeconv makes one of a CSW file) gives its
+# programs, as the tape does.
+tapeconv whole.tap whole.csw 2> /dev/null && tapeconv whole.csw direct.tzx 2> /dev/null
+tzxlist direct.tzx | matches 'Block type 0x15' || fail "tapeconv made no direct recording: $(tzxlist direct.tzx)"
+"$KELMOT" --format=tap direct.tzx game > direct-game.tap || fail "no program read from direct recordings"
+cmp -s game.tap direct-game.tap || fail "another program read from direct recordings: $(cmp game.tap direct-game.tap)"
+"$KELMOT" --list direct.tzx | tail -n +2 | files_of > direct.list
+"$KELMOT" --list whole.tap | tail -n +2 | diff - direct.list || fail "the direct recordings list otherwise"
 # A PROGRAM named: its blocks alone.
 "$KELMOT" --format=wav whole.tap game > named.wav || fail "--format=wav of a named program failed"
 read_back named.wav named-back.tap
