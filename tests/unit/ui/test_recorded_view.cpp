@@ -90,17 +90,20 @@ TEST(RecordedView, TheCatalogueShowsEachBlocksPlaceAndState) {
         RecordedBlock{.number = 3, .atSeconds = 10},
         RecordedBlock{.number = 4, .atSeconds = 12.25, .timings = "pilot 1400, sync 400/400, bits 400/800 T-states"}};
     const ConfigBlock config = testConfig();
-    // The rows begin the Blocks column; the row above the key bar has the
-    // chosen file's blocks in full, the next file's after a key down.
+    // The rows begin the Blocks column; the two rows above the key bar (one
+    // is not enough for the turbo block's) have the chosen file's blocks in
+    // full, the next file's after a key down, broken at a blank.
     const harness::Frame first = shownBy(
         std::make_unique<ui::CatalogueScreen>(opened, "rec.wav", 0, config, textFormat()), {kF10});
     EXPECT_EQ(first.row(2).substr(44, 6), "Blocks") << first.row(2);
     EXPECT_EQ(first.row(3).substr(44, 8), "1 at 1.0") << first.row(3);
-    EXPECT_EQ(first.row(24).substr(0, 64), "#1 blocks: 1 at 1.0 s: whole; 2 at 6.5 s: damaged: checksum off ");
+    EXPECT_EQ(first.row(23).substr(0, 64), "#1 blocks: 1 at 1.0 s: whole; 2 at 6.5 s: damaged: checksum off ");
+    EXPECT_EQ(first.row(24), std::string(80, ' '));
     const harness::Frame second = shownBy(
         std::make_unique<ui::CatalogueScreen>(opened, "rec.wav", 0, config, textFormat()), {kDown, kF10});
-    EXPECT_EQ(second.row(24).substr(0, 79),
-              "#2 blocks: 3 at 10.0 s: whole; 4 at 12.2 s: whole (turbo: pilot 1400, sync 400/");
+    EXPECT_EQ(second.row(23).substr(0, 75),
+              "#2 blocks: 3 at 10.0 s: whole; 4 at 12.2 s: whole (turbo: pilot 1400, sync ");
+    EXPECT_EQ(second.row(24).substr(0, 36), "  400/400, bits 400/800 T-states)   ");
 }
 
 }  // namespace
