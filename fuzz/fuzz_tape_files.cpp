@@ -1,6 +1,7 @@
 // Fuzz target: kelmot's own TZX and PZX readers, the playing of every
 // block they keep (recordings and generalised data from their own bytes),
-// and the TZX and PZX writers: the input is a TZX file when it starts with
+// the catalogue made of them (the signal blocks read by the decoder), and
+// the TZX and PZX writers: the input is a TZX file when it starts with
 // the TZX signature, else a PZX file. What is written is read again and
 // must keep as many blocks; every pulse must be a finite, non-negative
 // length.
@@ -10,6 +11,7 @@
 #include <span>
 
 #include "formats/pzx.h"
+#include "formats/tape.h"
 #include "formats/tzx.h"
 #include "fuzz_checks.h"
 #include "sound/tape_signal.h"
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const u8> file(data, size);
     const TapeRead read = hasTzxSignature(file) ? readTzx(file) : readPzx(file);
     checkRead(read);
+    fuzz_checks::checkCatalogue(tapeCatalogueOf(read));
     const TapeRead tzx = readTzx(tzxOfTape(read.blocks));
     fuzz_checks::require(!tzx.cut);
     checkRead(tzx);
