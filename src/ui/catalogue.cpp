@@ -24,17 +24,15 @@ constexpr int kFirstRow = 3;  // row 1 title, row 2 column heading
 constexpr int kWheelRows = 3;
 // Far enough to reach either end.
 
-const Command<C> kCatalogue[] = {
-    {{{kEnter}, 1, "Open  ", "open the program or picture chosen (a code file: its disassembly)"}, [](C& s) { return s.openSelected(); }},
-    {{{kEsc}, 2, "Quit  ", "quit", nullptr, nullptr, true}, [](C&) { return Reaction::close(); }},
-    {{{kF10, 'q'}, 3, "Quit  ", "quit", nullptr, nullptr, true}, [](C&) { return Reaction::quit(); }},
-    {{{kUp, 'k'}, 0, nullptr, "the program before"}, [](C& s) { return s.list().moveBy(-1); }},
-    {{{kDown, 'j'}, 0, nullptr, "the next program"}, [](C& s) { return s.list().moveBy(1); }},
-    {{{kPgUp, 'b'}, 0, nullptr, "a page back"}, [](C& s) { return s.list().page(-1); }},
-    {{{kPgDn, ' '}, 0, nullptr, "a page on"}, [](C& s) { return s.list().page(1); }},
-    {{{kHome, 'g'}, 0, nullptr, "the first program"}, [](C& s) { return s.list().toEnd(false); }},
-    {{{kEnd, 'G'}, 0, nullptr, "the last program"}, [](C& s) { return s.list().toEnd(true); }},
-};
+constexpr auto kCatalogue = joinedRows<C, 3, 6>(
+    {{
+        {{{kEnter}, 1, "Open  ", "open the program or picture chosen (a code file: its disassembly)"},
+         [](C& s) { return s.openSelected(); }},
+        {{{kEsc}, 2, "Quit  ", "quit", nullptr, nullptr, true}, [](C&) { return Reaction::close(); }},
+        {{{kF10, 'q'}, 3, "Quit  ", "quit", nullptr, nullptr, true}, [](C&) { return Reaction::quit(); }},
+    }},
+    listMoveRows<C>({"the program before", "the next program", "a page back", "a page on", "the first program",
+                     "the last program"}));
 
 
 // The entries that open: programs (as listings), pictures and other code

@@ -63,16 +63,12 @@ private:
 // (six cells).
 constexpr std::array<Command<ChoiceList>, 8> choiceCommands(const char* label, const char* usage) {
     using namespace conio;
-    return {{
-        {{{kEnter}, 1, label, usage}, [](ChoiceList& s) { return s.choose(); }},
-        {{{kEsc}, 2, "Close ", "close the window", nullptr, nullptr, true}, [](ChoiceList&) { return Reaction::close(); }},
-        {{{kUp, 'k'}, 0, nullptr, "the row before"}, [](ChoiceList& s) { return s.list().moveBy(-1); }},
-        {{{kDown, 'j'}, 0, nullptr, "the next row"}, [](ChoiceList& s) { return s.list().moveBy(1); }},
-        {{{kPgUp, 'b'}, 0, nullptr, "a page back"}, [](ChoiceList& s) { return s.list().page(-1); }},
-        {{{kPgDn, ' '}, 0, nullptr, "a page on"}, [](ChoiceList& s) { return s.list().page(1); }},
-        {{{kHome, 'g'}, 0, nullptr, "the first row"}, [](ChoiceList& s) { return s.list().toEnd(false); }},
-        {{{kEnd, 'G'}, 0, nullptr, "the last row"}, [](ChoiceList& s) { return s.list().toEnd(true); }},
-    }};
+    return joinedRows<ChoiceList, 2, 6>(
+        {{
+            {{{kEnter}, 1, label, usage}, [](ChoiceList& s) { return s.choose(); }},
+            {{{kEsc}, 2, "Close ", "close the window", nullptr, nullptr, true}, [](ChoiceList&) { return Reaction::close(); }},
+        }},
+        listMoveRows<ChoiceList>({"the row before", "the next row", "a page back", "a page on", "the first row", "the last row"}));
 }
 
 }  // namespace ui

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
 
+#include "console/driver.h"
 #include "ui/commands.h"
 #include "ui/screen.h"
 
@@ -55,6 +57,43 @@ private:
     std::size_t count_ = 0;
     std::size_t shown_ = 1;
 };
+
+// What a list's moving keys say they do in help: the row before, the
+// next, a page back and on, the first and the last ("the program
+// before", ...).
+struct ListWords {
+    const char* before;
+    const char* next;
+    const char* pageBack;
+    const char* pageOn;
+    const char* first;
+    const char* last;
+};
+
+// The rows of those keys (Up or k, Down or j, PgUp or b, PgDn or Space,
+// Home or g, End or G) for a screen S with a list().
+template <class S>
+constexpr std::array<Command<S>, 6> listMoveRows(const ListWords& w) {
+    using namespace conio;
+    return {{
+        {{{kUp, 'k'}, 0, nullptr, w.before}, [](S& s) { return s.list().moveBy(-1); }},
+        {{{kDown, 'j'}, 0, nullptr, w.next}, [](S& s) { return s.list().moveBy(1); }},
+        {{{kPgUp, 'b'}, 0, nullptr, w.pageBack}, [](S& s) { return s.list().page(-1); }},
+        {{{kPgDn, ' '}, 0, nullptr, w.pageOn}, [](S& s) { return s.list().page(1); }},
+        {{{kHome, 'g'}, 0, nullptr, w.first}, [](S& s) { return s.list().toEnd(false); }},
+        {{{kEnd, 'G'}, 0, nullptr, w.last}, [](S& s) { return s.list().toEnd(true); }},
+    }};
+}
+
+// `head`'s rows, then `tail`'s: a screen's own keys before its list's.
+template <class S, std::size_t A, std::size_t B>
+constexpr std::array<Command<S>, A + B> joinedRows(const std::array<Command<S>, A>& head,
+                                                   const std::array<Command<S>, B>& tail) {
+    std::array<Command<S>, A + B> all{};
+    for (std::size_t i = 0; i < A; ++i) all[i] = head[i];
+    for (std::size_t i = 0; i < B; ++i) all[A + i] = tail[i];
+    return all;
+}
 
 // The key a pointer event stands for in a list window with `bar` on row
 // `barRow` (0-based): the wheel, the cursor keys (Up or Down, `wheelRows`

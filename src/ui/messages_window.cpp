@@ -16,15 +16,9 @@ using M = MessagesWindow;
 
 constexpr int kWidest = 76;
 
-const Command<M> kMessages[] = {
-    {{{kEsc}, 2, "Close ", "close the window", nullptr, nullptr, true}, [](M&) { return Reaction::close(); }},
-    {{{kUp, 'k'}, 0, nullptr, "a row up"}, [](M& s) { return s.list().moveBy(-1); }},
-    {{{kDown, 'j'}, 0, nullptr, "a row down"}, [](M& s) { return s.list().moveBy(1); }},
-    {{{kPgUp, 'b'}, 0, nullptr, "a page up"}, [](M& s) { return s.list().page(-1); }},
-    {{{kPgDn, ' '}, 0, nullptr, "a page down"}, [](M& s) { return s.list().page(1); }},
-    {{{kHome, 'g'}, 0, nullptr, "the first row"}, [](M& s) { return s.list().toEnd(false); }},
-    {{{kEnd, 'G'}, 0, nullptr, "the last row"}, [](M& s) { return s.list().toEnd(true); }},
-};
+constexpr auto kMessages = joinedRows<M, 1, 6>(
+    {{{{{kEsc}, 2, "Close ", "close the window", nullptr, nullptr, true}, [](M&) { return Reaction::close(); }}}},
+    listMoveRows<M>({"a row up", "a row down", "a page up", "a page down", "the first row", "the last row"}));
 
 // `text` cut into rows of at most `width` characters, at blanks where
 // there are any.
