@@ -17,9 +17,15 @@ std::string withStop(std::string title, const Program::StopState& stop) {
     return title + "  " + stopTitle(stop);
 }
 
+// The notice's parts, "; " between them.
+std::string joined(const std::string& a, const std::string& b) { return a.empty() ? b : b.empty() ? a : a + "; " + b; }
+
 std::string openingNotice(const Program& program) {
-    if (!program.missing) return program.notice;
-    return program.notice + (program.notice.empty() ? "" : "; ") + describeMissing(*program.missing);
+    std::string notice = program.notice;
+    if (program.missing) notice = joined(notice, describeMissing(*program.missing));
+    // Read from a damaged recording: the marks alone would not say why.
+    if (!program.doubtful.empty()) notice = joined(notice, "read from a damaged recording: lines marked ! may be wrong");
+    return notice;
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ wait_for '^  bytes [0-9]+-[0-9]+$'
 keys Enter
 wait_for '^   10 REM second program on the tape'
 wait_for '^! '
+# The key-bar row says at once what the marks mean.
+wait_for '^read from a damaged recording: lines marked ! may be wrong$'
 pane | grep '^!  [ 0-9][0-9] ' > /dev/null || fail "no line number after the mark: $(pane)"
 keys h
 wait_for '!          a line read damaged'
