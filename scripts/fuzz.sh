@@ -4,8 +4,9 @@
 # decoding, the default), containers (recognition and every reader), trdos
 # (TR-DOS image and SCL readers), disks (the .fdi, .udi, .td0, .mgt and
 # .mdr readers), blocks (our walk over tape blocks and
-# snapshot memory), options (the command-line parser) or sound (recordings
-# and the tape signal decoder).
+# snapshot memory), options (the command-line parser), sound (recordings
+# and the tape signal decoder) or tape_files (the TZX and PZX readers and
+# writers).
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET] [extra libFuzzer flags]
 # New inputs go to build-fuzz/corpus-TARGET (seeded from the checked-in
 # corpus); a crashing input is written to build-fuzz/crash-*: copy a small,
@@ -18,12 +19,12 @@ seconds=${1:-60}
 shift || true
 target=load
 case "${1:-}" in
-    load | containers | trdos | disks | plus3 | blocks | options | zx81 | next | sound) target=$1; shift ;;
+    load | containers | trdos | disks | plus3 | blocks | options | zx81 | next | sound | tape_files) target=$1; shift ;;
 esac
 case "$target" in
     load) seeds=("$top"/fuzz/corpus/*) ;;
     containers) seeds=("$top"/fuzz/corpus-containers/* "$top"/samples/*.hobeta) ;;
-    *) seeds=("$top"/fuzz/corpus-"$target"/*) ;;
+    *) seeds=("$top"/fuzz/corpus-"${target//_/-}"/*) ;;
 esac
 
 # Several targets may fuzz at once (one per core): they take turns to
@@ -34,7 +35,7 @@ mkdir -p "$top/build-fuzz"
     CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DKELMOT_FUZZ=ON > /dev/null
     cmake --build "$top/build-fuzz" -j "$(nproc)" --target "kelmot_fuzz_$target"
 ) 9> "$top/build-fuzz/.build-lock"
-corpus=corpus-$target
+corpus=corpus-${target//_/-}
 mkdir -p "$top/build-fuzz/$corpus"
 cp -n "${seeds[@]}" "$top/build-fuzz/$corpus/"
 cd "$top/build-fuzz"

@@ -142,6 +142,13 @@ std::string setScale(Options& o, const char* value) {
     return {};
 }
 
+std::string setWavBits(Options& o, const char* value) {
+    const std::string_view bits = value;
+    if (bits != "8" && bits != "16") return "kelmot: --wav-bits takes 8 or 16, not " + quoted(bits);
+    o.wavBits = bits == "8" ? 8 : 16;
+    return {};
+}
+
 std::string setRenumber(Options& o, const char* value) {
     const std::optional<RenumberSteps> steps = value == nullptr ? RenumberSteps{} : parseRenumberSteps(value);
     if (!steps)
@@ -185,6 +192,8 @@ constexpr Row kRows[] = {
     {"border", 0, Value::None, nullptr,
      "--format=png: the picture in a white border 32\npixels wide",
      [](Options& o, const char*) { o.border = true; return std::string(); }},
+    {"wav-bits", 0, Value::Required, "N",
+     "--format=wav: 16 bits a sample (the default), or 8\nfor players that take no more", setWavBits},
     {"save", 's', Value::Required, "FILE",
      "save the listing to FILE as F2 does (code page 437,\nCR LF), without opening the view", setSave},
     {"color", 0, Value::Optional, "WHEN",

@@ -55,6 +55,8 @@ struct Options {
     // --format=png: pixels per Spectrum pixel, and the border around it.
     int scale = 1;
     bool border = false;
+    // --format=wav: bits a sample (16, or 8 for small players).
+    unsigned wavBits = 16;
     // Columns of the screen that printed or saved lines are wrapped for.
     std::optional<int> width;
     // Display switches named by --show (true) and --hide (false), in the

@@ -12,6 +12,7 @@
 #include "basic/listing.h"
 #include "basic/variables.h"
 #include "app/exit_status.h"
+#include "app/trouble.h"
 #include "base/cp437.h"
 #include "base/shown.h"
 #include "export/export.h"
@@ -144,7 +145,8 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
     PrintedListing printed;
     if (format.printed == nullptr) {
         const FormatPart part = printedPart(program, name, config.flags, options, printed);
-        const FormatInput input{.parts = {&part, 1}, .title = part.heading, .palette = &config.palette};
+        const FormatInput input{
+            .parts = {&part, 1}, .title = part.heading, .palette = &config.palette, .sound = soundLook(options)};
         return writeWritten(format.file(input), program.file, options, io);
     }
     int status = kExitOk;
@@ -157,6 +159,21 @@ int runScreenless(const Program& program, const ConfigBlock& config, const Optio
     const FormatInput input{.parts = {&part, 1}, .title = part.heading, .palette = &config.palette, .colours = colours};
     const int shown = writeOrReport(format.printed(input).bytes, io);
     return shown != kExitOk ? shown : status;
+}
+
+WavLook soundLook(const Options& options) { return WavLook{.bits = options.wavBits}; }
+
+bool writesWholeTape(const Catalogue& catalogue, const Options& options) {
+    return options.format->wholeTape && !options.program && !catalogue.tape.empty() && !options.renumber &&
+           !options.audit && !options.xref;
+}
+
+int runWholeTape(const Catalogue& catalogue, const FileIdentity& input, const Options& options, const ProcessIo& io,
+                 const std::string& fileName) {
+    const FormatInput whole{.tape = catalogue.tape, .sound = soundLook(options)};
+    const int status = writeWritten(options.format->file(whole), input, options, io);
+    if (status != kExitOk) return status;
+    return reportMissingEntries(catalogue, fileName, io.err) ? kExitFailure : kExitOk;
 }
 
 int runOnePage(const Catalogue& catalogue, const std::vector<std::size_t>& chosen, const ConfigBlock& config,

@@ -74,6 +74,21 @@ int writeFormatted(std::string_view bytes, const FileIdentity& input, const Opti
 int runScreenless(const Program& program, const ConfigBlock& config, const Options& options,
                   const ProcessIo& io, std::string_view name = {});
 
+// What a sound format's writer is told by the command line.
+WavLook soundLook(const Options& options);
+
+// Whether the command line asks for a whole tape to be written: a format
+// that writes one (wav, tzx, pzx), a tape named without a PROGRAM, and
+// nothing that changes a program first.
+bool writesWholeTape(const Catalogue& catalogue, const Options& options);
+
+// Writes every block of the tape read from `input` (its catalogue's tape)
+// in the format --format names, printed or saved as --print and --save
+// say; what of its files is missing or damaged is told after it on
+// standard error, as --list tells it. Returns the exit status.
+int runWholeTape(const Catalogue& catalogue, const FileIdentity& input, const Options& options, const ProcessIo& io,
+                 const std::string& fileName);
+
 // A format that puts every program of a file in one document (a web page):
 // the programs `chosen` of `catalogue`, their listings as --print writes
 // them, each under its title row; with several programs each heading starts

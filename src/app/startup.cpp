@@ -243,6 +243,9 @@ int runInPlace(const OneFile& f) {
 }
 
 int runPrint(const OneFile& f) {
+    // A tape given alone to a format of whole tapes: all its blocks.
+    if (app::writesWholeTape(f.opened.catalogue, f.start.options))
+        return app::runWholeTape(f.opened.catalogue, f.opened.identity, f.start.options, f.start.io, f.shown);
     const std::optional<std::vector<std::size_t>> chosen = chosenPrograms(f, false);
     return chosen ? runScreenlessAll(f.opened.catalogue, *chosen, f.config, f.start.options, f.start.io) : kExitFailure;
 }

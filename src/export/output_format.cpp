@@ -14,7 +14,10 @@
 #include "picture/screen_picture.h"
 #include "formats/hobeta.h"
 #include "formats/plus3dos.h"
+#include "formats/pzx.h"
 #include "formats/tape.h"
+#include "formats/tzx.h"
+#include "sound/tape_signal.h"
 #include "formats/zx81_write.h"
 
 namespace {
@@ -77,6 +80,24 @@ std::vector<u8> rawFile(const Program& program, std::string_view) { return saved
 
 std::vector<u8> zx81File(const Program& program, std::string_view) { return zx81FileOf(program); }
 
+// The blocks a tape format writes: the whole tape given, else the
+// program's header and data blocks as SAVE writes them.
+std::vector<TapeBlock> blocksToWrite(const FormatInput& input) {
+    if (!input.tape.empty()) return {input.tape.begin(), input.tape.end()};
+    const FormatPart& part = input.parts.front();
+    std::vector<TapeBlock> blocks;
+    for (std::vector<u8>& bytes : tapeBlocksOfProgram(*part.program, part.name)) blocks.push_back(romBlock(std::move(bytes)));
+    return blocks;
+}
+
+Written wavFile(const FormatInput& input) { return {wavOfTape(blocksToWrite(input), input.sound), {}}; }
+
+template <std::vector<u8> (*make)(std::span<const TapeBlock>)>
+Written tapeFile(const FormatInput& input) {
+    const std::vector<u8> bytes = make(blocksToWrite(input));
+    return {std::string(bytes.begin(), bytes.end()), {}};
+}
+
 bool isZx81(const Program& program) { return program.dialect->id == DialectId::Zx81; }
 
 // A Spectrum's files and text hold no ZX81 program, and a .p file nothing else.
@@ -133,6 +154,15 @@ constexpr OutputFormat kFormats[] = {
      .headingMark = "; ", .help = "source that pasmo assembles back into the program and the CODE files it loads"},
     {.name = "tap", .writes = Writes::Program, .prompt = "Save tape as:", .file = programFile<tapOfProgram>,
      .refuses = tapRefusal},
+    {.name = "tzx", .writes = Writes::Program, .prompt = "Save TZX tape as:", .file = tapeFile<tzxOfTape>,
+     .wholeTape = true, .refuses = tapRefusal,
+     .help = "a tape file: of FILE alone every block of the tape, turbo and recorded blocks as read"},
+    {.name = "pzx", .writes = Writes::Program, .prompt = "Save PZX tape as:", .file = tapeFile<pzxOfTape>,
+     .wholeTape = true, .refuses = tapRefusal, .help = "a tape file of pulses, as tzx"},
+    {.name = "wav", .writes = Writes::Program, .prompt = "Save WAV sound as:", .file = wavFile, .wholeTape = true,
+     .refuses = tapRefusal,
+     .help = "the tape as sound for a real Spectrum: the program's header and data blocks, of FILE alone every "
+             "block of the tape; 44.1 kHz, 16 bits (see --wav-bits)"},
     {.name = "hobeta", .writes = Writes::Program, .prompt = "Save HoBeta file as:", .file = programFile<hobetaOfProgram>,
      .refuses = hobetaRefusal},
     {.name = "plus3dos", .writes = Writes::Program, .prompt = "Save +3DOS file as:", .file = programFile<plus3dosFile>,

@@ -15,7 +15,9 @@
 #include "basic/slist.h"
 #include "config/palette.h"
 #include "formats/program.h"
+#include "formats/tape_block.h"
 #include "picture/png.h"
+#include "sound/wav_file.h"
 
 // What a format writes: the listing (text for people), the program's bytes
 // (for a Spectrum or an emulator), or a picture.
@@ -57,6 +59,11 @@ struct FormatInput {
     const Palette* colours = nullptr;
     // A picture format's scale and border.
     picture::PngLook look = {};
+    // A tape format's blocks, when it writes a whole tape (every block of
+    // a tape file, rather than one program's header and data); none else.
+    std::span<const TapeBlock> tape = {};
+    // A sound format's rate and sample size.
+    WavLook sound = {};
 };
 
 // A writer's bytes, and what of the program they could not keep, each
@@ -91,6 +98,10 @@ struct OutputFormat {
     // What goes before a heading line between programs, so that the
     // format's reader passes over it.
     std::string_view headingMark = {};
+    // Of a tape given alone (no PROGRAM named), the format writes every
+    // block in order, CODE and turbo blocks too: the game, not only its
+    // loader.
+    bool wholeTape = false;
 
     // Why the format cannot hold `program` (a ZX81 program in a Spectrum's
     // file, a program too long for its lengths, one that would grow over

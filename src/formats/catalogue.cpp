@@ -61,10 +61,12 @@ std::vector<std::string> rowCells(const CatalogueEntry& e, std::size_t index) {
 }
 
 // Left-aligned text columns, numbers right-aligned; no trailing blanks.
-// With `members`, the second column is the archive's file.
-std::string alignRows(const std::vector<std::vector<std::string>>& rows, bool members) {
+// With `members`, the second column is the archive's file; with
+// `recorded`, the one before the remarks the blocks' states.
+std::string alignRows(const std::vector<std::vector<std::string>>& rows, bool members, bool recorded) {
     constexpr bool kRightOf[] = {false, false, false, true, true, true, false};
     std::vector<bool> right(std::begin(kRightOf), std::end(kRightOf));
+    if (recorded) right.insert(right.end() - 1, false);
     if (members) right.insert(right.begin() + 1, false);
     std::vector<std::size_t> width(right.size(), 0);
     for (const auto& row : rows)
@@ -84,6 +86,25 @@ std::string alignRows(const std::vector<std::vector<std::string>>& rows, bool me
 
 }  // namespace
 
+std::string blockStates(const std::vector<RecordedBlock>& blocks) {
+    std::string text;
+    const bool takes = std::any_of(blocks.begin(), blocks.end(), [](const RecordedBlock& b) { return b.take != 1; });
+    for (const RecordedBlock& b : blocks) {
+        if (!text.empty()) text += "; ";
+        text += std::to_string(b.number);
+        if (b.damage == "lost") {
+            text += ": lost";
+            continue;
+        }
+        char at[32];
+        std::snprintf(at, sizeof at, " at %.1f s: ", b.atSeconds);
+        text += at + (b.whole() ? std::string("whole") : "damaged: " + b.damage);
+        if (!b.timings.empty()) text += " (turbo: " + b.timings + ")";
+        if (takes) text += " (take " + std::to_string(b.take) + ")";
+    }
+    return text;
+}
+
 const Program* Catalogue::program(std::size_t index) const {
     if (index >= entries.size() || !entries[index].isBasic) return nullptr;
     return &entries[index].program;
@@ -97,6 +118,15 @@ std::string formatCatalogue(const Catalogue& catalogue) {
     text += ", " + std::to_string(count) + (count == 1 ? " file\n" : " files\n");
     std::vector<std::vector<std::string>> rows = {{"#", "Name", "Type", "Program", "Size", "Start", ""}};
     for (std::size_t i = 0; i < count; ++i) rows.push_back(rowCells(catalogue.entries[i], i));
+    // A tape read from its signal: where each file's blocks are and how
+    // they were read.
+    const bool recorded = std::any_of(catalogue.entries.begin(), catalogue.entries.end(),
+                                      [](const CatalogueEntry& e) { return !e.recorded.empty(); });
+    if (recorded) {
+        rows[0].insert(rows[0].end() - 1, "Blocks");
+        for (std::size_t i = 0; i < count; ++i)
+            rows[i + 1].insert(rows[i + 1].end() - 1, blockStates(catalogue.entries[i].recorded));
+    }
     // The files of an archive that held several, each row named by its file.
     const bool members = std::any_of(catalogue.entries.begin(), catalogue.entries.end(),
                                       [](const CatalogueEntry& e) { return !e.member.empty(); });
@@ -104,7 +134,7 @@ std::string formatCatalogue(const Catalogue& catalogue) {
         rows[0].insert(rows[0].begin() + 1, "File");
         for (std::size_t i = 0; i < count; ++i) rows[i + 1].insert(rows[i + 1].begin() + 1, catalogue.entries[i].member);
     }
-    if (count > 0) text += alignRows(rows, members);
+    if (count > 0) text += alignRows(rows, members, recorded);
     for (const std::string& warning : catalogue.warnings) text += "warning: " + warning + '\n';
     return text;
 }

@@ -16,6 +16,7 @@
 #include "formats/input_kind.h"
 #include "formats/program.h"
 #include "formats/recorded.h"
+#include "formats/tape_block.h"
 #include "types.h"
 
 struct CatalogueEntry {
@@ -72,6 +73,10 @@ struct Catalogue {
     // The disk label of a TR-DOS image (shown safely); empty elsewhere.
     std::string label;
     std::vector<CatalogueEntry> entries;
+    // For a tape: every block of it that sounds, in order, as its reader
+    // found it, for the writers of the whole tape (a WAV file that loads the
+    // game, CODE blocks included). Empty for other files.
+    std::vector<TapeBlock> tape;
     // Damage found in the container as a whole ("wrong SCL checksum").
     std::vector<std::string> warnings;
     // The file it was read from, still open: writing a program back locks

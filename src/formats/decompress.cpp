@@ -64,11 +64,13 @@ struct Sink {
     bool full() const { return used > cap; }
 };
 
-struct GzStream {
+// zlib's inflater, for a gzip file (window bits 15 + 16) or a bare zlib
+// stream (15).
+struct ZStream {
     z_stream z{};
     bool open = false;
-    GzStream() { open = inflateInit2(&z, 15 + 16) == Z_OK; }
-    ~GzStream() {
+    explicit ZStream(int windowBits) { open = inflateInit2(&z, windowBits) == Z_OK; }
+    ~ZStream() {
         if (open) inflateEnd(&z);
     }
 };
@@ -174,9 +176,13 @@ Compression compressionOf(std::span<const u8> b) {
     return Compression::None;
 }
 
-Expanded gunzip(std::span<const u8> bytes, std::size_t cap) {
+namespace {
+
+// The whole of a zlib or gzip stream; with `members`, the gzip members that
+// follow the first one too.
+Expanded inflateAll(std::span<const u8> bytes, std::size_t cap, int windowBits, bool members) {
     Expanded result;
-    GzStream s;
+    ZStream s(windowBits);
     if (!s.open) return result;
     Sink sink{result.bytes, cap};
     s.z.next_in = const_cast<Bytef*>(bytes.data());
@@ -191,7 +197,7 @@ Expanded gunzip(std::span<const u8> bytes, std::size_t cap) {
         if (rc == Z_STREAM_END) {
             ended = true;
             // Another member may follow; anything else behind is ignored.
-            if (s.z.avail_in < 2 || s.z.next_in[0] != 0x1F || s.z.next_in[1] != 0x8B) break;
+            if (!members || s.z.avail_in < 2 || s.z.next_in[0] != 0x1F || s.z.next_in[1] != 0x8B) break;
             inflateReset(&s.z);
             ended = false;
         } else if (rc != Z_OK && !(rc == Z_BUF_ERROR && s.z.avail_out == 0)) {
@@ -200,6 +206,12 @@ Expanded gunzip(std::span<const u8> bytes, std::size_t cap) {
     }
     return finish(std::move(result), sink, ended);
 }
+
+}  // namespace
+
+Expanded gunzip(std::span<const u8> bytes, std::size_t cap) { return inflateAll(bytes, cap, 15 + 16, true); }
+
+Expanded inflateZlib(std::span<const u8> bytes, std::size_t cap) { return inflateAll(bytes, cap, 15, false); }
 
 Expanded bunzip2(std::span<const u8> bytes, std::size_t cap) {
     Expanded result;

@@ -27,6 +27,9 @@ struct Expanded {
 // TooLarge as soon as it would pass `cap` bytes.
 Expanded gunzip(std::span<const u8> bytes, std::size_t cap);
 Expanded bunzip2(std::span<const u8> bytes, std::size_t cap);
+// A bare zlib stream (the Z-RLE data of a CSW recording), as far as its
+// end; TooLarge past `cap` bytes.
+Expanded inflateZlib(std::span<const u8> bytes, std::size_t cap);
 
 // Zip archives are read with libzip, loaded on first need under this soname
 // (Debian's libzip4); false when it cannot be loaded.

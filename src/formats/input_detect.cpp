@@ -16,6 +16,7 @@
 #include "formats/mgt.h"
 #include "formats/plus3_open.h"
 #include "formats/plus3dos.h"
+#include "formats/pzx.h"
 #include "formats/recording_open.h"
 #include "formats/screen_file.h"
 #include "formats/sector_disk.h"
@@ -24,6 +25,7 @@
 #include "formats/tape.h"
 #include "formats/td0.h"
 #include "formats/trdos.h"
+#include "formats/tzx.h"
 #include "formats/udi.h"
 #include "formats/zmakebas_text.h"
 #include "formats/zx81_file.h"
@@ -235,9 +237,10 @@ OpenResult openTape(const Probe& p, int type) {
     std::size_t soundBlocks = 0;
     std::optional<Catalogue> tape = readTape(p.bytes, type, &soundBlocks);
     if (!tape) return fail(p, " is a damaged tape file");
-    // A tape of nothing but its signal as sound is no empty tape.
+    // A tape of nothing but its signal, in which nothing was found, is no
+    // empty tape.
     if (tape->entries.empty() && soundBlocks > 0)
-        return fail(p, ": it holds the signal only as sound (" + std::to_string(soundBlocks) + " TZX blocks), which kelmot doesn't read");
+        return fail(p, ": no tape signal found in the " + std::to_string(soundBlocks) + " blocks that hold it as sound");
     return {std::move(tape), ""};
 }
 
@@ -291,6 +294,9 @@ constexpr Recogniser kRecognisers[] = {
     {[](const Probe& p) { return isZx81Extension(p.extension); }, openZx81},
     {[](const Probe& p) { return looksLikeZmakebasText(p.bytes); },
      [](const Probe& p) { return openText(p.bytes, p.name, p.shown); }},
+    // TZX and PZX tapes are read by kelmot itself, libspectrum not loaded.
+    {[](const Probe& p) { return hasTzxSignature(p.bytes); }, [](const Probe& p) { return openTape(p, LIBSPECTRUM_ID_TAPE_TZX); }},
+    {[](const Probe& p) { return hasPzxSignature(p.bytes); }, [](const Probe& p) { return openTape(p, LIBSPECTRUM_ID_TAPE_PZX); }},
     {[](const Probe& p) { return p.libspectrum().missing && (looksLikeTap(p.bytes) || mayBeForLibspectrum(p.bytes, p.name)); },
      [](const Probe& p) { return fail(p, std::string(": can't load ") + kLibspectrumSoname + ", which reads tapes and snapshots"); }},
     {[](const Probe& p) { return p.libspectrumConfirms(LIBSPECTRUM_CLASS_TAPE); },

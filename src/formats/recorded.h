@@ -15,6 +15,13 @@ struct ByteRange {
     bool operator==(const ByteRange&) const = default;
 };
 
+// Whether any of `ranges` holds a byte from `first` to `last`.
+inline bool overlapsAny(const std::vector<ByteRange>& ranges, std::size_t first, std::size_t last) {
+    for (const ByteRange& r : ranges)
+        if (r.first <= last && first <= r.last) return true;
+    return false;
+}
+
 struct RecordedBlock {
     // Counted from 1 in recording order, headers included.
     std::size_t number = 0;
@@ -23,11 +30,11 @@ struct RecordedBlock {
     // Empty when read whole; else what went wrong: "checksum off",
     // "sync lost at byte K", "pulses out of tolerance at bytes A-B",
     // "cut off at byte K", "lost" (a header whose data block was not found).
-    std::string damage;
+    std::string damage = {};
     // A block at a speed not the ROM's: its measured timings, for people
     // ("pilot 2168, sync 667/735, bits 855/1710 T-states"); empty at the
     // ROM's speed.
-    std::string timings;
+    std::string timings = {};
     // Which take it was read from, counting from 1, when several were merged.
     std::size_t take = 1;
     // When no take read it whole and its bytes were put together from
@@ -36,3 +43,9 @@ struct RecordedBlock {
 
     bool whole() const { return damage.empty(); }
 };
+
+// The blocks' states as the catalogue shows them, each "N at S.s s: whole"
+// (or "damaged: REASON", or "N: lost"), a turbo block's timings after it
+// ("(turbo: pilot ...)"), and which take it came from where there were
+// several; "; " between them.
+std::string blockStates(const std::vector<RecordedBlock>& blocks);

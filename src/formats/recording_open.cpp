@@ -10,6 +10,7 @@
 #include "formats/read_capped.h"
 #include "formats/tape.h"
 #include "sound/recorded_tape.h"
+#include "sound/signal_tape.h"
 #include "sound/recording.h"
 #include "sound/takes.h"
 
@@ -25,6 +26,8 @@ OpenResult recordedTape(const std::vector<std::vector<DecodedBlock>>& takes, boo
     if (blocks.empty()) return {std::nullopt, std::string(shown) + ": no tape signal found in the recording"};
     Catalogue catalogue = recordedTapeCatalogue(blocks);
     catalogue.setKind(InputKind::Recording);
+    // Its blocks as a tape file's, for the writers of a whole tape.
+    catalogue.tape = tapeBlocksOf(blocks);
     if (capped) catalogue.warnings.push_back("read only the first " + std::to_string(kMaxTapeBlocks) + " blocks of the recording");
     chooseBasic(catalogue, options.basic);
     return {std::move(catalogue), ""};

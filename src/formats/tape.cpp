@@ -7,6 +7,11 @@
 #include "formats/hobeta.h"
 #include "formats/libspectrum_handle.h"
 #include "formats/little_endian.h"
+#include "formats/pzx.h"
+#include "formats/tzx.h"
+#include "sound/recorded_tape.h"
+#include "sound/signal_tape.h"
+#include "sound/tape_signal.h"
 
 namespace {
 
@@ -74,20 +79,18 @@ CatalogueEntry headerlessEntry(const std::vector<u8>& block) {
     return e;
 }
 
-// What was left out of a tape before libspectrum read it.
+// A tape file as libspectrum is given it (a .tap file repaired), and what
+// was left out of it before and after.
 struct TapeRepair {
     std::vector<u8> kept;
-    std::size_t unknown = 0;  // TZX blocks libspectrum does not know
-    std::size_t empty = 0;    // blocks with no bytes, which show nothing
-    std::size_t sound = 0;    // blocks that hold the signal itself (TZX 0x15, 0x18), not its bytes
-    bool cut = false;         // the last block runs past the end
-    bool capped = false;      // blocks after the first kMaxTapeBlocks
+    TapeRead read;
+    std::size_t blocks = 0;  // kept for libspectrum
 };
 
-// The data-carrying blocks of a tape, in order, but for empty ones (not
-// even a flag and a checksum), and no more than kMaxTapeBlocks of them.
-std::vector<std::vector<u8>> dataBlocks(libspectrum_tape* tape, TapeRepair& repair) {
-    std::vector<std::vector<u8>> blocks;
+// The data-carrying blocks of a tape, in order, each as the ROM plays it,
+// but for empty ones (not even a flag and a checksum), and no more than
+// kMaxTapeBlocks of them.
+void dataBlocks(libspectrum_tape* tape, TapeRead& read) {
     const LibspectrumApi& lib = libspectrum();
     libspectrum_tape_iterator it;
     for (libspectrum_tape_block* b = lib.tapeIteratorInit(&it, tape); b != nullptr; b = lib.tapeIteratorNext(&it)) {
@@ -98,106 +101,26 @@ std::vector<std::vector<u8>> dataBlocks(libspectrum_tape* tape, TapeRepair& repa
             case LIBSPECTRUM_TAPE_BLOCK_DATA_BLOCK: {
                 const u8* data = lib.tapeBlockData(b);
                 const std::size_t size = data != nullptr ? lib.tapeBlockDataLength(b) : 0;
-                if (size < 2) {
-                    ++repair.empty;
-                } else if (blocks.size() == kMaxTapeBlocks) {
-                    repair.capped = true;
-                    return blocks;
-                } else {
-                    blocks.emplace_back(data, data + size);
-                }
+                if (size < 2) ++read.empty;
+                else if (!read.keep(romBlock(std::vector<u8>(data, data + size)), kMaxTapeBlocks))
+                    return;
                 break;
             }
-            case LIBSPECTRUM_TAPE_BLOCK_RAW_DATA:
-                // The signal as samples: its bytes are for a decoder of the
-                // signal to find (sound/tape_decoder.h), which this walk
-                // over libspectrum's blocks of bytes is not.
-                ++repair.sound;
-                break;
             default:
                 break;  // tones, pauses, comments: no bytes
         }
     }
-    return blocks;
-}
-
-// How a TZX block's size is found: `fixed` bytes after the ID, then a
-// length field of `fieldBytes` bytes at `fieldAt` (after the ID) counting
-// units of `unit` bytes.
-struct TzxRule {
-    u8 id;
-    bool known;  // to libspectrum
-    std::size_t fixed, fieldAt, fieldBytes, unit;
-};
-
-constexpr TzxRule kTzxRules[] = {
-    {0x10, true, 4, 2, 2, 1},      {0x11, true, 0x12, 0x0F, 3, 1}, {0x12, true, 4, 0, 0, 0},
-    {0x13, true, 1, 0, 1, 2},      {0x14, true, 0x0A, 7, 3, 1},    {0x15, true, 8, 5, 3, 1},
-    {0x16, false, 4, 0, 4, 1},     {0x17, false, 4, 0, 4, 1},      {0x18, false, 4, 0, 4, 1},
-    {0x19, true, 4, 0, 4, 1},      {0x20, true, 2, 0, 0, 0},       {0x21, true, 1, 0, 1, 1},
-    {0x22, true, 0, 0, 0, 0},      {0x23, true, 2, 0, 0, 0},       {0x24, true, 2, 0, 0, 0},
-    {0x25, true, 0, 0, 0, 0},      {0x26, false, 2, 0, 2, 2},      {0x27, false, 0, 0, 0, 0},
-    {0x28, true, 2, 0, 2, 1},      {0x2A, true, 4, 0, 4, 1},       {0x2B, true, 4, 0, 4, 1},
-    {0x30, true, 1, 0, 1, 1},      {0x31, true, 2, 1, 1, 1},       {0x32, true, 2, 0, 2, 1},
-    {0x33, true, 1, 0, 1, 3},      {0x34, false, 8, 0, 0, 0},      {0x35, true, 0x14, 0x10, 4, 1},
-    {0x40, false, 4, 1, 3, 1},     {0x5A, true, 9, 0, 0, 0},
-};
-
-// Any other ID follows the format's rule for new blocks: a 32-bit length.
-constexpr TzxRule kUnknownTzxBlock = {0, false, 4, 0, 4, 1};
-
-// The size of the block at `at` (ID included); 0 when it runs past the end.
-std::size_t tzxBlockSize(std::span<const u8> file, std::size_t at, const TzxRule& rule) {
-    const std::size_t body = at + 1;
-    if (body + rule.fixed > file.size()) return 0;
-    const std::size_t size = 1 + rule.fixed + readLittleEndian(&file[body + rule.fieldAt], rule.fieldBytes) * rule.unit;
-    return size <= file.size() - at ? size : 0;
 }
 
 // Keeps `size` bytes at `at` unless the cap on blocks is reached.
-bool keep(TapeRepair& repair, std::size_t& blocks, std::span<const u8> file, std::size_t at, std::size_t size) {
-    if (blocks == kMaxTapeBlocks) {
-        repair.capped = true;
+bool keep(TapeRepair& repair, std::span<const u8> file, std::size_t at, std::size_t size) {
+    if (repair.blocks == kMaxTapeBlocks) {
+        repair.read.capped = true;
         return false;
     }
-    ++blocks;
+    ++repair.blocks;
     repair.kept.insert(repair.kept.end(), file.begin() + at, file.begin() + at + size);
     return true;
-}
-
-// A TZX block of data with not even a flag and a checksum in it: a
-// standard or turbo block, or pure data, whose length field is under 2.
-bool emptyTzxData(std::size_t size, const TzxRule& rule) {
-    const bool data = rule.id == 0x10 || rule.id == 0x11 || rule.id == 0x14;
-    return data && size < 1 + rule.fixed + 2;
-}
-
-// A TZX file with the blocks libspectrum does not know left out (it refuses
-// a whole tape for one of them) and the empty data blocks too, and where a
-// block runs past the end, cut before it.
-TapeRepair tzxForLibspectrum(std::span<const u8> file) {
-    constexpr std::size_t kTzxHeader = 10;
-    TapeRepair repair;
-    repair.kept.assign(file.begin(), file.begin() + std::min(kTzxHeader, file.size()));
-    std::size_t blocks = 0;
-    for (std::size_t at = kTzxHeader; at < file.size();) {
-        const TzxRule* rule = &kUnknownTzxBlock;
-        for (const TzxRule& r : kTzxRules)
-            if (r.id == file[at]) rule = &r;
-        const std::size_t size = tzxBlockSize(file, at, *rule);
-        if (size == 0) {
-            repair.cut = true;
-            break;
-        }
-        if (!rule->known)
-            ++repair.unknown;
-        else if (emptyTzxData(size, *rule))
-            ++repair.empty;
-        else if (!keep(repair, blocks, file, at, size))
-            break;
-        at += size;
-    }
-    return repair;
 }
 
 // A .tap file without its empty blocks (a length under 2: not even a flag
@@ -207,23 +130,23 @@ TapeRepair tzxForLibspectrum(std::span<const u8> file) {
 // good.
 TapeRepair tapForLibspectrum(std::span<const u8> file) {
     TapeRepair repair;
-    std::size_t blocks = 0;
+    TapeRead& read = repair.read;
     std::size_t at = 0;
     while (at + 2 <= file.size()) {
         const std::size_t stated = readU16(&file[at]);
         const std::size_t length = std::min(stated, file.size() - at - 2);
-        repair.cut = repair.cut || length < stated;
+        read.cut = read.cut || length < stated;
         if (length < 2) {
-            ++repair.empty;
+            ++read.empty;
         } else {
-            if (!keep(repair, blocks, file, at, 2 + length)) break;
+            if (!keep(repair, file, at, 2 + length)) break;
             u8* kept = &repair.kept[repair.kept.size() - 2 - length];
             kept[0] = static_cast<u8>(length & 0xFF);
             kept[1] = static_cast<u8>(length >> 8);
         }
         at += 2 + length;
     }
-    repair.cut = repair.cut || (at + 1 == file.size() && !repair.capped);  // one stray byte: no room for a length
+    read.cut = read.cut || (at + 1 == file.size() && !read.capped);  // one stray byte: no room for a length
     return repair;
 }
 
@@ -254,20 +177,17 @@ u8 blockChecksum(std::span<const u8> bytes) {
 
 namespace {
 
-// A .tap block: its length, then `flag`, `payload` and the checksum.
-void appendTapBlock(u8 flag, std::span<const u8> payload, std::vector<u8>& tap) {
-    const std::size_t length = payload.size() + 2;
-    tap.push_back(static_cast<u8>(length & 0xFF));
-    tap.push_back(static_cast<u8>(length >> 8));
-    const std::size_t start = tap.size();
-    tap.push_back(flag);
-    tap.insert(tap.end(), payload.begin(), payload.end());
-    tap.push_back(blockChecksum(std::span<const u8>(tap).subspan(start)));
+// A tape block: `flag`, `payload` and the checksum.
+std::vector<u8> blockOf(u8 flag, std::span<const u8> payload) {
+    std::vector<u8> block = {flag};
+    block.insert(block.end(), payload.begin(), payload.end());
+    block.push_back(blockChecksum(block));
+    return block;
 }
 
 }  // namespace
 
-std::vector<u8> tapOfProgram(const Program& program, std::string_view name) {
+std::vector<std::vector<u8>> tapeBlocksOfProgram(const Program& program, std::string_view name) {
     const std::vector<u8> data = savedBytes(program);
     u8 header[kSpectrumHeaderSize] = {kProgramType};
     const std::string padded = paddedName(name, kNameSize);
@@ -275,9 +195,16 @@ std::vector<u8> tapOfProgram(const Program& program, std::string_view name) {
     writeLittleEndian(header + kDataLengthAt, static_cast<u32>(data.size()), 2);
     writeLittleEndian(header + kParam1At, autostartOf(program).value_or(kNoTapeAutostart), 2);
     writeLittleEndian(header + kParam2At, static_cast<u32>(program.basic.size()), 2);
+    return {blockOf(kHeaderFlag, header), blockOf(kDataFlag, data)};
+}
+
+std::vector<u8> tapOfProgram(const Program& program, std::string_view name) {
     std::vector<u8> tap;
-    appendTapBlock(kHeaderFlag, header, tap);
-    appendTapBlock(kDataFlag, data, tap);
+    for (const std::vector<u8>& block : tapeBlocksOfProgram(program, name)) {
+        tap.push_back(static_cast<u8>(block.size() & 0xFF));
+        tap.push_back(static_cast<u8>(block.size() >> 8));
+        tap.insert(tap.end(), block.begin(), block.end());
+    }
     return tap;
 }
 
@@ -332,26 +259,82 @@ bool looksLikeTap(std::span<const u8> file) {
     return at == file.size() && checksumSeen;
 }
 
+namespace {
+
+// Each entry's note names the timings of its blocks that the ROM does not
+// play as its own (a turbo block, pure data): the entries are the tape's
+// files as tapeCatalogue pairs them.
+void noteTimings(Catalogue& catalogue, const std::vector<const TapeBlock*>& data) {
+    const auto isHeader = [&](std::size_t i) { return isTapeHeader(data[i]->bytes); };
+    const auto mayBeData = [&](std::size_t i) { return !isHeader(i); };
+    const std::vector<TapeFile> files = tapeFiles(data.size(), isHeader, mayBeData);
+    for (std::size_t e = 0; e < files.size() && e < catalogue.entries.size(); ++e) {
+        std::string& note = catalogue.entries[e].note;
+        for (const std::optional<std::size_t>& b : {files[e].header, files[e].data})
+            if (b)
+                if (const std::string timings = timingsOf(*data[*b]); !timings.empty())
+                    note += (note.empty() ? "" : "; ") + ("turbo: " + timings);
+    }
+}
+
+}  // namespace
+
+Catalogue tapeCatalogueOf(TapeRead read) {
+    Catalogue catalogue;
+    if (signalBlocks(read.blocks) > 0) {
+        // Blocks held as a signal are read as a recording is, the data
+        // blocks beside them as they stand.
+        catalogue = recordedTapeCatalogue(readSignalTape(read.blocks));
+    } else {
+        std::vector<std::vector<u8>> bytes;
+        std::vector<const TapeBlock*> data;
+        for (const TapeBlock& block : read.blocks)
+            if (block.holdsData()) {
+                bytes.push_back(block.bytes);
+                data.push_back(&block);
+            }
+        catalogue = tapeCatalogue(bytes);
+        noteTimings(catalogue, data);
+    }
+    catalogue.tape = std::move(read.blocks);
+    if (read.unknown > 0) catalogue.warnings.push_back("skipped " + std::to_string(read.unknown) + " unknown TZX blocks");
+    if (read.empty > 0) catalogue.warnings.push_back("skipped " + std::to_string(read.empty) + " empty blocks");
+    if (read.capped)
+        catalogue.warnings.push_back("read only the first " + std::to_string(kMaxTapeBlocks) + " blocks of the tape");
+    if (read.cut) catalogue.warnings.push_back("tape cut short");
+    if (catalogue.entries.empty()) catalogue.warnings.push_back("no data blocks on the tape");
+    return catalogue;
+}
+
+namespace {
+
+// A tape read by kelmot itself; `soundBlocks` the blocks held as a signal
+// when nothing at all was found in them.
+Catalogue ownTape(TapeRead read, std::size_t* soundBlocks) {
+    const std::size_t signal = signalBlocks(read.blocks);
+    Catalogue catalogue = tapeCatalogueOf(std::move(read));
+    if (soundBlocks != nullptr) *soundBlocks = catalogue.entries.empty() ? signal : 0;
+    return catalogue;
+}
+
+}  // namespace
+
 std::optional<Catalogue> readTape(std::span<const u8> file, int type, std::size_t* soundBlocks) {
-    TapeRepair repair;
     if (type == LIBSPECTRUM_ID_TAPE_TZX) {
-        repair = tzxForLibspectrum(file);
-        file = repair.kept;
-    } else if (type == LIBSPECTRUM_ID_TAPE_TAP) {
+        if (!hasTzxSignature(file)) return std::nullopt;
+        return ownTape(readTzx(file), soundBlocks);
+    }
+    if (type == LIBSPECTRUM_ID_TAPE_PZX) {
+        if (!hasPzxSignature(file)) return std::nullopt;
+        return ownTape(readPzx(file), soundBlocks);
+    }
+    TapeRepair repair;
+    if (type == LIBSPECTRUM_ID_TAPE_TAP) {
         repair = tapForLibspectrum(file);
         file = repair.kept;
     }
     const TapeHandle tape = readLibspectrumTape(file.data(), file.size(), static_cast<libspectrum_id_t>(type));
     if (!tape) return std::nullopt;
-    Catalogue catalogue = tapeCatalogue(dataBlocks(tape.get(), repair));
-    if (repair.unknown > 0) catalogue.warnings.push_back("skipped " + std::to_string(repair.unknown) + " unknown TZX blocks");
-    if (repair.empty > 0) catalogue.warnings.push_back("skipped " + std::to_string(repair.empty) + " empty blocks");
-    if (repair.capped)
-        catalogue.warnings.push_back("read only the first " + std::to_string(kMaxTapeBlocks) + " blocks of the tape");
-    if (repair.cut) catalogue.warnings.push_back("tape cut short");
-    if (repair.sound > 0)
-        catalogue.warnings.push_back("skipped " + std::to_string(repair.sound) + " blocks that hold the signal as sound");
-    if (soundBlocks != nullptr) *soundBlocks = repair.sound;
-    if (catalogue.entries.empty()) catalogue.warnings.push_back("no data blocks on the tape");
-    return catalogue;
+    dataBlocks(tape.get(), repair.read);
+    return tapeCatalogueOf(std::move(repair.read));
 }

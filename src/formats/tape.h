@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/catalogue.h"
+#include "formats/tape_read.h"
 #include "types.h"
 
 // The most blocks read from one tape: each costs memory as an entry,
@@ -27,6 +28,14 @@ inline constexpr unsigned kNoTapeAutostart = 32768;
 // is an entry with a note); a data block without a header is an entry of
 // its own.
 Catalogue tapeCatalogue(const std::vector<std::vector<u8>>& blocks);
+
+// The catalogue of a tape read as blocks: its data blocks made into
+// entries as tapeCatalogue makes them (their timings noted where they are
+// not the ROM's) or, where some blocks hold the signal rather than bytes,
+// as a recording's catalogue is made, with each block's place and state;
+// every block kept for the writers of a whole tape, and what the reader
+// left out told in warnings.
+Catalogue tapeCatalogueOf(TapeRead read);
 
 // A block of 19 bytes with flag 0: a file's header.
 bool isTapeHeader(const std::vector<u8>& block);
@@ -62,6 +71,12 @@ std::string tapeTitle(std::span<const u8> name, unsigned size, unsigned basicSiz
 // included) exclusive-ored, so that the whole block gives 0.
 u8 blockChecksum(std::span<const u8> bytes);
 
+// The blocks SAVE "name" LINE n writes for `program`, each its flag byte,
+// its bytes and its checksum: a header block named `name` (cut or padded
+// with blanks to 10 characters) with its length, autostart line and
+// program length, then one data block with the program and its variables.
+std::vector<std::vector<u8>> tapeBlocksOfProgram(const Program& program, std::string_view name);
+
 // `program` as a .tap file: a header block named `name` (cut or padded with
 // blanks to 10 characters) with its length, autostart line and program
 // length, then one data block with exactly the program and its variables,
@@ -73,9 +88,12 @@ std::vector<u8> tapOfProgram(const Program& program, std::string_view name);
 bool looksLikeTap(std::span<const u8> file);
 
 // Reads the tape image `file` of libspectrum type `type` (a tape type other
-// than WAV, which libspectrum reads from disk, not from memory). Empty
+// than WAV, which libspectrum reads from disk, not from memory): TZX and
+// PZX files with kelmot's own readers, the others through libspectrum. Empty
 // blocks are passed over and the blocks after the first kMaxTapeBlocks
 // left out, each with a warning. Nothing when libspectrum refuses the image.
-// `soundBlocks`, when given, is set to the number of blocks that hold the
-// signal itself rather than its bytes (TZX direct recordings), passed over.
+// Blocks that hold the signal itself rather than its bytes (direct and CSW
+// recordings, generalised data, pulses) are read from it as a recording
+// is; `soundBlocks`, when given, is set to their number when nothing at
+// all was found in them, else to 0.
 std::optional<Catalogue> readTape(std::span<const u8> file, int type, std::size_t* soundBlocks = nullptr);

@@ -61,10 +61,11 @@ Plan planFor(Database& db, const std::vector<Root>& roots) {
             plan.toRead.push_back(f.path);
             if (k != known.end()) plan.replaces[f.path] = k->second.id;
         }
-        for (const auto& [path, k] : known) {
+        for (const auto& row : known) {
+            const std::string& path = row.first;
             const bool kept = std::any_of(root.unreadable.begin(), root.unreadable.end(),
                                           [&](const std::string& dir) { return under(path, dir); });
-            if (!kept && !found.contains(path)) plan.gone.push_back(k.id);
+            if (!kept && !found.contains(path)) plan.gone.push_back(row.second.id);
         }
     }
     std::sort(plan.gone.begin(), plan.gone.end());

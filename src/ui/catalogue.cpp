@@ -91,7 +91,20 @@ CatalogueScreen::CatalogueScreen(OpenedFile& opened, std::string fileName, std::
     list_.fit(catalogue_.entries.size(), static_cast<std::size_t>(rows()));
 }
 
-int CatalogueScreen::rows() const { return std::max(1, height_ - kFirstRow); }
+std::string CatalogueScreen::blocksText(std::size_t entry) const {
+    const std::string blocks = blockStates(catalogue_.entries[entry].recorded);
+    return "#" + std::to_string(entry + 1) + " blocks: " + (blocks.empty() ? "none" : blocks);
+}
+
+int CatalogueScreen::blocksRows() const {
+    int rows = 0;
+    for (std::size_t i = 0; i < catalogue_.entries.size() && rows < 2; ++i)
+        if (!catalogue_.entries[i].recorded.empty())
+            rows = std::max(rows, blocksText(i).size() + 1 > static_cast<std::size_t>(width_) ? 2 : 1);
+    return rows;
+}
+
+int CatalogueScreen::rows() const { return std::max(1, height_ - kFirstRow - blocksRows()); }
 
 void CatalogueScreen::layOut(int width, int height) {
     width_ = width;
@@ -116,6 +129,20 @@ void CatalogueScreen::draw() {
         u8 attr = opens(catalogue_.entries[i]) ? palette[Role::Text] : dimmed(palette[Role::Text]);
         if (i == list_.selected()) attr = swapNibbles(palette[Role::Text]);
         putRow(kFirstRow + k, text[i + kEntryLines], attr, width_);
+    }
+    if (const int blockRows = blocksRows(); blockRows > 0) {
+        // Broken at the last blank that fits, where it needs two rows.
+        std::string text = blocksText(list_.selected());
+        std::string second;
+        const std::size_t fits = static_cast<std::size_t>(std::max(1, width_ - 1));
+        if (blockRows == 2 && text.size() > fits) {
+            std::size_t cut = text.rfind(' ', fits);
+            if (cut == std::string::npos || cut == 0) cut = fits;
+            second = "  " + text.substr(cut + (text[cut] == ' ' ? 1 : 0));
+            text.resize(cut);
+        }
+        putRow(height_ - blockRows, text, palette[Role::LineNumber], width_);
+        if (blockRows == 2) putRow(height_ - 1, second, palette[Role::LineNumber], width_);
     }
     putKeyBar(height_, catalogueKeyBar(), palette);
 }

@@ -1,5 +1,7 @@
 // The catalogue screen: every file of a disk image, tape or snapshot, in
-// the viewer's own look, with the BASIC programs to pick from.
+// the viewer's own look, with the BASIC programs to pick from. For a tape
+// read from its signal, the row (or two) above the key bar tells the
+// blocks of the file chosen in full: where each is and how it was read.
 #pragma once
 
 #include <span>
@@ -37,6 +39,10 @@ public:
 
 private:
     int rows() const;
+    // A tape read from its signal: the rows of the chosen file's blocks
+    // (two where some file's would not fit in one), else none.
+    int blocksRows() const;
+    std::string blocksText(std::size_t entry) const;
 
     OpenedFile& opened_;
     const Catalogue& catalogue_;

@@ -3,6 +3,7 @@
 #include "ui/credits.h"
 #include "ui/listing_commands.h"
 #include "ui/message_window.h"
+#include "ui/view.h"
 #include "version.h"
 
 namespace ui {
@@ -55,7 +56,12 @@ std::unique_ptr<Screen> helpWindow(const Palette& palette) {
         palette);
 }
 
-std::vector<std::string> moreKeys() { return moreKeysLines(infosOf(listingCommands())); }
+std::vector<std::string> moreKeys() {
+    std::vector<CommandInfo> lines = infosOf(listingCommands());
+    // Not a key: what the mark before a line says, with the keys' texts.
+    lines.push_back({{kDoubtfulMark}, 0, nullptr, "", nullptr, "a line read damaged"});
+    return moreKeysLines(lines);
+}
 
 std::unique_ptr<Screen> moreKeysWindow(const Palette& palette) {
     const std::vector<std::string> lines = moreKeys();

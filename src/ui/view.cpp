@@ -71,6 +71,14 @@ void showLine(const Viewer& v, unsigned line, int row, Highlights marks) {
     gotoxy(1, row);
     showString(v.listing.list[line], v.palette);
     highlightLine(v, line, row, marks);
+    if (v.doubtful(line)) {
+        // In the blank before the number; a five-digit number keeps its
+        // digit, shown in inverse.
+        Cell cell = cellAt(1, row);
+        if (cell.ch == ' ') cell.ch = static_cast<u8>(kDoubtfulMark);
+        cell.attr = swapNibbles(v.palette[Role::Text]);
+        puttextCells(1, row, 1, row, &cell);
+    }
 }
 
 void show(const Viewer& v, Highlights marks) {

@@ -16,8 +16,13 @@ struct Highlights {
 // Writes a display line at the cursor; bytes 1..8 select palette.colors[byte-1],
 // byte 9 the characters' colours with the nibbles exchanged.
 void showString(const u8* ptr, const Palette& palette);
+// What stands in the first column of a line read damaged from a
+// recording: a mark that needs no colour to be seen (the column is a
+// blank before a line number below 10000).
+inline constexpr char kDoubtfulMark = '!';
+
 // Writes display line `line` on screen row `row`, the match of a find
-// highlighted.
+// highlighted, a line read damaged marked.
 void showLine(const Viewer& v, unsigned line, int row, Highlights marks = {});
 // Repaints the listing band from display line `cur`; leaves the whole
 // screen as the active window.

@@ -1,5 +1,7 @@
 #include "ui/viewer.h"
 
+#include <cstdint>
+
 #include <algorithm>
 
 #include "analysis/stop_state.h"
@@ -15,9 +17,15 @@ std::string withStop(std::string title, const Program::StopState& stop) {
     return title + "  " + stopTitle(stop);
 }
 
+// The notice's parts, "; " between them.
+std::string joined(const std::string& a, const std::string& b) { return a.empty() ? b : b.empty() ? a : a + "; " + b; }
+
 std::string openingNotice(const Program& program) {
-    if (!program.missing) return program.notice;
-    return program.notice + (program.notice.empty() ? "" : "; ") + describeMissing(*program.missing);
+    std::string notice = program.notice;
+    if (program.missing) notice = joined(notice, describeMissing(*program.missing));
+    // Read from a damaged recording: the marks alone would not say why.
+    if (!program.doubtful.empty()) notice = joined(notice, "read from a damaged recording: lines marked ! may be wrong");
+    return notice;
 }
 
 }  // namespace
@@ -61,6 +69,18 @@ void Viewer::markChanged() {
 }
 
 void Viewer::decodeProgram() { model.build(program, flags, ListingModel::Aids{.places = true, .marks = true}); }
+
+bool Viewer::doubtful(unsigned line) const {
+    const std::vector<ByteRange>& ranges = program.doubtful;
+    if (ranges.empty()) return false;
+    // The variables' lines: any doubtful byte past the text.
+    if (line >= programLines) return line < listing.list.size() && overlapsAny(ranges, program.basic.size(), SIZE_MAX);
+    const std::vector<DecodedProgram::Line>& lines = decoded.lines();
+    const std::size_t logical = listing.programLineOf(line);
+    if (logical >= lines.size()) return false;
+    const std::size_t end = logical + 1 < lines.size() ? lines[logical + 1].at : program.basic.size();
+    return end > lines[logical].at && overlapsAny(ranges, lines[logical].at, end - 1);
+}
 
 void Viewer::layOutAll() {
     layOut(decoded, winCols, listing);

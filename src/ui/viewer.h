@@ -85,6 +85,11 @@ struct Viewer {
     // Lays the decoded lines out at winCols, the variables behind them.
     void layOutAll();
 
+    // Display line `line` holds bytes read damaged from a recording
+    // (Program::doubtful): of its BASIC line, or of the variables shown
+    // after the listing.
+    bool doubtful(unsigned line) const;
+
     // The place of display line `line` in the decoded text.
     TextPos placeOf(unsigned line) const;
     // Whether display line `line` is on a listing row now.

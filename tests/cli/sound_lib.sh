@@ -98,3 +98,10 @@ while at + 2 <= len(data):
 print(whole)
 PY
 }
+
+# files_of: a --list read on standard input without its Blocks column (each
+# file's blocks, their places and states, which a tape file read as bytes
+# has none of), to compare a recording's files with a tape file's.
+files_of() {
+    awk 'NR == 1 { at = index($0, "  Blocks") } { line = at ? substr($0, 1, at - 1) : $0; sub(/ +$/, "", line); print line }'
+}

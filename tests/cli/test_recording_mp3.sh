@@ -18,7 +18,7 @@ if matches "can't load\|none kelmot reads\|not recognised\|unknown format" "$WOR
 fi
 [ "$status" = 0 ] || fail "MP3: status $status: $(cat "$WORK/err")"
 [ ! -s "$WORK/err" ] || fail "MP3: $(cat "$WORK/err")"
-"$KELMOT" --list "$WORK/tape.tap" | tail -n +2 | diff - <(tail -n +2 "$WORK/list") || fail "MP3: the catalogue differs"
+"$KELMOT" --list "$WORK/tape.tap" | tail -n +2 | diff - <(tail -n +2 "$WORK/list" | files_of) || fail "MP3: the catalogue differs"
 "$KELMOT" --print "$WORK/tape.tap" | diff - <("$KELMOT" --print "$WORK/tape.mp3") || fail "MP3: the listing differs"
 # FLAC, through the same library.
 sox -D "$WORK/tape.wav" "$WORK/tape.flac"

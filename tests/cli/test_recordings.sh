@@ -21,7 +21,9 @@ whole_case() {
     "$KELMOT" --list "$rec" > "$WORK/list" 2> "$WORK/err" || fail "$name: --list failed: $(cat "$WORK/err")"
     [ ! -s "$WORK/err" ] || fail "$name: damage told of a recording read whole: $(cat "$WORK/err")"
     head -1 "$WORK/list" | matches -x "recording, 2 files" || fail "$name: $(head -1 "$WORK/list")"
-    tail -n +2 "$WORK/list" | diff "$WORK/tap.list" - || fail "$name: the catalogue differs from the tape's"
+    tail -n +2 "$WORK/list" | files_of | diff "$WORK/tap.list" - || fail "$name: the catalogue differs from the tape's"
+    [ "$(tail -n +3 "$WORK/list" | grep -c ': whole; [0-9]* at [0-9.]* s: whole$')" = 2 ] ||
+        fail "$name: blocks not listed whole: $(cat "$WORK/list")"
     "$KELMOT" --print "$rec" | diff "$WORK/tap.print" - || fail "$name: the listing differs from the tape's"
     a2t=$(whole_blocks_of_audio2tape "$rec")
     [ "$a2t" -le 4 ] || fail "$name: audio2tape read $a2t blocks of 4"
@@ -66,12 +68,12 @@ matches -E ': block 1 \(at [0-9.]+ s\): from take 1$' "$WORK/err" || fail "takes
 # Both takes in one recording, one after the other.
 sox -D "$WORK/dropout.wav" "$WORK/take2.wav" "$WORK/both.wav"
 "$KELMOT" --list "$WORK/both.wav" > "$WORK/list" 2> "$WORK/err" || fail "one file, two takes: status $?: $(cat "$WORK/err")"
-tail -n +2 "$WORK/list" | diff "$WORK/tap.list" - || fail "one file, two takes: the catalogue differs"
+tail -n +2 "$WORK/list" | files_of | diff "$WORK/tap.list" - || fail "one file, two takes: the catalogue differs"
 matches -E ': block 4 \(at [0-9.]+ s\): from takes 1 and 2$' "$WORK/err" || fail "one file, two takes: $(cat "$WORK/err")"
 # kelmot A B keeps its meaning: FILE and PROGRAM.
 "$KELMOT" --print "$WORK/tape.wav" second | diff - <("$KELMOT" --print "$WORK/tape.tap" second) || fail "FILE PROGRAM"
 
 # CSW made by tapeconv lists as its tape does.
 tapeconv "$WORK/tape.tap" "$WORK/tape.csw"
-"$KELMOT" --list "$WORK/tape.csw" | tail -n +2 | diff "$WORK/tap.list" - || fail "CSW: the catalogue differs"
+"$KELMOT" --list "$WORK/tape.csw" | tail -n +2 | files_of | diff "$WORK/tap.list" - || fail "CSW: the catalogue differs"
 echo "CSW: lists as its tape"

@@ -151,7 +151,7 @@ TEST(Options, ForceAndFormatAbbreviations) {
         {{"--format", "zmakebas", "--f", "a"}, true, app::PrintFormat::Zmakebas, ""},
         {{"--save", "--f", "a"}, false, app::PrintFormat::Text, ""},  // a file named --f
         {{"--fo=html", "a"}, false, app::PrintFormat::Text, "kelmot: ambiguous option '--fo' (--format, --force)" + seeHelp},
-        {{"--format=pdf", "a"}, false, app::PrintFormat::Text, "kelmot: --format takes text, zmakebas, html, asm, tap, hobeta, plus3dos, p, raw or png, not 'pdf'"},
+        {{"--format=pdf", "a"}, false, app::PrintFormat::Text, "kelmot: --format takes text, zmakebas, html, asm, tap, tzx, pzx, wav, hobeta, plus3dos, p, raw or png, not 'pdf'"},
     };
     for (const Case& c : cases) {
         const app::ParseResult r = parse(c.args);

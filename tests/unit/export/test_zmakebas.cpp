@@ -197,7 +197,7 @@ TEST(Zmakebas, FormatTakesTextOrZmakebas) {
     EXPECT_EQ(text.out, runWithArgs({"kelmot", "--print", file}, {}, 80, 25, kPipe).out);
     const ViewerRun bad = runWithArgs({"kelmot", "--format=basic", file}, {}, 80, 25, kPipe);
     EXPECT_EQ(bad.status, kExitUsage);
-    EXPECT_EQ(bad.err, "kelmot: --format takes text, zmakebas, html, asm, tap, hobeta, plus3dos, p, raw or png, not 'basic'\n");
+    EXPECT_EQ(bad.err, "kelmot: --format takes text, zmakebas, html, asm, tap, tzx, pzx, wav, hobeta, plus3dos, p, raw or png, not 'basic'\n");
 }
 
 }  // namespace

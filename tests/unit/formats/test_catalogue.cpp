@@ -95,3 +95,31 @@ TEST(CatalogueProgram, OnlyBasicEntriesGiveAProgram) {
 }
 
 }  // namespace
+
+// A tape read from its signal: a Blocks column before the remarks, each
+// block's number, place and state, a turbo block's timings, the take it
+// came from where several were merged; none for files read as bytes.
+TEST(CatalogueText, RecordedBlocksAreListedWithTheirStates) {
+    Catalogue catalogue;
+    catalogue.setKind(InputKind::Tape);
+    CatalogueEntry program;
+    program.name = "prog      ";
+    program.type = 'B';
+    program.isBasic = true;
+    program.totalSize = program.programSize = 6;
+    program.recorded = {RecordedBlock{.number = 1, .atSeconds = 1.0},
+                        RecordedBlock{.number = 2, .atSeconds = 6.55, .damage = "sync lost at byte 3", .take = 2}};
+    CatalogueEntry lost = program;
+    lost.recorded = {RecordedBlock{.number = 3, .atSeconds = 9.0},
+                     RecordedBlock{.number = 0, .damage = "lost"}};
+    lost.note = "no data block";
+    CatalogueEntry turbo = program;
+    turbo.recorded = {RecordedBlock{.number = 4, .atSeconds = 20.0, .timings = "pilot 1400, sync 400/400, bits 400/800 T-states"}};
+    catalogue.entries = {program, lost, turbo};
+    EXPECT_EQ(formatCatalogue(catalogue),
+              "tape, 3 files\n"
+              "#   Name        Type  Program  Size  Start  Blocks\n"
+              "#1  prog        B           6     6         1 at 1.0 s: whole (take 1); 2 at 6.5 s: damaged: sync lost at byte 3 (take 2)\n"
+              "#2  prog        B           6     6         3 at 9.0 s: whole; 0: lost                                                     no data block\n"
+              "#3  prog        B           6     6         4 at 20.0 s: whole (turbo: pilot 1400, sync 400/400, bits 400/800 T-states)\n");
+}

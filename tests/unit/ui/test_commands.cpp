@@ -102,21 +102,21 @@ TEST(CommandTables, TheScreensShowTheTablesRows) {
     ASSERT_EQ(lines.size(), 12u);
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(run.frames[1].row(10 + static_cast<int>(i)).substr(13, lines[i].size()), lines[i]);
-    // h: the other keys, in two columns from window row 2 (screen row 5) at
+    // h: the other keys, in two columns from window row 2 (screen row 4) at
     // window columns 3 and 41 (screen columns 4 and 42) of a frame from
     // screen column 2 to 78; a blank between each text and what follows.
     const std::vector<std::string> more = ui::moreKeys();
     const std::size_t rows = (more.size() + 1) / 2;
     const harness::Frame& window = run.frames[3];
     for (std::size_t i = 0; i < more.size(); ++i) {
-        const int y = 5 + static_cast<int>(i % rows);
+        const int y = 4 + static_cast<int>(i % rows);
         const std::size_t x = i < rows ? 3 : 41;
         EXPECT_EQ(window.row(y).substr(x, more[i].size() + 1), more[i] + " ") << more[i];
         EXPECT_LE(more[i].size(), 35u) << more[i];
         EXPECT_EQ(window.at(78, y).ch, 0xBA);
     }
-    EXPECT_EQ(window.row(4).substr(1, 2), "\xC9\xCD");
-    EXPECT_EQ(window.row(5 + static_cast<int>(rows)).substr(1, 2), "\xC8\xCD");
+    EXPECT_EQ(window.row(3).substr(1, 2), "\xC9\xCD");
+    EXPECT_EQ(window.row(4 + static_cast<int>(rows)).substr(1, 2), "\xC8\xCD");
 }
 
 // Every listing key that the About window does not name is in the window

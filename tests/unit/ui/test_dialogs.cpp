@@ -184,10 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CentringCase{"Help80x25", runHelp, 61, 19, 80, 25, 10, 3},
                       CentringCase{"Help81x25", runHelp, 61, 19, 81, 25, 10, 3},
                       CentringCase{"Help100x50", runHelp, 61, 19, 100, 50, 20, 16},
-                      // 15 rows of the other keys, their shadow on screen
-                      // columns 79 and 80.
-                      CentringCase{"MoreKeys80x25", runMoreKeys, 76, 17, 80, 25, 2, 4},
-                      CentringCase{"MoreKeys100x50", runMoreKeys, 76, 17, 100, 50, 12, 17},
+                      // 17 rows of the other keys (the last the mark of a
+                      // line read damaged), their shadow on screen columns
+                      // 79 and 80.
+                      CentringCase{"MoreKeys80x25", runMoreKeys, 76, 18, 80, 25, 2, 3},
+                      CentringCase{"MoreKeys100x50", runMoreKeys, 76, 18, 100, 50, 12, 16},
                       CentringCase{"Goto80x25", runInput, 21, 5, 80, 25, 30, 10},
                       CentringCase{"Goto100x50", runInput, 21, 5, 100, 50, 40, 23},
                       CentringCase{"Save80x25", runSave, 70, 7, 80, 25, 5, 9},
@@ -264,7 +265,7 @@ std::vector<ClosingCase> closingCases() {
     std::vector<ClosingCase> cases;
     for (int key : {int(kEsc), int(kF10), int(kF1), int(kUp), int(kEnter), int('x'), int('h')}) {
         cases.push_back({runHelp, " About ", 38, 3, key});
-        cases.push_back({runMoreKeys, " More keys ", 36, 4, key});
+        cases.push_back({runMoreKeys, " More keys ", 36, 3, key});
     }
     return cases;
 }
