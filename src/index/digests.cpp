@@ -72,7 +72,9 @@ Md5::Md5() : state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476} {}
 void Md5::block(const u8* p) {
     std::uint32_t m[16];
     for (int i = 0; i < 16; ++i) m[i] = loadLittle(p + 4 * i);
-    auto [a, b, c, d] = state_;
+    // Named one by one: the lambdas below may not capture structured bindings
+    // in every compiler this builds with.
+    std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
     const auto step = [&](std::uint32_t f, int i, int g) {
         const std::uint32_t sum = a + f + kMd5Sine[i] + m[g];
         a = d;
@@ -111,7 +113,7 @@ void Sha1::block(const u8* p) {
     // the schedule kept as a ring of sixteen words.
     std::uint32_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = loadBig(p + 4 * i);
-    auto [a, b, c, d, e] = state_;
+    std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3], e = state_[4];
     const auto word = [&w](int i) {
         if (i < 16) return w[i];
         const std::uint32_t next = std::rotl(w[(i + 13) & 15] ^ w[(i + 8) & 15] ^ w[(i + 2) & 15] ^ w[i & 15], 1);
