@@ -17,15 +17,14 @@ constexpr int kMostRows = 10;
 
 }  // namespace
 
-ChoiceList::ChoiceList(std::string title, std::vector<std::string> rows, const ChoiceKeys& keys,
-                       const Palette& palette, Then<std::size_t> chosen, int width)
-    : title_(std::move(title)),
-      rows_(std::move(rows)),
+ChoiceList::ChoiceList(ChoiceRows shown, const ChoiceKeys& keys, const Palette& palette, Then<std::size_t> chosen)
+    : title_(std::move(shown.title)),
+      rows_(std::move(shown.rows)),
       keys_(keys),
       color_(palette[Role::Dialog]),
       palette_(palette),
       chosen_(std::move(chosen)),
-      boxWidth_(width) {
+      boxWidth_(shown.width) {
     list_.fit(rows_.size(), static_cast<std::size_t>(shownRows()));
 }
 

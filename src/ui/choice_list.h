@@ -25,10 +25,17 @@ struct ChoiceKeys {
     const KeyBar& bar;
 };
 
+// The rows a choice list shows: its title on the frame, the rows, and
+// how wide its window is.
+struct ChoiceRows {
+    std::string title;
+    std::vector<std::string> rows;
+    int width = 44;
+};
+
 class ChoiceList : public Screen {
 public:
-    ChoiceList(std::string title, std::vector<std::string> rows, const ChoiceKeys& keys, const Palette& palette,
-               Then<std::size_t> chosen, int width = 44);
+    ChoiceList(ChoiceRows shown, const ChoiceKeys& keys, const Palette& palette, Then<std::size_t> chosen);
 
     void layOut(int width, int height) override;
     void draw() override;

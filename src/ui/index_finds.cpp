@@ -63,8 +63,8 @@ Reaction openFinds(Viewer& v, const IndexLookup& index) {
         rows.push_back(placeRow(m.place, std::string(4 - std::min<std::size_t>(4, share.size()), ' ') + share));
     }
     return Reaction::open(std::make_unique<ChoiceList>(
-        " " + archive::findsNotice(finds) + " ", std::move(rows), findKeys(), v.palette,
-        [&v, places = placesOf(finds)](std::size_t row) { return openFound(v, places[row]); }, kFindsWidth));
+        ChoiceRows{" " + archive::findsNotice(finds) + " ", std::move(rows), kFindsWidth}, findKeys(), v.palette,
+        [&v, places = placesOf(finds)](std::size_t row) { return openFound(v, places[row]); }));
 }
 
 using L = ListingScreen;

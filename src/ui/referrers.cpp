@@ -35,7 +35,7 @@ std::unique_ptr<Screen> referrersWindow(const CrossReferences& xref, std::span<c
     std::vector<std::string> rows;
     for (const std::size_t i : indices) rows.push_back(referrerRow(xref.references[i]));
     std::vector<std::size_t> which(indices.begin(), indices.end());
-    return std::make_unique<ChoiceList>(" Lines that refer to " + std::to_string(line) + " ", std::move(rows),
+    return std::make_unique<ChoiceList>(ChoiceRows{" Lines that refer to " + std::to_string(line) + " ", std::move(rows)},
                                         referrerKeys(), palette,
                                         [which, chosen](std::size_t row) { return chosen(which[row]); });
 }
