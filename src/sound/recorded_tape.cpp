@@ -38,17 +38,6 @@ std::vector<ByteRange> fileRanges(const DecodedBlock& data) {
     return ranges;
 }
 
-std::string noteOf(const CatalogueEntry& entry) {
-    std::string note = entry.note;
-    const auto add = [&](const std::string& what) { note += (note.empty() ? "" : "; ") + what; };
-    for (const RecordedBlock& b : entry.recorded) {
-        if (b.damage == "lost") add("data block lost");
-        else if (!b.whole()) add("block " + std::to_string(b.number) + " damaged: " + b.damage);
-        if (!b.timings.empty()) add("turbo: " + b.timings);
-    }
-    return note;
-}
-
 CatalogueEntry recordedEntry(const std::vector<DecodedBlock>& blocks, const TapeFile& file) {
     const DecodedBlock* header = file.header ? &blocks[*file.header] : nullptr;
     const DecodedBlock* data = file.data ? &blocks[*file.data] : nullptr;
@@ -57,7 +46,6 @@ CatalogueEntry recordedEntry(const std::vector<DecodedBlock>& blocks, const Tape
     if (data) entry.recorded.push_back(data->recorded);
     else entry.recorded.push_back(RecordedBlock{.number = 0, .atSeconds = 0, .damage = "lost", .timings = {}, .take = header->recorded.take});
     if (data && entry.isBasic) entry.program.doubtful = fileRanges(*data);
-    entry.note = noteOf(entry);
     return entry;
 }
 
