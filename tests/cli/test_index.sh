@@ -189,10 +189,15 @@ mkfifo slow
 exec 3<> slow
 "$KELMOT" --index=stopped.db c slow 2> stop.err 3>&- &
 pid=$!
-for _ in $(seq 200); do
-    ls -l "/proc/$pid/fd" 2> /dev/null | matches slow && break
+# The signal goes only once the run reads the FIFO: before, a background
+# job of a script ignores SIGINT, and a busy machine (the sanitized build
+# beside the other tests) may take its time to start.
+opened=no
+for _ in $(seq 1200); do
+    if ls -l "/proc/$pid/fd" 2> /dev/null | matches slow; then opened=yes; break; fi
     sleep 0.05
 done
+[ "$opened" = yes ] || fail "stopped: the run never opened the FIFO: $(cat stop.err)"
 kill -INT "$pid"
 sleep 0.2
 exec 3>&-
